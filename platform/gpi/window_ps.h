@@ -1,0 +1,35 @@
+// Presentation spaces of windows: what the window manager hands to GPI when a window paints.
+//
+// WinGetPS, WinBeginPaint and WinGetScreenPS (in the window manager) work out where a window's
+// pels are and which of them it may touch, and ask GPI for a presentation space on that target;
+// WinReleasePS and WinEndPaint give it back. A window PS belongs to the thread that got it.
+#ifndef PM_GPI_WINDOW_PS_H
+#define PM_GPI_WINDOW_PS_H
+
+#include <memory>
+
+#include "core/region.h"
+#include "core/shared_surface.h"
+#include "pm/types.h"
+
+namespace pm::gpi {
+
+struct DrawTarget {
+  std::shared_ptr<core::SharedSurface> surface;  // the top-level window's (or desktop's) pels
+  POINTL origin{0, 0};  // the window's lower-left corner in surface coordinates (y up)
+  core::Region clip;    // the pels the PS may touch, in window coordinates
+  HWND hwnd = 0;        // the window, whose presentation parameters choose the font
+};
+
+// A presentation space drawing into the target; 0 when none can be made.
+HPS createWindowPS(const DrawTarget& target);
+// Replaces the target of a window PS (the window moved, or its update region changed).
+bool retargetWindowPS(HPS hps, const DrawTarget& target);
+// Frees a window PS; false for a handle that is not one.
+bool releaseWindowPS(HPS hps);
+// The window a window PS belongs to, or 0.
+HWND windowOfPS(HPS hps);
+
+}  // namespace pm::gpi
+
+#endif
