@@ -5,5 +5,11 @@
 #include "pm/types.h"
 #include "pm/pmerr.h"
 #include "pm/win.h"
+#include "pm/gpi.h"
+#include "pm/gpifont.h"
+#include "pm/dos.h"
+#include "pm/dosmsg.h"
+#include "pm/shell.h"
+#include "pm/help.h"
 
 #endif

@@ -1,0 +1,7 @@
+// Message files: DosGetMessage.
+#ifndef PM_DOSMSG_H
+#define PM_DOSMSG_H
+
+#include "pm/types.h"
+
+#endif
