@@ -1,0 +1,12 @@
+// Tracing of the profile functions: PM_TRACE naming the channel "prf" writes to standard error.
+#ifndef PM_SHELL_PROFILE_TRACE_H
+#define PM_SHELL_PROFILE_TRACE_H
+
+namespace pm::shell {
+
+// Writes one line when the "prf" channel is on. Any thread.
+void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace pm::shell
+
+#endif
