@@ -6,6 +6,7 @@
 #include "pm/shell.h"
 #include "shell/profile_file.h"
 #include "shell/profile_session.h"
+#include "shell/profile_trace.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ HINI PrfOpenProfile(HAB /*hab*/, PCSZ pszFileName) {
   const std::string path = pm::shell::profilePath(pszFileName);
   std::optional<pm::shell::ProfileData> data = path.empty() ? std::nullopt : pm::shell::loadProfile(path);
   if (!data) {
+    pm::shell::trace("PrfOpenProfile(%s): cannot read %s", pszFileName, path.c_str());
     pm::core::setError(PMERR_INVALID_PARAMETERS);
     return NULLHANDLE;
   }
@@ -53,6 +55,7 @@ HINI PrfOpenProfile(HAB /*hab*/, PCSZ pszFileName) {
   if (hini == NULLHANDLE) {
     pm::core::setError(PMERR_NOT_ENOUGH_MEMORY);
   }
+  pm::shell::trace("PrfOpenProfile(%s) = %08x (%s)", pszFileName, hini, path.c_str());
   return hini;
 }
 
@@ -63,6 +66,7 @@ BOOL PrfCloseProfile(HINI hini) {
     return FALSE;
   }
   if (!profile->close()) {
+    pm::shell::trace("PrfCloseProfile(%08x): the save failed", hini);
     pm::core::setError(PMERR_INI_WRITE_FAIL);
     return FALSE;
   }
