@@ -82,6 +82,22 @@ bool makeDirectories(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A profile that is a symbolic link is saved where the link points, so that the rename of a
+// save replaces the file and keeps the link.
+std::string followLink(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+    return path;
+  }
+  char* target = ::realpath(path.c_str(), nullptr);
+  if (!target) {
+    return path;
+  }
+  std::string resolved(target);
+  std::free(target);
+  return resolved;
+}
+
 std::string directoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) {
@@ -263,7 +279,7 @@ bool replaceFile(const std::string& path, const std::string& text) {
 
 std::string profilePath(const std::string& name) {
   if (name.find('/') != std::string::npos) {
-    return name;
+    return followLink(name);
   }
   if (name.empty() || name == "." || name == "..") {
     return {};
@@ -272,7 +288,7 @@ std::string profilePath(const std::string& name) {
   if (dir.empty() || !makeDirectories(dir)) {
     return {};
   }
-  return dir + "/" + name;
+  return followLink(dir + "/" + name);
 }
 
 std::optional<ProfileData> loadProfile(const std::string& path) {

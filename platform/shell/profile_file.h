@@ -22,7 +22,8 @@ namespace pm::shell {
 
 // The path of a profile: a name holding a '/' is used as given; a bare name lies in the
 // profile directory (PM_PROFILE_DIR, else ${XDG_CONFIG_HOME:-$HOME/.config}/<program>), which
-// is created with mode 0700 when missing. Empty when no directory can be found or made.
+// is created with mode 0700 when missing. A symbolic link leads to the file it points at, so
+// saves keep the link. Empty when no directory can be found or made.
 std::string profilePath(const std::string& name);
 
 // The content of the profile file at path: empty when the file does not exist; a file that

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "core/thread_state.h"
 #include "pm/pmerr.h"
 #include "pm/shell.h"
 #include "shell/profile_session.h"
+#include "shell/profile_trace.h"
 
 namespace {
 
@@ -39,6 +41,11 @@ bool query(HINI hini, PCSZ app, PCSZ key, std::optional<Found>& found) {
   }
   if (!found) {
     pm::core::setError(PMERR_NOT_IN_IDX);
+  }
+  if (pm::shell::traceOn()) {
+    pm::shell::trace("query %08x [%s] %s: %s", hini, app ? app : "(all applications)",
+                     !app || !key ? "(all keys)" : key,
+                     found ? (std::to_string(found->bytes.size()) + " bytes").c_str() : "not found");
   }
   return true;
 }

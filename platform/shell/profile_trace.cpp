@@ -20,6 +20,10 @@ bool channelOn() {
 
 }  // namespace
 
+bool traceOn() {
+  return channelOn();
+}
+
 void trace(const char* format, ...) {
   if (!channelOn()) {
     return;

@@ -4,6 +4,9 @@
 
 namespace pm::shell {
 
+// Whether the "prf" channel is on; callers that must build a trace text check it first.
+bool traceOn();
+
 // Writes one line when the "prf" channel is on. Any thread.
 void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

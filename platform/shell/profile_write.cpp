@@ -1,5 +1,6 @@
 // PrfOpenProfile, PrfCloseProfile, PrfWriteProfileData and PrfWriteProfileString.
 #include <cstring>
+#include <string>
 
 #include "core/thread_state.h"
 #include "pm/pmerr.h"
@@ -33,6 +34,10 @@ BOOL write(HINI hini, PCSZ app, PCSZ key, const char* bytes, std::size_t size, b
     change.key = key;
     change.value.bytes.assign(bytes, size);
     change.value.text = text;
+  }
+  if (pm::shell::traceOn()) {
+    pm::shell::trace("write %08x [%s] %s: %s", hini, app, key ? key : "(all keys)",
+                     !key || !bytes ? "deleted" : (std::to_string(size) + " bytes").c_str());
   }
   return pm::shell::changeProfile(hini, std::move(change)) ? TRUE : FALSE;
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/thread_state.h"
 #include "pm/pmerr.h"
@@ -284,6 +287,57 @@ TEST_F(ProfileApi, UserAndSystemProfilesNeedNoOpen) {
   EXPECT_STREQ(buffer, "user");
   EXPECT_EQ(PrfQueryProfileString(HINI_USERPROFILE, "S", "k", nullptr, buffer, sizeof buffer), 0U);
   EXPECT_FALSE(PrfCloseProfile(HINI_USERPROFILE));
+}
+
+TEST_F(ProfileApi, SaveThroughASymbolicLinkKeepsTheLink) {
+  m_dir.write("real.ini", "[A]\nold=#01\n");
+  std::filesystem::create_symlink(m_dir.file("real.ini"), m_dir.file("plenora.ini"));
+  const HINI hini = open();
+  EXPECT_TRUE(PrfWriteProfileString(hini, "A", "new", "v"));
+  ASSERT_TRUE(PrfCloseProfile(hini));
+  EXPECT_TRUE(std::filesystem::is_symlink(m_dir.file("plenora.ini")));
+  EXPECT_EQ(m_dir.read("real.ini"), "[A]\nnew=\"v\"\nold=#01\n");
+}
+
+// One handle shared by threads that write and read at once, then two handles of one file
+// closed by two threads at once: nothing is lost.
+TEST_F(ProfileApi, ThreadsShareHandlesAndSaves) {
+  constexpr int kThreads = 4;
+  constexpr int kKeys = 50;
+  const HINI shared = open();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([shared, t] {
+      for (int k = 0; k < kKeys; ++k) {
+        const std::string key = std::to_string(t) + "-" + std::to_string(k);
+        EXPECT_TRUE(PrfWriteProfileString(shared, "T", key.c_str(), key.c_str()));
+        char buffer[16];
+        EXPECT_EQ(PrfQueryProfileString(shared, "T", key.c_str(), nullptr, buffer, sizeof buffer),
+                  key.size() + 1);
+      }
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  ULONG size = 0;
+  EXPECT_TRUE(PrfQueryProfileSize(shared, "T", nullptr, &size));
+  ASSERT_TRUE(PrfCloseProfile(shared));
+
+  const HINI first = open();
+  const HINI second = open();
+  EXPECT_TRUE(PrfWriteProfileString(first, "U", "first", "1"));
+  EXPECT_TRUE(PrfWriteProfileString(second, "U", "second", "2"));
+  std::thread closer([first] { EXPECT_TRUE(PrfCloseProfile(first)); });
+  EXPECT_TRUE(PrfCloseProfile(second));
+  closer.join();
+
+  const HINI back = open();
+  EXPECT_EQ(queryData(back, "U", nullptr), std::string("first\0second\0\0", 14));
+  ULONG again = 0;
+  EXPECT_TRUE(PrfQueryProfileSize(back, "T", nullptr, &again));
+  EXPECT_EQ(again, size);
+  EXPECT_TRUE(PrfCloseProfile(back));
 }
 
 }  // namespace
