@@ -328,6 +328,10 @@ std::optional<ProfileData> parseProfileText(std::string_view text, ProfileParseE
   if (text.size() > kMaxProfileFileSize) {
     return failAt(0, "file too large");
   }
+  // Editors on some systems start a UTF-8 file with a byte-order mark; it is no content.
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    text.remove_prefix(3);
+  }
   Parser parser;
   std::size_t lineNumber = 0;
   while (!text.empty()) {

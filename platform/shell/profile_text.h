@@ -5,13 +5,14 @@
 //   [APP]                       an application; the keys below belong to it
 //   KEY=#1e000000               a binary value: '#' and hexadecimal digit pairs ('#' alone: empty)
 //   KEY="text\n"                a string value, stored with its terminating NUL
-// Names are bare (trimmed of blanks and tabs) or quoted like strings. Quoted text takes the
-// escapes \\ \" \n \r \t and \xHH; raw control characters other than the tab are refused. A key
-// given twice keeps its last value and a section given twice adds to the first. A file larger
-// than kMaxProfileFileSize, a value or a name longer than kMaxValueSize, an entry before the
-// first section, an empty name or a name holding a NUL make the text not parse. The writer
-// quotes every name that needs it and escapes every byte outside printable ASCII, so what it
-// writes parses back to the same content. Pure functions; any thread.
+// A UTF-8 byte-order mark at the start is skipped. Names are bare (trimmed of blanks and tabs)
+// or quoted like strings. Quoted text takes the escapes \\ \" \n \r \t and \xHH; raw control
+// characters other than the tab are refused. A key given twice keeps its last value and a
+// section given twice adds to the first. A file larger than kMaxProfileFileSize, a value or a
+// name longer than kMaxValueSize, an entry before the first section, an empty name or a name
+// holding a NUL make the text not parse. The writer quotes every name that needs it and escapes
+// every byte outside printable ASCII, so what it writes parses back to the same content. Pure
+// functions; any thread.
 #ifndef PM_SHELL_PROFILE_TEXT_H
 #define PM_SHELL_PROFILE_TEXT_H
 

@@ -42,6 +42,7 @@ const GoodCase kGood[] = {
     {"every escape", "[A]\nk=\"\\\\\\\"\\n\\r\\t\\x41\\x00z\"\n", "A", "k",
      text(std::string("\\\"\n\r\tA\0z", 8))},
     {"CR LF lines and blanks around items", "\r\n  [ A ]  \r\n  k  =  \"v\"  \r\n", "A", "k", text("v")},
+    {"UTF-8 byte-order mark", "\xef\xbb\xbf[A]\nk=\"v\"\n", "A", "k", text("v")},
     {"no final line end", "[A]\nk=\"v\"", "A", "k", text("v")},
     {"a key given twice keeps the last", "[A]\nk=\"1\"\nk=\"2\"\n", "A", "k", text("2")},
     {"a section given twice adds to the first", "[A]\na=\"1\"\n[B]\nb=\"2\"\n[A]\nc=\"3\"\n", "A", "a",
