@@ -234,7 +234,9 @@ void removeStaleTemporaries(const std::string& path) {
     return;
   }
   while (const dirent* entry = ::readdir(listing)) {
-    if (std::string_view(entry->d_name).starts_with(prefix)) {
+    // Only names that mkostemp makes: the prefix and six characters.
+    const std::string_view name(entry->d_name);
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
       ::unlinkat(::dirfd(listing), entry->d_name, 0);
     }
   }

@@ -289,6 +289,16 @@ TEST_F(ProfileApi, UserAndSystemProfilesNeedNoOpen) {
   EXPECT_FALSE(PrfCloseProfile(HINI_USERPROFILE));
 }
 
+TEST_F(ProfileApi, SaveRemovesTemporariesThatADeadWriterLeft) {
+  m_dir.write("plenora.ini.tmp-a1B2c3", "[A]\nhalf");
+  m_dir.write("plenora.ini.tmp-notours", "kept");
+  const HINI hini = open();
+  EXPECT_TRUE(PrfWriteProfileString(hini, "A", "k", "v"));
+  ASSERT_TRUE(PrfCloseProfile(hini));
+  EXPECT_FALSE(m_dir.exists("plenora.ini.tmp-a1B2c3"));
+  EXPECT_EQ(m_dir.read("plenora.ini.tmp-notours"), "kept");
+}
+
 TEST_F(ProfileApi, SaveThroughASymbolicLinkKeepsTheLink) {
   m_dir.write("real.ini", "[A]\nold=#01\n");
   std::filesystem::create_symlink(m_dir.file("real.ini"), m_dir.file("plenora.ini"));
