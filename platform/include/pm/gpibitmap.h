@@ -15,6 +15,7 @@
 // Error numbers of bitmap and pointer calls.
 constexpr ULONG PMERR_BITMAP_IN_USE = 0x2008;
 constexpr ULONG PMERR_BITMAP_IS_SELECTED = 0x2009;
+constexpr ULONG PMERR_BITMAP_NOT_SELECTED = 0x200B;
 constexpr ULONG PMERR_INV_BITMAP_DIMENSION = 0x2034;
 constexpr ULONG PMERR_INV_HBITMAP = 0x2065;
 constexpr ULONG PMERR_INV_INFO_TABLE = 0x2084;
