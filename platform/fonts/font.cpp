@@ -725,3 +725,17 @@ std::shared_ptr<const Font> openFaceFile(const FaceFile& file, const FontRequest
 }
 
 }  // namespace pm::fonts
+
+// fontconfig loses a few hundred bytes while it parses its configuration files, once per
+// process, out of reach of any call we make; the leak checker of sanitizer builds is told so,
+// so that it keeps watching everything else.
+#if defined(__SANITIZE_ADDRESS__)
+#define PM_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PM_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef PM_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

@@ -138,9 +138,15 @@ void fillFontMetrics(const Font& font, int dpiX, int dpiY, FONTMETRICS& out) {
   std::memset(&out, 0, sizeof out);
   const FontRequest& request = font.request();
   const FaceDetails& d = font.details();
-  const bool pmName = familyForFace(request.face) != request.face;
+  // A PM face name is reported in its own spelling, whatever case the request used.
+  std::string face = d.faceName.empty() ? request.face : d.faceName;
+  for (const char* name : kPmFaces) {
+    if (sameName(name, request.face)) {
+      face = name;
+    }
+  }
   copyName(out.szFamilyname, font.familyName());
-  copyName(out.szFacename, pmName || d.faceName.empty() ? request.face : d.faceName);
+  copyName(out.szFacename, face);
   out.usCodePage = 850;
   out.lEmHeight = font.emHeight();
   out.lXHeight = d.xHeight;

@@ -36,7 +36,8 @@ struct PointerImage {
 };
 
 // How drawPointerImage renders a pointer.
-enum class PointerDrawMode { Normal, Halftoned, Inverted };
+// DP_HALFTONED and DP_INVERTED together give HalftonedInverted.
+enum class PointerDrawMode { Normal, Halftoned, Inverted, HalftonedInverted };
 
 // Draws a pointer image with its lower-left corner at (x, y) of a surface (PM coordinates),
 // clipped to the surface. Halftoned draws every other pel in a checkerboard; Inverted swaps

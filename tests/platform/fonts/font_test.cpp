@@ -181,6 +181,7 @@ TEST(FontTest, AttributesReachTheMetricsAndTheFace) {
   const FONTMETRICS plain = metricsOf("10.Helv", 96);
   const FONTMETRICS bold = metricsOf("10.Helv.Bold.Underscore.Strikeout.Outline", 96);
   EXPECT_EQ(plain.fsSelection, 0);
+  EXPECT_STREQ(metricsOf("10.HELV", 96).szFacename, "Helv");
   EXPECT_EQ(bold.fsSelection, FM_SEL_BOLD | FM_SEL_UNDERSCORE | FM_SEL_STRIKEOUT | FM_SEL_OUTLINE);
   EXPECT_GT(bold.usWeightClass, plain.usWeightClass);  // fontconfig found the bold face
 }

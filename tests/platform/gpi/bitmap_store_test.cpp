@@ -234,6 +234,32 @@ TEST_F(BitmapStoreTest, RefusesUnusableHeaders) {
   EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_INV_USAGE_PARM);
 }
 
+// The copy that image code makes: header queried in the long form, bits read with a 16-byte
+// table that gives only planes and bits per pel, then a new bitmap from both.
+TEST_F(BitmapStoreTest, CopiesThroughTheHeaderAndBitsQueries) {
+  const Format four = formats()[1];
+  InfoTable table(12, 3, 2, 4, four.palette);
+  const HBITMAP hbm = GpiCreateBitmap(kPs, table.header(), CBM_INIT, four.bits.data(), table.info());
+  BITMAPINFOHEADER2 header{};
+  header.cbFix = 64;
+  ASSERT_EQ(GpiQueryBitmapInfoHeader(hbm, &header), TRUE);
+  std::vector<std::uint32_t> area(17 + 16, 0xDEADBEEF);  // unset fields stay garbage
+  auto* info = reinterpret_cast<BITMAPINFO2*>(area.data());
+  info->cbFix = 16;
+  info->cPlanes = header.cPlanes;
+  info->cBitCount = header.cBitCount;
+  std::vector<std::uint8_t> bits(8, 0);
+  ASSERT_EQ(selectBitmap(kPs, hbm), 0U);
+  ASSERT_EQ(GpiQueryBitmapBits(kPs, 0, 2, bits.data(), info), 2);
+  const HBITMAP copy = GpiCreateBitmap(kPs, &header, CBM_INIT, bits.data(), info);
+  ASSERT_NE(copy, 0U);
+  EXPECT_EQ(findBitmap(copy)->palette(), findBitmap(hbm)->palette());
+  EXPECT_EQ(findBitmap(copy)->colourIndices(), findBitmap(hbm)->colourIndices());
+  selectBitmap(kPs, 0);
+  GpiDeleteBitmap(hbm);
+  GpiDeleteBitmap(copy);
+}
+
 TEST_F(BitmapStoreTest, DrawnPelsGetTheirIndicesBack) {
   const Format four = formats()[1];
   InfoTable table(12, 3, 2, 4, four.palette);

@@ -318,7 +318,7 @@ TEST(Os2ImageTest, BitmapArraysGiveEveryEntryInChainOrder) {
 
 TEST(Os2ImageTest, BrokenArrayChainsStopWithTheEntriesReadSoFar) {
   const Bytes chain = arrayFile({{640, 480}, {1024, 768}}, {1, 2});
-  const std::uint32_t secondStart = chain[6] | (chain[7] << 8U);
+  const std::uint32_t secondStart = std::uint32_t{chain[6]} | (std::uint32_t{chain[7]} << 8U);
   struct Case {
     const char* what;
     std::vector<std::uint32_t> links;

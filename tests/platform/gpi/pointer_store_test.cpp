@@ -129,6 +129,7 @@ TEST(PointerStoreTest, DrawsEachMaskCombinationInEachMode) {
   EXPECT_EQ(drawn(mono, PointerDrawMode::Inverted), "w k g i ");
   EXPECT_EQ(drawn(mono, PointerDrawMode::Halftoned, 0), "k g g g ");  // pels where x + y is even
   EXPECT_EQ(drawn(mono, PointerDrawMode::Halftoned, 1), "g w g i ");
+  EXPECT_EQ(drawn(mono, PointerDrawMode::HalftonedInverted, 1), "g k g i ");
   const HPOINTER colour = everyCombination(true);
   EXPECT_EQ(drawn(colour, PointerDrawMode::Normal),
             std::to_string(0x112233) + " " + std::to_string(0x445566) + " g i ");
