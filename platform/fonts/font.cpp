@@ -64,6 +64,22 @@ int roundPels(FT_Pos v) {
   return static_cast<int>((v + 32) >> 6);
 }
 
+// The design resolution a BDF or PCF strike states; a strike that does not is taken to be
+// drawn for the usual screen resolution.
+int bdfResolution(FT_Face face, const char* property) {
+  BDF_PropertyRec prop;
+  if (FT_Get_BDF_Property(face, property, &prop) != 0) {
+    return 96;
+  }
+  if (prop.type == BDF_PROPERTY_TYPE_INTEGER && prop.u.integer > 0) {
+    return static_cast<int>(prop.u.integer);
+  }
+  if (prop.type == BDF_PROPERTY_TYPE_CARDINAL && prop.u.cardinal > 0) {
+    return static_cast<int>(prop.u.cardinal);
+  }
+  return 96;
+}
+
 // A face of a font file at one size. The face is used only under m_mutex; the glyph cache fills
 // in as glyphs are asked for and a glyph never changes once made, so references stay valid.
 class FreeTypeFont final : public Font {
@@ -74,6 +90,10 @@ class FreeTypeFont final : public Font {
     m_details.faceName = file.face;
     m_details.file = file.file;
     m_details.scalable = FT_IS_SCALABLE(face);
+    if (!m_details.scalable) {
+      m_details.designDpiX = bdfResolution(face, "RESOLUTION_X");
+      m_details.designDpiY = bdfResolution(face, "RESOLUTION_Y");
+    }
     m_family = face->family_name ? face->family_name : file.family;
     setSize(pxX, pxY);
     measure();
@@ -683,19 +703,8 @@ std::vector<Strike> strikesOf(const FaceFile& file) {
     return out;
   }
   if (!FT_IS_SCALABLE(face)) {
-    // BDF and PCF strikes state their design resolution; a strike that does not is taken to be
-    // drawn for the usual screen resolution.
-    int dpiX = 96;
-    int dpiY = 96;
-    BDF_PropertyRec prop;
-    if (FT_Get_BDF_Property(face, "RESOLUTION_X", &prop) == 0 && prop.type != BDF_PROPERTY_TYPE_ATOM) {
-      dpiX = static_cast<int>(
-          prop.type == BDF_PROPERTY_TYPE_INTEGER ? prop.u.integer : static_cast<FT_Int32>(prop.u.cardinal));
-    }
-    if (FT_Get_BDF_Property(face, "RESOLUTION_Y", &prop) == 0 && prop.type != BDF_PROPERTY_TYPE_ATOM) {
-      dpiY = static_cast<int>(
-          prop.type == BDF_PROPERTY_TYPE_INTEGER ? prop.u.integer : static_cast<FT_Int32>(prop.u.cardinal));
-    }
+    const int dpiX = bdfResolution(face, "RESOLUTION_X");
+    const int dpiY = bdfResolution(face, "RESOLUTION_Y");
     for (int i = 0; i < face->num_fixed_sizes; ++i) {
       out.push_back({roundPels(face->available_sizes[i].y_ppem), dpiX, dpiY});
     }
@@ -737,5 +746,7 @@ std::shared_ptr<const Font> openFaceFile(const FaceFile& file, const FontRequest
 #endif
 #endif
 #ifdef PM_LEAK_CHECKED
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 #endif

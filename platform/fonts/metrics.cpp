@@ -162,16 +162,18 @@ void fillFontMetrics(const Font& font, int dpiX, int dpiY, FONTMETRICS& out) {
   out.lEmInc = font.fixedPitch() ? font.averageCharWidth() : font.emHeight() * dpiX / std::max(1, dpiY);
   out.usWeightClass = static_cast<USHORT>(d.weightClass);
   out.usWidthClass = static_cast<USHORT>(d.widthClass);
-  out.sXDeviceRes = toShort(dpiX);
-  out.sYDeviceRes = toShort(dpiY);
+  // A bitmap strike keeps the resolution it was drawn for, whatever device shows it.
+  out.sXDeviceRes = toShort(!d.scalable && d.designDpiX > 0 ? d.designDpiX : dpiX);
+  out.sYDeviceRes = toShort(!d.scalable && d.designDpiY > 0 ? d.designDpiY : dpiY);
   // Code points are offsets from sFirstChar: the font covers bytes 1 to 255, '?' stands in for a
   // missing glyph and the space is the break character.
   out.sFirstChar = 1;
   out.sLastChar = 254;
   out.sDefaultChar = '?' - 1;
   out.sBreakChar = ' ' - 1;
+  const long resY = out.sYDeviceRes;
   const long decipoints = request.pixelHeight > 0
-                              ? (static_cast<long>(request.pixelHeight) * 720 + dpiY / 2) / std::max(1, dpiY)
+                              ? (static_cast<long>(request.pixelHeight) * 720 + resY / 2) / std::max(1L, resY)
                               : static_cast<long>(request.pointSize) * 10;
   out.sNominalPointSize = toShort(decipoints);
   out.sMinimumPointSize = d.scalable ? 10 : out.sNominalPointSize;
@@ -252,6 +254,15 @@ FontRequest requestFromAttrs(const FATTRS& attrs) {
     r.face = "System Proportional";
   }
   r.pixelHeight = std::max<LONG>(0, attrs.lMaxBaselineExt);
+  // lMatch names a font that GpiQueryFonts listed: a bitmap strike is taken at its own size.
+  if (attrs.lMatch > 0) {
+    const int dpi = screenFontDpi();
+    const std::vector<CatalogueEntry> all = fontCatalogue(dpi, dpi);
+    const auto i = static_cast<std::size_t>(attrs.lMatch - 1);
+    if (i < all.size() && sameName(all[i].face, r.face) && !all[i].outline) {
+      r.pixelHeight = all[i].pixelHeight;
+    }
+  }
   r.italic = (attrs.fsSelection & FATTR_SEL_ITALIC) != 0;
   r.bold = (attrs.fsSelection & FATTR_SEL_BOLD) != 0;
   r.underscore = (attrs.fsSelection & FATTR_SEL_UNDERSCORE) != 0;

@@ -215,6 +215,23 @@ TEST(FontTest, MeasuresAndRendersText) {
   EXPECT_EQ(renderText(*font, "").width, 0);
 }
 
+// Outlined letters are hollow: a heavy stroke of the plain letter is inked where the outlined
+// one has its hole.
+TEST(FontTest, OutlineWordDrawsHollowLetters) {
+  FontRequest request;
+  parseFontText("40.Helv.Bold", request);
+  const auto plain = openFont(request, 96, 96);
+  request.outline = true;
+  const auto outlined = openFont(request, 96, 96);
+  auto centreOfStroke = [](const Glyph& g) {
+    // The middle of the 'I''s bar: the centre pel of the glyph.
+    return g.coverage[static_cast<std::size_t>((g.height / 2) * g.width + g.width / 2)];
+  };
+  EXPECT_GT(centreOfStroke(plain->glyph('I')), 200);
+  EXPECT_LT(centreOfStroke(outlined->glyph('I')), 60);
+  EXPECT_GT(outlined->glyph('I').width, 0);
+}
+
 TEST(FontTest, OpeningTheSameRequestSharesTheFont) {
   FontRequest request;
   parseFontText("11.Courier", request);

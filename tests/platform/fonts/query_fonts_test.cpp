@@ -156,6 +156,16 @@ TEST(QueryFontsTest, PrivateBitmapStrikesCarryTheirDesignResolution) {
   const auto font = openFont(request, 96, 96);
   EXPECT_EQ(font->details().scalable, false);
   EXPECT_EQ(font->glyph('A').advance, 4);
+  // Chosen by its lMatch, the strike keeps its design resolution and size.
+  FATTRS attrs{};
+  std::memcpy(attrs.szFacename, "Plenora Test Bitmap", 20);
+  attrs.lMatch = all.back().lMatch;
+  const FontRequest matched = requestFromAttrs(attrs);
+  EXPECT_EQ(matched.pixelHeight, 8);
+  FONTMETRICS m;
+  fillFontMetrics(*openFont(matched, 96, 96), 96, 96, m);
+  EXPECT_EQ(m.sYDeviceRes, 75);
+  EXPECT_EQ(m.sNominalPointSize, 77);
   std::remove(path);
 }
 
