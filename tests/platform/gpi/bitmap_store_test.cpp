@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "core/thread_state.h"
@@ -278,6 +279,31 @@ TEST_F(BitmapStoreTest, DrawnPelsGetTheirIndicesBack) {
   EXPECT_EQ(findBitmap(copy)->palette(), bitmap->palette());
   GpiDeleteBitmap(hbm);
   GpiDeleteBitmap(copy);
+}
+
+// Each thread creates, selects into its own presentation space, reads and deletes bitmaps while
+// the others do the same.
+TEST_F(BitmapStoreTest, BitmapsAreSafeAcrossThreads) {
+  std::vector<std::thread> threads;
+  for (HPS ps = 1; ps <= 4; ++ps) {
+    threads.emplace_back([ps] {
+      const Format f = formats()[3];
+      InfoTable table(12, 3, 2, 24);
+      for (int i = 0; i < 100; ++i) {
+        const HBITMAP hbm = GpiCreateBitmap(ps, table.header(), CBM_INIT, f.bits.data(), table.info());
+        ASSERT_NE(selectBitmap(0x100 + ps, hbm), kBitmapError);
+        std::vector<std::uint8_t> bits(24);
+        EXPECT_EQ(GpiQueryBitmapBits(0x100 + ps, 0, 2, bits.data(), table.info()), 2);
+        EXPECT_EQ(bits, f.bits);
+        selectBitmap(0x100 + ps, 0);
+        findBitmap(hbm)->noteDrawn();
+        EXPECT_EQ(GpiDeleteBitmap(hbm), TRUE);
+      }
+    });
+  }
+  for (std::thread& th : threads) {
+    th.join();
+  }
 }
 
 }  // namespace

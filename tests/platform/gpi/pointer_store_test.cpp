@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/thread_state.h"
@@ -273,6 +274,32 @@ TEST(PointerStoreTest, PointersFromDecodedFilesKeepTypeAndHotSpot) {
   WinDestroyPointer(hptr);
   decoded.type = BFT_BMAP;
   EXPECT_EQ(createPointerFromDecoded(decoded), 0U);
+}
+
+// Threads that set, show and destroy pointers at once: every system pointer is made once, and
+// the display's view of the current pointer is always a whole image.
+TEST(PointerStoreTest, PointersAreSafeAcrossThreads) {
+  std::vector<std::thread> threads;
+  std::vector<HPOINTER> firstSeen(4, 0);
+  for (std::size_t t = 0; t < firstSeen.size(); ++t) {
+    threads.emplace_back([&, t] {
+      firstSeen[t] = WinQuerySysPointer(HWND_DESKTOP, SPTR_MULTFILE, FALSE);
+      for (int i = 0; i < 50; ++i) {
+        const HPOINTER own = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, TRUE);
+        WinSetPointer(HWND_DESKTOP, own);
+        if (const std::optional<PointerImage> shown = currentPointerImage()) {
+          EXPECT_EQ(shown->andMask.size(), static_cast<std::size_t>(shown->width * shown->height));
+        }
+        WinDestroyPointer(own);
+      }
+    });
+  }
+  for (std::thread& th : threads) {
+    th.join();
+  }
+  for (HPOINTER h : firstSeen) {
+    EXPECT_EQ(h, firstSeen[0]);
+  }
 }
 
 }  // namespace
