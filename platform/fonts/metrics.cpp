@@ -176,8 +176,8 @@ void fillFontMetrics(const Font& font, int dpiX, int dpiY, FONTMETRICS& out) {
                               ? (static_cast<long>(request.pixelHeight) * 720 + resY / 2) / std::max(1L, resY)
                               : static_cast<long>(request.pointSize) * 10;
   out.sNominalPointSize = toShort(decipoints);
-  out.sMinimumPointSize = d.scalable ? 10 : out.sNominalPointSize;
-  out.sMaximumPointSize = d.scalable ? 7200 : out.sNominalPointSize;
+  out.sMinimumPointSize = d.scalable ? SHORT{10} : out.sNominalPointSize;
+  out.sMaximumPointSize = d.scalable ? SHORT{7200} : out.sNominalPointSize;
   out.fsType =
       static_cast<USHORT>((font.fixedPitch() ? FM_TYPE_FIXED : 0) | (d.kerning ? FM_TYPE_KERNING : 0));
   out.fsDefn = d.scalable ? FM_DEFN_OUTLINE : 0;
