@@ -224,6 +224,57 @@ TEST(PointerStoreTest, SystemBitmapsAreNewCopiesOfTheFrameImages) {
   EXPECT_NE(systemBitmapArt(SBMP_MINBUTTON)->rgb, systemBitmapArt(SBMP_MINBUTTONDEP)->rgb);
 }
 
+// Rows (top first) of a region of a pointer: '.' leaves the screen, 'I' inverts it, '#' black,
+// 'o' white.
+std::vector<std::string> pointerRows(const PointerImage& p, int width, int rows) {
+  std::vector<std::string> out;
+  for (int y = p.height - 1; y >= p.height - rows; --y) {
+    std::string row;
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * p.width + x);
+      row += p.andMask[i] ? (p.xorMask[i] ? 'I' : '.') : (p.colour[i] == 0 ? '#' : 'o');
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
+TEST(PointerStoreTest, ArrowAndMenuCheckLookAsDrawn) {
+  const PointerImage arrow = *systemPointerArt(SPTR_ARROW);
+  const std::vector<std::string> tip = {
+      "........",  //
+      "###.....",  //
+      "#o##....",  //
+      "#oo##...",  //
+      "#ooo##..",  //
+      "#oooo##.",  //
+  };
+  EXPECT_EQ(pointerRows(arrow, 8, 6), tip);
+  EXPECT_EQ(arrow.xHotspot, 1);
+  EXPECT_EQ(arrow.yHotspot, 30);  // the tip, one row below the top
+  const DecodedBitmap check = *systemBitmapArt(SBMP_MENUCHECK);
+  const std::vector<std::string> expected = {
+      ".........",  //
+      "......###",  //
+      "......##.",  //
+      ".....##..",  //
+      ".#..###..",  //
+      ".#####...",  //
+      ".####....",  //
+      "..##.....",  //
+      ".........",  //
+  };
+  std::vector<std::string> rows;
+  for (int y = check.height - 1; y >= 0; --y) {
+    std::string row;
+    for (int x = 0; x < check.width; ++x) {
+      row += check.indices[static_cast<std::size_t>(y * check.width + x)] ? '#' : '.';
+    }
+    rows.push_back(row);
+  }
+  EXPECT_EQ(rows, expected);
+}
+
 TEST(PointerStoreTest, TheCurrentPointerIsKeptForTheDisplay) {
   if (currentPointerGeneration() == 0) {
     EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
