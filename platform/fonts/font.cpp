@@ -64,6 +64,13 @@ int roundPels(FT_Pos v) {
   return static_cast<int>((v + 32) >> 6);
 }
 
+// PM's weight classes run from 1 (ultra-light) through 5 (normal) and 7 (bold) to 9; the face's
+// own scale runs from 100 to 900 with 400 normal and 500 medium, which PM counts as normal too.
+int pmWeightClass(int weight) {
+  const int step = std::clamp((weight + 50) / 100, 1, 9);
+  return step == 4 ? 5 : step;
+}
+
 // The design resolution a BDF or PCF strike states; a strike that does not is taken to be
 // drawn for the usual screen resolution.
 int bdfResolution(FT_Face face, const char* property) {
@@ -195,7 +202,7 @@ class FreeTypeFont final : public Font {
       d.superscriptYSize = pelsOf(os2->ySuperscriptYSize, sy);
       d.superscriptXOffset = pelsOf(os2->ySuperscriptXOffset, sx);
       d.superscriptYOffset = pelsOf(os2->ySuperscriptYOffset, sy);
-      d.weightClass = std::clamp(os2->usWeightClass / 100, 1, 9);
+      d.weightClass = pmWeightClass(os2->usWeightClass);
       d.widthClass = std::clamp(static_cast<int>(os2->usWidthClass), 1, 9);
       d.familyClass = os2->sFamilyClass;
       std::copy(std::begin(os2->panose), std::end(os2->panose), std::begin(d.panose));

@@ -183,7 +183,8 @@ TEST(FontTest, AttributesReachTheMetricsAndTheFace) {
   EXPECT_EQ(plain.fsSelection, 0);
   EXPECT_STREQ(metricsOf("10.HELV", 96).szFacename, "Helv");
   EXPECT_EQ(bold.fsSelection, FM_SEL_BOLD | FM_SEL_UNDERSCORE | FM_SEL_STRIKEOUT | FM_SEL_OUTLINE);
-  EXPECT_GT(bold.usWeightClass, plain.usWeightClass);  // fontconfig found the bold face
+  EXPECT_EQ(plain.usWeightClass, 5);  // PM's normal
+  EXPECT_EQ(bold.usWeightClass, 7);   // fontconfig found the bold face
 }
 
 TEST(FontTest, MeasuresAndRendersText) {
