@@ -442,6 +442,8 @@ std::string cacheKey(const FontRequest& r, int dpiX, int dpiY, const std::string
   return key;
 }
 
+constexpr int kMaxPels = 1024;  // the largest em height a font is opened at
+
 int sanitiseDpi(int dpi) {
   return dpi >= 36 && dpi <= 600 ? dpi : 96;
 }
@@ -552,7 +554,7 @@ std::shared_ptr<const Font> openFont(const FontRequest& request, int dpiX, int d
     }
   }
   const int em = request.pixelHeight > 0 ? request.pixelHeight : pointsToPels(request.pointSize, dpiY);
-  return std::make_shared<EmptyFont>(request, em);
+  return std::make_shared<EmptyFont>(request, std::clamp(em, 1, kMaxPels));
 }
 
 std::shared_ptr<const Font> defaultFont() {
@@ -737,7 +739,9 @@ std::shared_ptr<const Font> openFaceFile(const FaceFile& file, const FontRequest
   const int pxY = request.pixelHeight > 0 ? request.pixelHeight : pointsToPels(request.pointSize, dpiY);
   const int pxX =
       request.pixelHeight > 0 ? request.pixelHeight * dpiX / dpiY : pointsToPels(request.pointSize, dpiX);
-  return std::make_shared<FreeTypeFont>(face, stroker, request, file, std::max(1, pxX), std::max(1, pxY));
+  // Glyphs of thousands of pels would cost hundreds of megabytes each; no screen shows them.
+  return std::make_shared<FreeTypeFont>(face, stroker, request, file, std::clamp(pxX, 1, kMaxPels),
+                                        std::clamp(pxY, 1, kMaxPels));
 }
 
 }  // namespace pm::fonts

@@ -238,6 +238,8 @@ TEST(FontTest, OpeningTheSameRequestSharesTheFont) {
   parseFontText("11.Courier", request);
   EXPECT_EQ(openFont(request, 96, 96).get(), openFont(request, 96, 96).get());
   EXPECT_NE(openFont(request, 96, 96).get(), openFont(request, 120, 120).get());
+  parseFontText("9999.Helv", request);  // 13,000 pels asked for: held to a size a screen shows
+  EXPECT_LE(openFont(request, 96, 96)->emHeight(), 1024);
   request.face = "No Such Face Anywhere";
   EXPECT_GT(openFont(request, 96, 96)->emHeight(), 0);  // fontconfig's best match stands in
 }

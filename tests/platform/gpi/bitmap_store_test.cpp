@@ -233,6 +233,9 @@ TEST_F(BitmapStoreTest, RefusesUnusableHeaders) {
   EXPECT_EQ(GpiCreateBitmap(kPs, good.header(), CBM_INIT, nullptr, good.info()), 0U);
   EXPECT_EQ(GpiCreateBitmap(kPs, good.header(), 0x100, nullptr, nullptr), 0U);
   EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_INV_USAGE_PARM);
+  InfoTable huge(64, 16384, 16384, 24);  // a gigabyte of pels
+  EXPECT_EQ(GpiCreateBitmap(kPs, huge.header(), 0, nullptr, nullptr), 0U);
+  EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_INV_BITMAP_DIMENSION);
 }
 
 // The copy that image code makes: header queried in the long form, bits read with a 16-byte
