@@ -314,7 +314,8 @@ HBITMAP addBitmap(std::shared_ptr<Bitmap> bitmap) {
 
 std::shared_ptr<Bitmap> bitmapFromDecoded(const DecodedBitmap& decoded) {
   if (decoded.width <= 0 || decoded.height <= 0 || !usableBitCount(decoded.bitCount) ||
-      static_cast<std::uint64_t>(decoded.width) * static_cast<std::uint64_t>(decoded.height) > kMaxBitmapPels) {
+      static_cast<std::uint64_t>(decoded.width) * static_cast<std::uint64_t>(decoded.height) >
+          kMaxBitmapPels) {
     return nullptr;
   }
   auto bitmap = std::make_shared<Bitmap>(decoded.width, decoded.height, decoded.bitCount, decoded.palette);
@@ -333,6 +334,12 @@ std::shared_ptr<Bitmap> bitmapFromDecoded(const DecodedBitmap& decoded) {
 HBITMAP createBitmapFromDecoded(const DecodedBitmap& decoded) {
   auto bitmap = bitmapFromDecoded(decoded);
   return bitmap ? addBitmap(std::move(bitmap)) : 0;
+}
+
+HBITMAP loadBitmapData(std::span<const std::uint8_t> data, int cxScreen, int cyScreen) {
+  const DecodeResult result = decodeOs2Image(data);
+  const DecodedImage* image = chooseImage(result, cxScreen, cyScreen);
+  return image && image->type == BFT_BMAP ? createBitmapFromDecoded(image->bitmap) : 0;
 }
 
 HBITMAP copyBitmap(const Bitmap& bitmap) {

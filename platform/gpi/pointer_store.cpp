@@ -204,6 +204,12 @@ HPOINTER createPointerFromDecoded(const DecodedImage& decoded) {
   return addPointer(image, false);
 }
 
+HPOINTER loadPointerData(std::span<const std::uint8_t> data, int cxScreen, int cyScreen) {
+  const DecodeResult result = decodeOs2Image(data);
+  const DecodedImage* image = chooseImage(result, cxScreen, cyScreen);
+  return image ? createPointerFromDecoded(*image) : 0;
+}
+
 std::optional<PointerImage> currentPointerImage() {
   const HPOINTER current = WinQueryPointer(HWND_DESKTOP);
   return current == 0 ? std::nullopt : pointerImage(current);
