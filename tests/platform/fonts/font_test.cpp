@@ -226,7 +226,8 @@ TEST(FontTest, OutlineWordDrawsHollowLetters) {
   const auto outlined = openFont(request, 96, 96);
   auto centreOfStroke = [](const Glyph& g) {
     // The middle of the 'I''s bar: the centre pel of the glyph.
-    return g.coverage[static_cast<std::size_t>((g.height / 2) * g.width + g.width / 2)];
+    return g.coverage[static_cast<std::size_t>(g.height / 2) * static_cast<std::size_t>(g.width) +
+                      static_cast<std::size_t>(g.width / 2)];
   };
   EXPECT_GT(centreOfStroke(plain->glyph('I')), 200);
   EXPECT_LT(centreOfStroke(outlined->glyph('I')), 60);

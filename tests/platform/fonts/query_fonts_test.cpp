@@ -67,7 +67,7 @@ TEST(QueryFontsTest, FiltersByFaceNameAndCopiesNoMoreThanAskedFor) {
   EXPECT_EQ(reinterpret_cast<unsigned char*>(&two[2])[0], 0x5A);  // nothing written past the records
 
   // A short record length copies that many bytes of each record, records that far apart.
-  std::vector<unsigned char> names(2 * 64, 0xEE);
+  std::vector<unsigned char> names(std::size_t{2} * 64, 0xEE);
   count = 2;
   queryFonts(QF_PUBLIC, nullptr, &count, 64, reinterpret_cast<FONTMETRICS*>(names.data()), 96, 96);
   EXPECT_STREQ(reinterpret_cast<char*>(names.data() + 64 + 32), "System Monospaced");

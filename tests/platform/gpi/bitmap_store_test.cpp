@@ -166,7 +166,7 @@ TEST_F(BitmapStoreTest, SetsOnlyTheRowsAskedForAndClipsAtTheTop) {
   const HBITMAP hbm = GpiCreateBitmap(kPs, table.header(), 0, nullptr, nullptr);
   ASSERT_NE(hbm, 0U);
   selectBitmap(kPs, hbm);
-  const std::vector<std::uint8_t> rows(2 * 12, 0xFF);
+  const std::vector<std::uint8_t> rows(std::size_t{2} * 12, 0xFF);
   EXPECT_EQ(GpiSetBitmapBits(kPs, 2, 2, rows.data(), table.info()), 1);  // only row 2 exists
   auto bitmap = findBitmap(hbm);
   core::SurfaceLock lock(*bitmap->surface());

@@ -226,7 +226,7 @@ Bytes colourIconFile(std::uint16_t type, std::uint32_t cbFix, std::uint32_t colo
   Picture colour{2, colourHeight, 4, std::vector<std::uint32_t>(16, 0), {}};
   colour.palette[1] = 0x123456;
   colour.palette[2] = 0xABCDEF;
-  colour.bits.assign(4U * colourHeight, 0x12);
+  colour.bits.assign(std::size_t{4} * colourHeight, 0x12);
   Bytes file;
   const std::size_t maskOff = appendHeader(file, type, mask, cbFix);
   const std::size_t colourOff = appendHeader(file, type, colour, cbFix);

@@ -231,7 +231,8 @@ std::vector<std::string> pointerRows(const PointerImage& p, int width, int rows)
   for (int y = p.height - 1; y >= p.height - rows; --y) {
     std::string row;
     for (int x = 0; x < width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y * p.width + x);
+      const std::size_t i =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x);
       row += p.andMask[i] ? (p.xorMask[i] ? 'I' : '.') : (p.colour[i] == 0 ? '#' : 'o');
     }
     out.push_back(row);
@@ -268,7 +269,10 @@ TEST(PointerStoreTest, ArrowAndMenuCheckLookAsDrawn) {
   for (int y = check.height - 1; y >= 0; --y) {
     std::string row;
     for (int x = 0; x < check.width; ++x) {
-      row += check.indices[static_cast<std::size_t>(y * check.width + x)] ? '#' : '.';
+      row += check.indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(check.width) +
+                           static_cast<std::size_t>(x)]
+                 ? '#'
+                 : '.';
     }
     rows.push_back(row);
   }
