@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fonts/cp850.h"
 #include "pm/types.h"
 
 namespace pm::fonts {
@@ -20,9 +21,9 @@ namespace pm::fonts {
 // What a presentation space asks for: a PM face name and a size, with the attribute words of a
 // font text (".Outline", ".Underscore", ".Strikeout", ".Bold", ".Italic").
 struct FontRequest {
-  std::string face;             // "System Proportional", "Helv", "Courier"...
-  int pointSize = 10;           // points, for PP_FONTNAMESIZE
-  int pixelHeight = 0;          // pels of em height when not 0 (FATTRS lMaxBaselineExt)
+  std::string face;     // "System Proportional", "Helv", "Courier"...
+  int pointSize = 10;   // points, for PP_FONTNAMESIZE
+  int pixelHeight = 0;  // pels of em height when not 0 (FATTRS lMaxBaselineExt)
   bool bold = false;
   bool italic = false;
   bool underscore = false;
@@ -40,6 +41,33 @@ struct Glyph {
   std::vector<std::uint8_t> coverage;
 };
 
+// What FONTMETRICS reports beyond the basic metrics, in pels at the font's size (positions
+// are above the baseline, negative below).
+struct FaceDetails {
+  std::string faceName;  // the face's full name ("DejaVu Sans Mono Bold")
+  std::string file;      // the font file, empty for the stand-in font
+  bool scalable = true;  // an outline font; false for a bitmap strike
+  int designDpiX = 0;    // bitmap strikes: their design resolution
+  int designDpiY = 0;
+  int xHeight = 0;
+  int lowerCaseAscent = 0;   // top of 'd'
+  int lowerCaseDescent = 0;  // bottom of 'p', positive
+  int underscoreSize = 1;
+  int underscorePosition = 1;  // pels below the baseline, positive
+  int strikeoutSize = 1;
+  int strikeoutPosition = 0;  // pels above the baseline
+  int subscriptXSize = 0, subscriptYSize = 0, subscriptXOffset = 0, subscriptYOffset = 0;
+  int superscriptXSize = 0, superscriptYSize = 0, superscriptXOffset = 0, superscriptYOffset = 0;
+  int weightClass = 5;  // 1 to 9, 5 normal (the font's weight class / 100)
+  int widthClass = 5;   // 1 to 9, 5 normal
+  int familyClass = 0;
+  bool bold = false;  // of the face itself or made bold
+  bool italic = false;
+  bool kerning = false;
+  int kerningPairs = 0;
+  std::uint8_t panose[10] = {};
+};
+
 class Font {
  public:
   virtual ~Font() = default;
@@ -52,6 +80,9 @@ class Font {
   virtual bool fixedPitch() const = 0;
   virtual const FontRequest& request() const = 0;
   virtual std::string familyName() const = 0;
+  virtual const FaceDetails& details() const = 0;
+  // Kerning in pels between two code-page 850 bytes (0 for most pairs and faces).
+  virtual int kerning(std::uint8_t left, std::uint8_t right) const = 0;
   // The glyph of a code-page 850 byte.
   virtual const Glyph& glyph(std::uint8_t cp850) const = 0;
   // Width in pels of a run of code-page 850 text.
@@ -59,18 +90,47 @@ class Font {
 };
 
 // The font for a request at a resolution, or the system default font when nothing matches.
+// Never null: when no font file can be opened at all, a font without glyphs stands in (every
+// glyph empty, advances of half the em height) so text still measures.
 std::shared_ptr<const Font> openFont(const FontRequest& request, int dpiX, int dpiY);
+
+// The font a presentation space starts with: "10.System Proportional" at the screen resolution.
+std::shared_ptr<const Font> defaultFont();
+
+// The fontconfig family that a PM face name stands for: "monospace" for "System Monospaced"
+// and "Courier", "sans-serif" for "System Proportional", "Helv", "Helvetica" and "WarpSans",
+// "serif" for "Tms Rmn" and "Times New Roman" (compared without regard to case); any other
+// name is passed on as it stands for fontconfig's best match.
+std::string familyForFace(std::string_view face);
+
+// Em height in pels of a point size at a resolution, rounded to the nearest pel (10 points at
+// 96 dpi are 13 pels).
+int pointsToPels(int points, int dpi);
+
+// A run of text rendered for compositing: 8-bit coverage, top row first. The pen starts at
+// (originX, baseline) of the mask, counted from its left edge and its top row; advance is the
+// distance to the pen position after the run. Underscore and strikeout lines of the request
+// are part of the coverage.
+struct TextMask {
+  int width = 0;
+  int height = 0;
+  int originX = 0;
+  int baseline = 0;
+  int advance = 0;
+  std::vector<std::uint8_t> coverage;
+};
+TextMask renderText(const Font& font, std::string_view cp850Text);
+
+// The pen advance of every byte of a run (kerning with the next byte included), summing to
+// textWidth.
+std::vector<int> textAdvances(const Font& font, std::string_view cp850Text);
 
 // Parses a font text ("10.System Monospaced", "12.Helv.Bold"); false when it does not parse.
 bool parseFontText(std::string_view text, FontRequest& out);
 
-// The screen's font resolution: 96 unless PM_FONT_DPI says otherwise.
+// The screen's font resolution: 96 unless PM_FONT_DPI says otherwise (a number from 36 to 600;
+// anything else is ignored). Read on every call, so a test may change it between fonts.
 int screenFontDpi();
-
-// The Unicode code point of a code-page 850 byte.
-char32_t cp850ToUnicode(std::uint8_t byte);
-// The code-page 850 byte of a code point, or 0 when it has none.
-std::uint8_t unicodeToCp850(char32_t codePoint);
 
 }  // namespace pm::fonts
 

@@ -24,9 +24,9 @@ core::HandleTable<PresentationSpace>& spaces() {
 }
 
 std::uint32_t defaultColourRgb(LONG index) {
-  static constexpr std::uint32_t kTable[16] = {
-      0xFFFFFF, 0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF, 0xFFFF00, 0x000000,
-      0x808080, 0x000080, 0x800000, 0x800080, 0x008000, 0x008080, 0x808000, 0xCCCCCC};
+  static constexpr std::uint32_t kTable[16] = {0xFFFFFF, 0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF,
+                                               0xFFFF00, 0x000000, 0x808080, 0x000080, 0x800000, 0x800080,
+                                               0x008000, 0x008080, 0x808000, 0xCCCCCC};
   if (index == CLR_WHITE) {
     return 0xFFFFFF;
   }
@@ -56,7 +56,9 @@ bool retargetWindowPS(HPS hps, const DrawTarget& target) {
   return true;
 }
 
-bool releaseWindowPS(HPS hps) { return spaces().remove(hps) != nullptr; }
+bool releaseWindowPS(HPS hps) {
+  return spaces().remove(hps) != nullptr;
+}
 
 HWND windowOfPS(HPS hps) {
   auto ps = spaces().find(hps);
