@@ -4,9 +4,12 @@
 #include <atomic>
 #include <cassert>
 
+#include "core/crit_sec.h"
+
 namespace pm::core {
 namespace {
-thread_local int t_locksHeld = 0;
+// Read by the stop signal's handler on the same thread, so it is a lock-free atomic.
+thread_local std::atomic<int> t_locksHeld{0};
 thread_local bool t_wmHeld = false;
 std::atomic<LockReleasedHandler> g_releasedHandler{nullptr};
 }  // namespace
@@ -16,11 +19,17 @@ std::mutex& wmMutex() {
   return *mutex;
 }
 
-bool wmLockHeldByThisThread() { return t_wmHeld; }
+bool wmLockHeldByThisThread() {
+  return t_wmHeld;
+}
 
-void assertWmLockFree() { assert(!t_wmHeld && "blocking wait with the window-manager lock held"); }
+void assertWmLockFree() {
+  assert(!t_wmHeld && "blocking wait with the window-manager lock held");
+}
 
-WmLock::WmLock() { lock(); }
+WmLock::WmLock() {
+  lock();
+}
 
 WmLock::~WmLock() {
   if (m_held) {
@@ -30,10 +39,16 @@ WmLock::~WmLock() {
 
 void WmLock::lock() {
   assert(!t_wmHeld && "window-manager lock taken twice by one thread");
+  // Taking the lock from outside every other platform lock is an entry into the window
+  // system, where a critical section held by another thread makes this one wait.
+  if (t_locksHeld.load() == 0) {
+    critSecGate();
+  }
+  // Counted before it is taken, so the thread is never stopped holding it uncounted.
+  noteLockTaken();
   wmMutex().lock();
   t_wmHeld = true;
   m_held = true;
-  noteLockTaken();
 }
 
 void WmLock::unlock() {
@@ -43,9 +58,13 @@ void WmLock::unlock() {
   noteLockReleased();
 }
 
-void setLockReleasedHandler(LockReleasedHandler handler) { g_releasedHandler.store(handler); }
+void setLockReleasedHandler(LockReleasedHandler handler) {
+  g_releasedHandler.store(handler);
+}
 
-void noteLockTaken() { ++t_locksHeld; }
+void noteLockTaken() {
+  ++t_locksHeld;
+}
 
 void noteLockReleased() {
   if (--t_locksHeld == 0) {
@@ -55,6 +74,8 @@ void noteLockReleased() {
   }
 }
 
-int platformLocksHeld() { return t_locksHeld; }
+int platformLocksHeld() {
+  return t_locksHeld.load();
+}
 
 }  // namespace pm::core
