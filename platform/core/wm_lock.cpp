@@ -19,17 +19,11 @@ std::mutex& wmMutex() {
   return *mutex;
 }
 
-bool wmLockHeldByThisThread() {
-  return t_wmHeld;
-}
+bool wmLockHeldByThisThread() { return t_wmHeld; }
 
-void assertWmLockFree() {
-  assert(!t_wmHeld && "blocking wait with the window-manager lock held");
-}
+void assertWmLockFree() { assert(!t_wmHeld && "blocking wait with the window-manager lock held"); }
 
-WmLock::WmLock() {
-  lock();
-}
+WmLock::WmLock() { lock(); }
 
 WmLock::~WmLock() {
   if (m_held) {
@@ -58,13 +52,9 @@ void WmLock::unlock() {
   noteLockReleased();
 }
 
-void setLockReleasedHandler(LockReleasedHandler handler) {
-  g_releasedHandler.store(handler);
-}
+void setLockReleasedHandler(LockReleasedHandler handler) { g_releasedHandler.store(handler); }
 
-void noteLockTaken() {
-  ++t_locksHeld;
-}
+void noteLockTaken() { ++t_locksHeld; }
 
 void noteLockReleased() {
   if (--t_locksHeld == 0) {
@@ -74,8 +64,6 @@ void noteLockReleased() {
   }
 }
 
-int platformLocksHeld() {
-  return t_locksHeld.load();
-}
+int platformLocksHeld() { return t_locksHeld.load(); }
 
 }  // namespace pm::core
