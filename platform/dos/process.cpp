@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -28,41 +30,100 @@ namespace {
 
 enum class ChildKind { Waitable, Background };
 
-// The children this process started, by process id. A waitable child stays until it has been
-// waited for; a background child until its reaper has collected it.
+// The asynchronous children this process started, by process id. Each has a reaper thread
+// that sleeps in waitpid() until the child ends and then records how it ended, so no child is
+// left a zombie. A waitable child's record stays until DosWaitChild takes it; a background
+// child's goes when it ends.
 class Children {
  public:
+  struct Child {
+    ChildKind kind = ChildKind::Waitable;
+    bool ended = false;
+    RESULTCODES result{};
+  };
+
   void add(pid_t pid, ChildKind kind) {
     core::PlatformLock lock(m_mutex);
-    m_children[pid] = kind;
+    m_children[pid] = Child{kind, false, {}};
   }
-  void remove(pid_t pid) {
-    core::PlatformLock lock(m_mutex);
-    m_children.erase(pid);
-  }
-  bool find(pid_t pid, ChildKind& kind) {
-    core::PlatformLock lock(m_mutex);
-    auto it = m_children.find(pid);
-    if (it == m_children.end()) {
-      return false;
-    }
-    kind = it->second;
-    return true;
-  }
-  std::vector<pid_t> waitable() {
-    core::PlatformLock lock(m_mutex);
-    std::vector<pid_t> out;
-    for (const auto& [pid, kind] : m_children) {
-      if (kind == ChildKind::Waitable) {
-        out.push_back(pid);
+
+  void ended(pid_t pid, RESULTCODES result) {
+    {
+      core::PlatformLock lock(m_mutex);
+      auto it = m_children.find(pid);
+      if (it == m_children.end()) {
+        return;
       }
+      if (it->second.kind == ChildKind::Background) {
+        m_children.erase(it);
+        return;
+      }
+      it->second.ended = true;
+      it->second.result = result;
     }
-    return out;
+    m_changed.notify_all();
+  }
+
+  void lost(pid_t pid) {
+    {
+      core::PlatformLock lock(m_mutex);
+      m_children.erase(pid);
+    }
+    m_changed.notify_all();
+  }
+
+  // Waits for one child, or for any waitable child when pid is 0.
+  APIRET wait(pid_t pid, bool wait, RESULTCODES& result, pid_t& endedPid) {
+    core::PlatformLock lock(m_mutex);
+    if (pid != 0) {
+      auto it = m_children.find(pid);
+      if (it == m_children.end()) {
+        return ERROR_INVALID_PROCID;
+      }
+      if (it->second.kind == ChildKind::Background) {
+        // A detached program is nobody's child to wait for.
+        return ERROR_WAIT_NO_CHILDREN;
+      }
+    } else if (!anyWaitable()) {
+      return ERROR_WAIT_NO_CHILDREN;
+    }
+    // Done when the child has ended, or when there is nothing left to wait for.
+    auto waitable = [&] { return pid != 0 ? m_children.count(pid) != 0 : anyWaitable(); };
+    auto done = [&] { return findEnded(pid) != m_children.end() || !waitable(); };
+    if (!done()) {
+      if (!wait) {
+        return ERROR_CHILD_NOT_COMPLETE;
+      }
+      lock.wait(m_changed, done);
+    }
+    auto it = findEnded(pid);
+    if (it == m_children.end()) {
+      return ERROR_WAIT_NO_CHILDREN;
+    }
+    result = it->second.result;
+    endedPid = it->first;
+    m_children.erase(it);
+    return NO_ERROR;
   }
 
  private:
+  bool anyWaitable() const {
+    return std::any_of(m_children.begin(), m_children.end(),
+                       [](const auto& item) { return item.second.kind == ChildKind::Waitable; });
+  }
+  std::map<pid_t, Child>::iterator findEnded(pid_t pid) {
+    if (pid != 0) {
+      auto it = m_children.find(pid);
+      return it != m_children.end() && it->second.ended ? it : m_children.end();
+    }
+    return std::find_if(m_children.begin(), m_children.end(), [](const auto& item) {
+      return item.second.kind == ChildKind::Waitable && item.second.ended;
+    });
+  }
+
   std::mutex m_mutex;
-  std::map<pid_t, ChildKind> m_children;
+  std::condition_variable m_changed;
+  std::map<pid_t, Child> m_children;
 };
 
 Children& children() {
@@ -162,62 +223,24 @@ RESULTCODES resultOf(int status) {
   return result;
 }
 
-// Waits for one child; -1 with errno when it cannot be waited for, 0 when it has not ended and
-// the caller does not wait.
-pid_t waitFor(pid_t pid, bool wait, int& status) {
+// Waits for one child to end; -1 when it cannot be waited for.
+pid_t waitFor(pid_t pid, int& status) {
   pid_t got = 0;
   do {
-    got = ::waitpid(pid, &status, wait ? 0 : WNOHANG);
+    got = ::waitpid(pid, &status, 0);
   } while (got < 0 && errno == EINTR);
   return got;
-}
-
-APIRET waitAnyChild(bool wait, RESULTCODES& result, pid_t& ended) {
-  for (;;) {
-    const std::vector<pid_t> pids = children().waitable();
-    if (pids.empty()) {
-      return ERROR_WAIT_NO_CHILDREN;
-    }
-    for (pid_t pid : pids) {
-      int status = 0;
-      const pid_t got = waitFor(pid, false, status);
-      if (got == pid || got < 0) {
-        children().remove(pid);
-      }
-      if (got == pid) {
-        result = resultOf(status);
-        ended = pid;
-        return NO_ERROR;
-      }
-    }
-    if (!wait) {
-      return ERROR_CHILD_NOT_COMPLETE;
-    }
-    // Sleep in the kernel until some child of ours has ended, without collecting it.
-    siginfo_t info{};
-    if (::waitid(P_ALL, 0, &info, WEXITED | WNOWAIT) != 0 && errno != EINTR) {
-      return ERROR_WAIT_NO_CHILDREN;
-    }
-    ChildKind kind = ChildKind::Waitable;
-    if (!children().find(info.si_pid, kind)) {
-      // Someone else's child: wait for one of ours by name instead.
-      int status = 0;
-      const pid_t got = waitFor(pids.front(), true, status);
-      children().remove(pids.front());
-      if (got == pids.front()) {
-        result = resultOf(status);
-        ended = got;
-        return NO_ERROR;
-      }
-    }
-  }
 }
 
 void startReaper(pid_t pid) {
   std::thread([pid] {
     int status = 0;
-    waitFor(pid, true, status);
-    children().remove(pid);
+    if (waitFor(pid, status) == pid) {
+      children().ended(pid, resultOf(status));
+    } else {
+      // Collected by someone else: how it ended is lost.
+      children().lost(pid);
+    }
   }).detach();
 }
 
@@ -271,16 +294,14 @@ APIRET DosExecPgm(PCHAR pObjname, LONG cbObjname, ULONG execFlag, PCSZ pArg, PCS
   }
   if (execFlag == EXEC_SYNC) {
     int status = 0;
-    if (waitFor(pid, true, status) != pid) {
+    if (waitFor(pid, status) != pid) {
       return ERROR_WAIT_NO_CHILDREN;
     }
     *pRes = resultOf(status);
     return NO_ERROR;
   }
   children().add(pid, execFlag == EXEC_BACKGROUND ? ChildKind::Background : ChildKind::Waitable);
-  if (execFlag == EXEC_BACKGROUND) {
-    startReaper(pid);
-  }
+  startReaper(pid);
   pRes->codeTerminate = static_cast<ULONG>(pid);
   pRes->codeResult = 0;
   return NO_ERROR;
@@ -293,35 +314,11 @@ APIRET DosWaitChild(ULONG action, ULONG option, PRESULTCODES pres, PPID ppid, PI
       (option != DCWW_WAIT && option != DCWW_NOWAIT) || pres == nullptr) {
     return ERROR_INVALID_PARAMETER;
   }
-  const bool wait = option == DCWW_WAIT;
   RESULTCODES result{};
   pid_t ended = 0;
-  if (pid == 0) {
-    const APIRET rc = waitAnyChild(wait, result, ended);
-    if (rc != NO_ERROR) {
-      return rc;
-    }
-  } else {
-    ChildKind kind = ChildKind::Waitable;
-    const pid_t child = static_cast<pid_t>(pid);
-    if (!children().find(child, kind)) {
-      return ERROR_INVALID_PROCID;
-    }
-    if (kind == ChildKind::Background) {
-      // A detached program is nobody's child to wait for.
-      return ERROR_WAIT_NO_CHILDREN;
-    }
-    int status = 0;
-    const pid_t got = waitFor(child, wait, status);
-    if (got == 0) {
-      return ERROR_CHILD_NOT_COMPLETE;
-    }
-    children().remove(child);
-    if (got < 0) {
-      return ERROR_WAIT_NO_CHILDREN;
-    }
-    result = resultOf(status);
-    ended = got;
+  const APIRET rc = children().wait(static_cast<pid_t>(pid), option == DCWW_WAIT, result, ended);
+  if (rc != NO_ERROR) {
+    return rc;
   }
   *pres = result;
   if (ppid != nullptr) {

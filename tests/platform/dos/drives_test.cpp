@@ -198,13 +198,16 @@ TEST(AllocationTest, ScalesBlocksIntoSectorsAndDoublesLargeCounts) {
 }
 
 TEST_F(DriveCallsTest, AllocationAndLabelsThroughTheProbe) {
-  setDriveMap(DriveMap::fromText("C=/|SYSTEM;D=/d;E=/e;F=/f|EXACTLY11CH;G=/g|TWELVE_CHARS"));
+  setDriveMap(DriveMap::fromText("C=/|SYSTEM;D=/d;E=/e;F=/f|EXACTLY11CH;G=/g|TWELVE_CHARS;H=/h"));
   m_probe->figuresByPath["/"] = {4096, 1000, 250, 1};
   m_probe->figuresByPath["/d"] = {4096, 8, 8, 2};
   m_probe->figuresByPath["/f"] = {4096, 8, 8, 2};
   m_probe->figuresByPath["/g"] = {4096, 8, 8, 2};
   m_probe->labelsByPath["/d"] = "FROMDISK";
   m_probe->labelsByPath["/f"] = "IGNORED";
+  m_probe->figuresByPath["/e"] = {4096, 8, 8, 2};
+  m_probe->figuresByPath["/h"] = {4096, 8, 8, 2};
+  m_probe->labelsByPath["/h"] = "A MUCH LONGER DISK LABEL";
 
   FSALLOCATE a{};
   ASSERT_EQ(DosQueryFSInfo(3, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
@@ -215,7 +218,8 @@ TEST_F(DriveCallsTest, AllocationAndLabelsThroughTheProbe) {
     ULONG drive;
     const char* label;
   };
-  const Case cases[] = {{3, "SYSTEM"}, {4, "FROMDISK"}, {6, "EXACTLY11CH"}, {7, "TWELVE_CHAR"}};
+  const Case cases[] = {{3, "SYSTEM"},      {4, "FROMDISK"},    {5, ""},
+                        {6, "EXACTLY11CH"}, {7, "TWELVE_CHAR"}, {8, "A MUCH LONG"}};
   for (const Case& c : cases) {
     char buffer[20];
     std::memset(buffer, 'x', sizeof buffer);
@@ -225,6 +229,21 @@ TEST_F(DriveCallsTest, AllocationAndLabelsThroughTheProbe) {
     EXPECT_EQ(info.vol.cch, std::strlen(c.label));
     EXPECT_STREQ(info.vol.szVolLabel, c.label);
   }
+}
+
+TEST_F(DriveCallsTest, MapComesFromPmDrivesWhenItIsSet) {
+  ::setenv("PM_DRIVES", "C=/;M=/media/usb|USB STICK", 1);
+  setDriveMap(nullptr);
+  m_probe->figuresByPath["/media/usb"] = {512, 100, 50, 3};
+  FSINFO info{};
+  ASSERT_EQ(DosQueryFSInfo(13, FSIL_VOLSER, &info, sizeof info), NO_ERROR);
+  EXPECT_STREQ(info.vol.szVolLabel, "USB STICK");
+  ULONG disk = 0;
+  ULONG mask = 0;
+  ASSERT_EQ(DosQueryCurrentDisk(&disk, &mask), NO_ERROR);
+  EXPECT_EQ(mask, (1U << 2) | (1U << 12));
+  ::unsetenv("PM_DRIVES");
+  setDriveMap(nullptr);
 }
 
 TEST_F(DriveCallsTest, ReturnCodes) {

@@ -303,6 +303,19 @@ TEST(CritSecTest, ACriticalSectionEndsWithTheThreadThatHeldIt) {
   EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
 }
 
+TEST(CritSecTest, AWaiterReturnsWhenTheThreadItWaitsForEndsInsideTheCriticalSection) {
+  // The runtime's worker threads end this way: critical section, then the thread end.
+  TID tid = startOrFail(
+      [](void*) {
+        DosEnterCritSec();
+        DosSleep(5);
+        pm::endThread();
+      },
+      nullptr);
+  EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+  EXPECT_EQ(DosSleep(0), NO_ERROR) << "the section ended with the thread";
+}
+
 TEST(InfoBlocksTest, ProcessAndThreadIdsAndProgramPath) {
   PTIB tib = nullptr;
   PPIB pib = nullptr;
