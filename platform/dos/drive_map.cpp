@@ -169,7 +169,7 @@ std::vector<std::pair<int, std::string>> DriveMap::paths() {
   refreshLocked();
   std::vector<std::pair<int, std::string>> out;
   for (std::size_t i = 0; i < m_slots.size(); ++i) {
-    if (m_slots[i].assigned) {
+    if (m_slots[i].assigned && m_slots[i].mounted) {
       out.emplace_back(static_cast<int>(i), m_slots[i].path);
     }
   }

@@ -52,7 +52,8 @@ class DriveMap {
   Drive drive(int index);
   // The letters that exist, bit 0 for A. A letter not ready still exists.
   ULONG letterMask();
-  // Every mapped drive's index and path.
+  // The index and path of every drive that is there now (a folder whose mount has gone away
+  // belongs to the drive it lies on).
   std::vector<std::pair<int, std::string>> paths();
 
  private:

@@ -151,7 +151,6 @@ std::string ProcMountSource::read() {
   if (m_fd < 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
     return text;
   }
-  // Reading the file to its end is also what clears the change event.
   std::array<char, 8192> chunk{};
   for (;;) {
     const ssize_t got = ::read(m_fd, chunk.data(), chunk.size());
@@ -170,6 +169,8 @@ bool ProcMountSource::changed() {
   if (m_fd < 0) {
     return false;
   }
+  // The kernel reports each change to the first poll after it, so this poll also takes the
+  // event: the read that follows sees the new table.
   pollfd watch{m_fd, POLLPRI, 0};
   return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLPRI | POLLERR)) != 0;
 }

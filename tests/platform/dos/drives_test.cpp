@@ -354,8 +354,15 @@ TEST_F(TmpfsDriveTest, UnmountedDriveIsNotReadyAndTakesItsLetterBackWhenRemounte
   EXPECT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), ERROR_NOT_READY);
   ASSERT_EQ(DosQueryCurrentDisk(&disk, &mask), NO_ERROR);
   EXPECT_EQ(mask, (1U << 2) | (1U << 3)) << "the letter stays while its mount is gone";
-
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(m_point);
+  ASSERT_EQ(DosQueryCurrentDisk(&disk, &mask), NO_ERROR);
+  EXPECT_EQ(disk, 3U) << "the bare folder lies on C";
   ASSERT_TRUE(mountTmpfs("8m"));
+  ASSERT_EQ(DosQueryCurrentDisk(&disk, &mask), NO_ERROR);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(disk, 4U) << "mounted again, the folder is D";
+
   ASSERT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
   EXPECT_EQ(std::uint64_t{a.cSectorUnit} * a.cUnit * a.cbSector, 8U * 1024U * 1024U);
 }
