@@ -141,22 +141,23 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-// A name with a folder is taken as it is; a bare name is looked for in the current folder,
-// then along PATH, as the system's loader does.
+// A name with a folder is taken as it is; a bare name is looked for along PATH only. The
+// current folder is never searched unasked (not even through an empty PATH entry), so a
+// program placed there cannot stand in for the one meant.
 std::string resolveProgram(const std::string& name) {
   if (name.find('/') != std::string::npos) {
     return name;
   }
-  if (isExecutableFile(name)) {
-    return "./" + name;
-  }
   const char* path = std::getenv("PATH");
-  std::string_view folders = path != nullptr ? path : "";
+  std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
   while (!folders.empty()) {
     const std::size_t end = std::min(folders.find(':'), folders.size());
     const std::string folder(folders.substr(0, end));
     folders.remove_prefix(std::min(end + 1, folders.size()));
-    const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    if (folder.empty() || folder.front() != '/') {
+      continue;
+    }
+    const std::string candidate = folder + "/" + name;
     if (isExecutableFile(candidate)) {
       return candidate;
     }

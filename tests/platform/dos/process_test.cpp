@@ -230,6 +230,18 @@ TEST_F(ProcessTest, MissingProgramAndRefusedFlags) {
         << c.program;
     EXPECT_STREQ(failed, c.failing) << c.program;
   }
+  // A bare name is found along PATH, never in the current folder.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(std::filesystem::path(selfPath()).parent_path());
+  const std::string bare = std::filesystem::path(selfPath()).filename().string();
+  RESULTCODES bareResult{};
+  EXPECT_EQ(DosExecPgm(nullptr, 0, EXEC_SYNC, nullptr, nullptr, &bareResult, bare.c_str()),
+            ERROR_FILE_NOT_FOUND);
+  std::filesystem::current_path(before);
+  const std::string block = argBlock("true", "");
+  ASSERT_EQ(DosExecPgm(nullptr, 0, EXEC_SYNC, block.c_str(), nullptr, &bareResult, "true"), NO_ERROR);
+  EXPECT_EQ(bareResult.codeResult, 0U);
+
   char tiny[5];
   RESULTCODES result{};
   EXPECT_EQ(DosExecPgm(tiny, sizeof tiny, EXEC_SYNC, nullptr, nullptr, &result, "/nonexistent/x"),
