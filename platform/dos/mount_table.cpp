@@ -134,8 +134,11 @@ bool isSystemMountPoint(std::string_view mountPoint) {
   if (isAtOrBelow(mountPoint, "/run/media")) {
     return false;
   }
+  // Package images under /snap are loop-mounted block devices too, one per package; they are
+  // the system's, not storage a user fills.
   return isAtOrBelow(mountPoint, "/proc") || isAtOrBelow(mountPoint, "/sys") ||
-         isAtOrBelow(mountPoint, "/dev") || isAtOrBelow(mountPoint, "/run");
+         isAtOrBelow(mountPoint, "/dev") || isAtOrBelow(mountPoint, "/run") ||
+         isAtOrBelow(mountPoint, "/snap");
 }
 
 ProcMountSource::ProcMountSource() : m_fd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}

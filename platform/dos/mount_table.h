@@ -26,8 +26,8 @@ std::vector<MountEntry> parseMountInfo(std::string_view text);
 // file system. Pseudo file systems (proc, tmpfs, cgroup, overlay...) are not storage.
 bool holdsStorage(const MountEntry& entry);
 
-// True for mount points the drive map leaves out: /proc, /sys, /dev and /run and what lies
-// below them, except /run/media and below.
+// True for mount points the drive map leaves out: /proc, /sys, /dev, /run and /snap and what
+// lies below them, except /run/media and below.
 bool isSystemMountPoint(std::string_view mountPoint);
 
 // Where the mount table comes from. The drive map asks changed() at every drive query, so it

@@ -106,6 +106,7 @@ TEST(MountInfoTest, TellsStorageFromPseudoFileSystemsAndSystemFolders) {
   EXPECT_TRUE(isSystemMountPoint("/sys/fs/cgroup"));
   EXPECT_TRUE(isSystemMountPoint("/dev/shm"));
   EXPECT_TRUE(isSystemMountPoint("/run/user/1000"));
+  EXPECT_TRUE(isSystemMountPoint("/snap/core22/1122"));
   EXPECT_FALSE(isSystemMountPoint("/run/media/me/USB"));
   EXPECT_FALSE(isSystemMountPoint("/devices"));
   EXPECT_FALSE(isSystemMountPoint("/home"));
