@@ -95,6 +95,9 @@ using PPIB = PIB*;
 
 // Waits for a thread to end (*ptid 0: any other thread; its id comes back in *ptid).
 APIRET DosWaitThread(PTID ptid, ULONG option);
+// Suspensions count: a thread suspended twice runs again after the second resume. A thread
+// inside a platform call stops when it leaves its last platform lock; in its own code it stops
+// where it is, as on PM, so a thread suspended while holding a lock of the program's keeps it.
 APIRET DosSuspendThread(TID tid);
 APIRET DosResumeThread(TID tid);
 APIRET DosEnterCritSec();

@@ -35,29 +35,24 @@ class Signal {
   bool m_raised = false;
 };
 
-// A counter a worker raises, with a wait for it to pass a value.
+// A counter a worker raises, with a wait for it to pass a value. It shares no mutex with the
+// worker: a thread may be suspended anywhere in its own code, and one suspended holding a lock
+// that the test then asked for would hang the test (as it would any program).
 class Progress {
  public:
   void step() {
-    {
-      std::lock_guard lock(m_mutex);
-      ++m_count;
+    m_count.fetch_add(1);
+    m_count.notify_all();
+  }
+  long count() const { return m_count.load(); }
+  void waitBeyond(long value) const {
+    for (int seen = m_count.load(); seen <= value; seen = m_count.load()) {
+      m_count.wait(seen);
     }
-    m_changed.notify_all();
-  }
-  long count() {
-    std::lock_guard lock(m_mutex);
-    return m_count;
-  }
-  void waitBeyond(long value) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_count > value; });
   }
 
  private:
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  long m_count = 0;
+  std::atomic<int> m_count{0};
 };
 
 // A worker that makes progress through platform calls until told to stop.
@@ -208,6 +203,19 @@ TEST(ThreadSuspendTest, SuspendedThreadMakesNoProgressUntilResumed) {
   ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
   EXPECT_EQ(DosSuspendThread(tid), ERROR_INVALID_THREADID);
   EXPECT_EQ(DosResumeThread(tid), ERROR_INVALID_THREADID);
+}
+
+TEST(ThreadSuspendTest, AThreadSuspendedBeforeItRunsStartsSuspended) {
+  Spinner spinner;
+  TID tid = startOrFail(Spinner::run, &spinner);
+  ASSERT_EQ(DosSuspendThread(tid), NO_ERROR);
+  const long frozen = spinner.progress.count();
+  giveItAChance();
+  EXPECT_EQ(spinner.progress.count(), frozen);
+  ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
+  spinner.progress.waitBeyond(frozen);
+  spinner.stop = true;
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
 }
 
 // A worker inside a platform call: it holds the window-manager lock until told to leave it,
