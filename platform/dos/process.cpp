@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -39,12 +40,22 @@ class Children {
   struct Child {
     ChildKind kind = ChildKind::Waitable;
     bool ended = false;
+    // False when no reaper thread could be started: the waiter then collects the child itself.
+    bool reaped = true;
     RESULTCODES result{};
   };
 
   void add(pid_t pid, ChildKind kind) {
     core::PlatformLock lock(m_mutex);
-    m_children[pid] = Child{kind, false, {}};
+    m_children[pid] = Child{kind, false, true, {}};
+  }
+
+  void withoutReaper(pid_t pid) {
+    core::PlatformLock lock(m_mutex);
+    auto it = m_children.find(pid);
+    if (it != m_children.end()) {
+      it->second.reaped = false;
+    }
   }
 
   void ended(pid_t pid, RESULTCODES result) {
@@ -84,6 +95,10 @@ class Children {
         // A detached program is nobody's child to wait for.
         return ERROR_WAIT_NO_CHILDREN;
       }
+      if (!it->second.reaped) {
+        lock.unlock();
+        return collect(pid, wait, result, endedPid);
+      }
     } else if (!anyWaitable()) {
       return ERROR_WAIT_NO_CHILDREN;
     }
@@ -107,6 +122,8 @@ class Children {
   }
 
  private:
+  APIRET collect(pid_t pid, bool wait, RESULTCODES& result, pid_t& endedPid);
+
   bool anyWaitable() const {
     return std::any_of(m_children.begin(), m_children.end(),
                        [](const auto& item) { return item.second.kind == ChildKind::Waitable; });
@@ -234,15 +251,37 @@ pid_t waitFor(pid_t pid, int& status) {
 }
 
 void startReaper(pid_t pid) {
-  std::thread([pid] {
-    int status = 0;
-    if (waitFor(pid, status) == pid) {
-      children().ended(pid, resultOf(status));
-    } else {
-      // Collected by someone else: how it ended is lost.
-      children().lost(pid);
-    }
-  }).detach();
+  try {
+    std::thread([pid] {
+      int status = 0;
+      if (waitFor(pid, status) == pid) {
+        children().ended(pid, resultOf(status));
+      } else {
+        // Collected by someone else: how it ended is lost.
+        children().lost(pid);
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    children().withoutReaper(pid);
+  }
+}
+
+APIRET Children::collect(pid_t pid, bool wait, RESULTCODES& result, pid_t& endedPid) {
+  int status = 0;
+  pid_t got = 0;
+  do {
+    got = ::waitpid(pid, &status, wait ? 0 : WNOHANG);
+  } while (got < 0 && errno == EINTR);
+  if (got == 0) {
+    return ERROR_CHILD_NOT_COMPLETE;
+  }
+  lost(pid);
+  if (got < 0) {
+    return ERROR_WAIT_NO_CHILDREN;
+  }
+  result = resultOf(status);
+  endedPid = got;
+  return NO_ERROR;
 }
 
 }  // namespace
