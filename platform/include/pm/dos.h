@@ -93,13 +93,17 @@ struct PIB {
 };
 using PPIB = PIB*;
 
-// Waits for a thread to end (*ptid 0: any other thread; its id comes back in *ptid).
+// Waits for a thread to end (*ptid 0: any other thread; its id comes back in *ptid). A thread
+// that has ended and whose id has not been given to a new thread yet counts as ended, so a
+// wait that comes just too late still succeeds.
 APIRET DosWaitThread(PTID ptid, ULONG option);
 // Suspensions count: a thread suspended twice runs again after the second resume. A thread
 // inside a platform call stops when it leaves its last platform lock; in its own code it stops
 // where it is, as on PM, so a thread suspended while holding a lock of the program's keeps it.
 APIRET DosSuspendThread(TID tid);
 APIRET DosResumeThread(TID tid);
+// While one thread holds the critical section (it nests), every other thread waits at its next
+// platform call, until the holder leaves it or ends.
 APIRET DosEnterCritSec();
 APIRET DosExitCritSec();
 APIRET DosSleep(ULONG msec);
