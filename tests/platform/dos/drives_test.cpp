@@ -265,8 +265,10 @@ TEST_F(DriveCallsTest, ReturnCodes) {
 
 TEST_F(DriveCallsTest, CurrentDiskIsTheLongestPrefixOfTheCurrentFolder) {
   const std::filesystem::path before = std::filesystem::current_path();
-  const std::filesystem::path tmp = std::filesystem::temp_directory_path();
-  const std::string inner = (tmp / "plenora-cwd-test").string();
+  char pattern[] = "/tmp/plenora-cwd-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path tmp = pattern;
+  const std::string inner = (tmp / "inner").string();
   std::filesystem::create_directories(inner);
   setDriveMap(DriveMap::fromText("C=/;D=" + tmp.string() + ";E=" + inner + ";Z=" + inner + "x"));
   m_probe->figuresByPath[inner] = {4096, 10, 5, 1};
@@ -280,7 +282,7 @@ TEST_F(DriveCallsTest, CurrentDiskIsTheLongestPrefixOfTheCurrentFolder) {
   EXPECT_EQ(DosQueryFSInfo(0, FSIL_ALLOC, &a, sizeof a), NO_ERROR) << "drive 0 is the current drive";
   EXPECT_EQ(a.cUnit, 10U);
   std::filesystem::current_path(before);
-  std::filesystem::remove(inner);
+  std::filesystem::remove_all(tmp);
 }
 
 // Real file systems: tmpfs mounts of known sizes. Needs root.
