@@ -23,8 +23,8 @@ struct SharedSurface {
 class SurfaceLock {
  public:
   explicit SurfaceLock(SharedSurface& shared) : m_shared(shared) {
-    m_shared.mutex.lock();
     noteLockTaken();
+    m_shared.mutex.lock();
   }
   ~SurfaceLock() {
     m_shared.mutex.unlock();

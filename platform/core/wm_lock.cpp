@@ -4,9 +4,12 @@
 #include <atomic>
 #include <cassert>
 
+#include "core/crit_sec.h"
+
 namespace pm::core {
 namespace {
-thread_local int t_locksHeld = 0;
+// Read by the stop signal's handler on the same thread, so it is a lock-free atomic.
+thread_local std::atomic<int> t_locksHeld{0};
 thread_local bool t_wmHeld = false;
 std::atomic<LockReleasedHandler> g_releasedHandler{nullptr};
 }  // namespace
@@ -30,10 +33,16 @@ WmLock::~WmLock() {
 
 void WmLock::lock() {
   assert(!t_wmHeld && "window-manager lock taken twice by one thread");
+  // Taking the lock from outside every other platform lock is an entry into the window
+  // system, where a critical section held by another thread makes this one wait.
+  if (t_locksHeld.load() == 0) {
+    critSecGate();
+  }
+  // Counted before it is taken, so the thread is never stopped holding it uncounted.
+  noteLockTaken();
   wmMutex().lock();
   t_wmHeld = true;
   m_held = true;
-  noteLockTaken();
 }
 
 void WmLock::unlock() {
@@ -55,6 +64,6 @@ void noteLockReleased() {
   }
 }
 
-int platformLocksHeld() { return t_locksHeld; }
+int platformLocksHeld() { return t_locksHeld.load(); }
 
 }  // namespace pm::core

@@ -1,0 +1,138 @@
+// DosBeep: a square wave through SDL audio, or silence when no audio device opens; either way
+// the call lasts the duration asked for.
+#include "dos/beep.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/crit_sec.h"
+#include "core/platform_lock.h"
+#include "pm/dos.h"
+
+namespace pm::dos {
+namespace {
+
+constexpr ULONG kLowestFrequency = 0x25;
+constexpr ULONG kHighestFrequency = 0x7FFF;
+constexpr std::int16_t kAmplitude = 6000;
+
+// The one audio device of the process's beeps, opened on the first beep. Beeps follow one
+// another as the system speaker's do, so one lock covers a whole beep.
+class Speaker {
+ public:
+  void beep(ULONG frequency, ULONG duration) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(duration);
+    core::PlatformLock lock(m_mutex);
+    if (!m_tried) {
+      m_tried = true;
+      open();
+    }
+    m_played.store(m_device != 0);
+    if (m_device != 0) {
+      play(frequency, duration);
+    }
+    std::this_thread::sleep_until(deadline);
+    if (m_device != 0) {
+      SDL_PauseAudioDevice(m_device, 1);
+      SDL_ClearQueuedAudio(m_device);
+    }
+  }
+
+  void reset() {
+    core::PlatformLock lock(m_mutex);
+    close();
+    m_tried = false;
+  }
+
+  bool played() const { return m_played.load(); }
+
+ private:
+  void open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      return;
+    }
+    m_audioStarted = true;
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    SDL_AudioSpec have{};
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (m_device == 0) {
+      close();
+      return;
+    }
+    m_rate = static_cast<unsigned>(have.freq);
+  }
+
+  void close() {
+    if (m_device != 0) {
+      SDL_CloseAudioDevice(m_device);
+      m_device = 0;
+    }
+    if (m_audioStarted) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      m_audioStarted = false;
+    }
+  }
+
+  void play(ULONG frequency, ULONG duration) {
+    const std::size_t count = static_cast<std::size_t>(std::uint64_t{m_rate} * duration / 1000U);
+    std::vector<std::int16_t> samples(count);
+    std::uint64_t phase = 0;
+    fillSquareWave(samples.data(), samples.size(), frequency, m_rate, kAmplitude, phase);
+    SDL_ClearQueuedAudio(m_device);
+    SDL_QueueAudio(m_device, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    SDL_PauseAudioDevice(m_device, 0);
+  }
+
+  std::mutex m_mutex;
+  bool m_tried = false;
+  bool m_audioStarted = false;
+  SDL_AudioDeviceID m_device = 0;
+  unsigned m_rate = 48000;
+  std::atomic<bool> m_played{false};
+};
+
+Speaker& speaker() {
+  static Speaker* instance = new Speaker;
+  return *instance;
+}
+
+}  // namespace
+
+void fillSquareWave(std::int16_t* out, std::size_t count, unsigned frequency, unsigned sampleRate,
+                    std::int16_t amplitude, std::uint64_t& phase) {
+  if (sampleRate == 0) {
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = phase * 2 < sampleRate ? amplitude : static_cast<std::int16_t>(-amplitude);
+    phase = (phase + frequency) % sampleRate;
+  }
+}
+
+bool lastBeepPlayed() {
+  return speaker().played();
+}
+
+void resetSpeaker() {
+  speaker().reset();
+}
+
+}  // namespace pm::dos
+
+APIRET DosBeep(ULONG frequency, ULONG duration) {
+  pm::core::critSecGate();
+  if (frequency < pm::dos::kLowestFrequency || frequency > pm::dos::kHighestFrequency) {
+    return ERROR_INVALID_FREQUENCY;
+  }
+  pm::dos::speaker().beep(frequency, duration);
+  return NO_ERROR;
+}

@@ -1,0 +1,82 @@
+// The drive map: which path each drive letter A to Z stands for, and whether it is there now.
+//
+// Two kinds: a map given as text (the PM_DRIVES setting: "C=/;D=/home|HOME"), fixed for the
+// process, or a map made from the mount table. A map from the mount table gives C to / and D
+// onwards to the other mounted file systems that hold storage, in table order, and keeps
+// letters where they are: a mount that goes away leaves its letter not ready, and a mount
+// that comes back at the same path takes it again. It looks for mount changes whenever a drive
+// is asked for, with one poll() that does not wait, so it needs no thread.
+//
+// Contract: thread-safe; every call takes the map's own lock for a short, non-blocking time.
+// Nothing that may block on a file system runs under it.
+#ifndef PM_DOS_DRIVE_MAP_H
+#define PM_DOS_DRIVE_MAP_H
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/mount_table.h"
+#include "pm/types.h"
+
+namespace pm::dos {
+
+constexpr int kDriveCount = 26;
+
+struct Drive {
+  enum class State { Unmapped, NotReady, Mapped };
+  State state = State::Unmapped;
+  std::string path;
+  // The label the map gives, when it gives one; otherwise the file system is asked.
+  bool hasLabel = false;
+  std::string label;
+};
+
+class DriveMap {
+ public:
+  using MountFilter = std::function<bool(const MountEntry&)>;
+
+  // A fixed map from PM_DRIVES text. Entries that do not parse are left out.
+  static std::shared_ptr<DriveMap> fromText(std::string_view text);
+  // A map that follows the mount table. The filter picks the mounts that become drives (D
+  // onwards); the default takes storage outside the system folders.
+  static std::shared_ptr<DriveMap> fromMountTable(std::unique_ptr<MountSource> source,
+                                                  MountFilter filter = defaultFilter);
+  static bool defaultFilter(const MountEntry& entry);
+
+  // Drive index 0 is A, 25 is Z.
+  Drive drive(int index);
+  // The letters that exist, bit 0 for A. A letter not ready still exists.
+  ULONG letterMask();
+  // The index and path of every drive that is there now (a folder whose mount has gone away
+  // belongs to the drive it lies on).
+  std::vector<std::pair<int, std::string>> paths();
+
+ private:
+  struct Slot {
+    bool assigned = false;
+    bool mounted = false;
+    std::string path;
+    unsigned major = 0;
+    unsigned minor = 0;
+    bool hasLabel = false;
+    std::string label;
+  };
+
+  DriveMap() = default;
+  void refreshLocked();
+
+  std::mutex m_mutex;
+  std::array<Slot, kDriveCount> m_slots{};
+  std::unique_ptr<MountSource> m_source;  // null for a map given as text
+  MountFilter m_filter;
+  bool m_read = false;
+};
+
+}  // namespace pm::dos
+
+#endif

@@ -1,0 +1,181 @@
+// DosQueryFSInfo and DosQueryCurrentDisk over the drive map and the file-system probe.
+#include "dos/drives.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "core/crit_sec.h"
+#include "core/platform_lock.h"
+
+namespace pm::dos {
+namespace {
+
+constexpr std::uint64_t kSector = 512;
+constexpr std::size_t kMaxLabel = 11;
+
+std::mutex& mapMutex() {
+  static std::mutex* mutex = new std::mutex;
+  return *mutex;
+}
+
+std::shared_ptr<DriveMap>& mapSlot() {
+  static auto* slot = new std::shared_ptr<DriveMap>;
+  return *slot;
+}
+
+std::shared_ptr<DriveMap> makeDriveMap() {
+  if (const char* text = std::getenv("PM_DRIVES"); text != nullptr && *text != '\0') {
+    return DriveMap::fromText(text);
+  }
+  return DriveMap::fromMountTable(std::make_unique<ProcMountSource>());
+}
+
+bool isPrefixFolder(const std::string& folder, const std::string& path) {
+  if (folder == "/") {
+    return !path.empty() && path.front() == '/';
+  }
+  return path.compare(0, folder.size(), folder) == 0 &&
+         (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// The drive whose path is the longest prefix of the current folder; 0 when none is.
+ULONG currentDiskNumber(DriveMap& map) {
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) {
+    return 0;
+  }
+  const std::string cwd = buffer;
+  ULONG best = 0;
+  std::size_t bestLength = 0;
+  for (const auto& [index, path] : map.paths()) {
+    if (isPrefixFolder(path, cwd) && (best == 0 || path.size() > bestLength)) {
+      best = static_cast<ULONG>(index + 1);
+      bestLength = path.size();
+    }
+  }
+  return best;
+}
+
+APIRET queryAllocation(const Drive& drive, FsProbe& probe, PVOID buffer) {
+  const std::optional<FsFigures> figures = probe.figures(drive.path);
+  if (!figures) {
+    return ERROR_NOT_READY;
+  }
+  const FSALLOCATE allocation = allocationOf(*figures);
+  std::memcpy(buffer, &allocation, sizeof allocation);
+  return NO_ERROR;
+}
+
+APIRET queryVolume(const Drive& drive, FsProbe& probe, PVOID buffer) {
+  // A drive that cannot answer for its space has no volume to name either.
+  if (!probe.figures(drive.path)) {
+    return ERROR_NOT_READY;
+  }
+  const std::string label = volumeLabel(drive.hasLabel ? drive.label : probe.label(drive.path));
+  FSINFO info{};
+  info.vol.cch = static_cast<BYTE>(label.size());
+  std::memcpy(info.vol.szVolLabel, label.data(), label.size());
+  info.vol.szVolLabel[label.size()] = '\0';
+  std::memcpy(buffer, &info, sizeof info);
+  return NO_ERROR;
+}
+
+}  // namespace
+
+std::shared_ptr<DriveMap> driveMap() {
+  core::PlatformLock lock(mapMutex());
+  if (!mapSlot()) {
+    mapSlot() = makeDriveMap();
+  }
+  return mapSlot();
+}
+
+void setDriveMap(std::shared_ptr<DriveMap> map) {
+  core::PlatformLock lock(mapMutex());
+  mapSlot() = std::move(map);
+}
+
+FSALLOCATE allocationOf(const FsFigures& figures) {
+  std::uint64_t sectorsPerUnit = figures.unitBytes / kSector;
+  std::uint64_t units = figures.units;
+  std::uint64_t avail = figures.unitsAvail;
+  // Blocks smaller than a sector, or not a whole number of sectors, are counted in sectors.
+  if (sectorsPerUnit == 0 || figures.unitBytes % kSector != 0) {
+    units = units * figures.unitBytes / kSector;
+    avail = avail * figures.unitBytes / kSector;
+    sectorsPerUnit = 1;
+  }
+  while ((units > UINT32_MAX || avail > UINT32_MAX) && sectorsPerUnit <= UINT32_MAX / 2) {
+    sectorsPerUnit *= 2;
+    units /= 2;
+    avail /= 2;
+  }
+  FSALLOCATE allocation{};
+  allocation.idFileSystem = figures.fileSystemId;
+  allocation.cSectorUnit = static_cast<ULONG>(sectorsPerUnit);
+  allocation.cUnit = static_cast<ULONG>(std::min<std::uint64_t>(units, UINT32_MAX));
+  allocation.cUnitAvail = static_cast<ULONG>(std::min<std::uint64_t>(avail, UINT32_MAX));
+  allocation.cbSector = static_cast<USHORT>(kSector);
+  return allocation;
+}
+
+std::string volumeLabel(std::string label) {
+  const std::size_t end = label.find('\0');
+  if (end != std::string::npos) {
+    label.resize(end);
+  }
+  if (label.size() > kMaxLabel) {
+    label.resize(kMaxLabel);
+  }
+  return label;
+}
+
+}  // namespace pm::dos
+
+APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
+  using namespace pm::dos;
+  pm::core::critSecGate();
+  if (disknum > kDriveCount) {
+    return ERROR_INVALID_DRIVE;
+  }
+  if (infolevel != FSIL_ALLOC && infolevel != FSIL_VOLSER) {
+    return ERROR_INVALID_LEVEL;
+  }
+  const ULONG needed = infolevel == FSIL_ALLOC ? sizeof(FSALLOCATE) : sizeof(FSINFO);
+  if (pBuf == nullptr || cbBuf < needed) {
+    return ERROR_BUFFER_OVERFLOW;
+  }
+  const std::shared_ptr<DriveMap> map = driveMap();
+  if (disknum == 0) {
+    disknum = currentDiskNumber(*map);
+    if (disknum == 0) {
+      return ERROR_INVALID_DRIVE;
+    }
+  }
+  const Drive drive = map->drive(static_cast<int>(disknum) - 1);
+  if (drive.state == Drive::State::Unmapped) {
+    return ERROR_INVALID_DRIVE;
+  }
+  if (drive.state == Drive::State::NotReady) {
+    return ERROR_NOT_READY;
+  }
+  // The probe runs without any lock, so a file system that hangs stops this caller only.
+  const std::shared_ptr<FsProbe> probe = fsProbe();
+  return infolevel == FSIL_ALLOC ? queryAllocation(drive, *probe, pBuf) : queryVolume(drive, *probe, pBuf);
+}
+
+APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical) {
+  using namespace pm::dos;
+  pm::core::critSecGate();
+  if (pdisknum == nullptr || plogical == nullptr) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  const std::shared_ptr<pm::dos::DriveMap> map = pm::dos::driveMap();
+  *pdisknum = currentDiskNumber(*map);
+  *plogical = map->letterMask();
+  return NO_ERROR;
+}

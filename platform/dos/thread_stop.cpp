@@ -1,0 +1,103 @@
+// Suspension of threads by signal, with stops deferred to a moment without platform locks.
+#include "dos/thread_stop.h"
+
+#include <linux/futex.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <mutex>
+
+#include "core/wm_lock.h"
+
+namespace pm::dos {
+namespace {
+
+// Futex calls on the atomic counters; plain system calls, so they may be made in a signal
+// handler.
+int* futexWord(std::atomic<int>& word) {
+  return reinterpret_cast<int*>(&word);
+}
+
+void futexWait(std::atomic<int>& word, int expected) {
+  ::syscall(SYS_futex, futexWord(word), FUTEX_WAIT_PRIVATE, expected, nullptr, nullptr, 0);
+}
+
+void futexWakeAll(std::atomic<int>& word) {
+  ::syscall(SYS_futex, futexWord(word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+// Waits while the thread is suspended.
+void park(core::ThreadEntry& entry) {
+  for (;;) {
+    const int count = entry.suspendCount.load();
+    if (count <= 0) {
+      return;
+    }
+    futexWait(entry.suspendCount, count);
+  }
+}
+
+void onStopSignal(int) {
+  const int savedErrno = errno;
+  if (core::ThreadEntry* entry = core::currentThreadEntryIfAny()) {
+    const bool stopNow = core::currentThreadStoppable() && core::platformLocksHeld() == 0;
+    entry->stopAcks.fetch_add(1);
+    futexWakeAll(entry->stopAcks);
+    if (stopNow) {
+      park(*entry);
+    }
+  }
+  errno = savedErrno;
+}
+
+// A stop that had to wait for the thread's platform locks happens here.
+void onLastLockReleased() {
+  core::ThreadEntry* entry = core::currentThreadEntryIfAny();
+  if (entry != nullptr && core::currentThreadStoppable() && entry->suspendCount.load() > 0) {
+    park(*entry);
+  }
+}
+
+}  // namespace
+
+int stopSignal() {
+  return SIGRTMIN + 3;
+}
+
+void installThreadStop() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(stopSignal(), &action, nullptr);
+    core::setLockReleasedHandler(onLastLockReleased);
+  });
+}
+
+void suspendThread(core::ThreadEntry& entry) {
+  if (entry.suspendCount.fetch_add(1) != 0) {
+    return;
+  }
+  const int acks = entry.stopAcks.load();
+  ::pthread_kill(entry.handle, stopSignal());
+  while (entry.stopAcks.load() == acks) {
+    futexWait(entry.stopAcks, acks);
+  }
+}
+
+bool resumeThread(core::ThreadEntry& entry) {
+  if (entry.suspendCount.load() == 0) {
+    return false;
+  }
+  if (entry.suspendCount.fetch_sub(1) == 1) {
+    futexWakeAll(entry.suspendCount);
+  }
+  return true;
+}
+
+}  // namespace pm::dos

@@ -1,0 +1,354 @@
+// Threads: start and end, waiting, suspension, the critical section, ids and info blocks.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "core/crit_sec.h"
+#include "core/wm_lock.h"
+#include "pm/dos.h"
+
+namespace {
+
+// A flag one thread raises and another waits for.
+class Signal {
+ public:
+  void raise() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_raised = true;
+    }
+    m_changed.notify_all();
+  }
+  void wait() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_raised; });
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_raised = false;
+};
+
+// A counter a worker raises, with a wait for it to pass a value. It shares no mutex with the
+// worker: a thread may be suspended anywhere in its own code, and one suspended holding a lock
+// that the test then asked for would hang the test (as it would any program).
+class Progress {
+ public:
+  void step() {
+    m_count.fetch_add(1);
+    m_count.notify_all();
+  }
+  long count() const { return m_count.load(); }
+  void waitBeyond(long value) const {
+    for (int seen = m_count.load(); seen <= value; seen = m_count.load()) {
+      m_count.wait(seen);
+    }
+  }
+
+ private:
+  std::atomic<int> m_count{0};
+};
+
+// A worker that makes progress through platform calls until told to stop.
+struct Spinner {
+  Progress progress;
+  std::atomic<bool> stop{false};
+  static void run(void* raw) {
+    auto* self = static_cast<Spinner*>(raw);
+    while (!self->stop.load()) {
+      DosSleep(0);
+      self->progress.step();
+    }
+  }
+};
+
+void runSignal(void* raw) {
+  static_cast<Signal*>(raw)->wait();
+}
+
+// The pause that gives a thread which should be stopped the chance to show it is not.
+void giveItAChance() {
+  DosSleep(20);
+}
+
+TID startOrFail(void (*fn)(void*), void* arg, ULONG stack = 0) {
+  const LONG tid = pm::beginThread(fn, arg, stack);
+  EXPECT_GT(tid, 0);
+  return static_cast<TID>(tid);
+}
+
+TEST(ThreadWaitTest, WaitNowaitAndBadIds) {
+  Signal release;
+  TID tid = startOrFail(runSignal, &release);
+  TID probe = tid;
+  EXPECT_EQ(DosWaitThread(&probe, DCWW_NOWAIT), ERROR_THREAD_NOT_TERMINATED);
+  TID any = 0;
+  EXPECT_EQ(DosWaitThread(&any, DCWW_NOWAIT), ERROR_THREAD_NOT_TERMINATED);
+  release.raise();
+  EXPECT_EQ(DosWaitThread(&probe, DCWW_WAIT), NO_ERROR);
+  EXPECT_EQ(DosWaitThread(&probe, DCWW_NOWAIT), NO_ERROR)
+      << "an ended thread whose id is free counts as ended";
+
+  TID never = 4000;
+  EXPECT_EQ(DosWaitThread(&never, DCWW_WAIT), ERROR_INVALID_THREADID);
+  PTIB tib = nullptr;
+  ASSERT_EQ(DosGetInfoBlocks(&tib, nullptr), NO_ERROR);
+  TID self = tib->tib_ptib2->tib2_ultid;
+  EXPECT_EQ(DosWaitThread(&self, DCWW_WAIT), ERROR_INVALID_THREADID);
+  EXPECT_EQ(DosWaitThread(&probe, 7), ERROR_INVALID_PARAMETER);
+}
+
+TEST(ThreadIdTest, IdsComeBackOnlyAfterTheirThreadEnded) {
+  Signal first;
+  Signal second;
+  Signal third;
+  const TID a = startOrFail(runSignal, &first);
+  const TID b = startOrFail(runSignal, &second);
+  const TID c = startOrFail(runSignal, &third);
+  EXPECT_NE(a, b);
+  EXPECT_NE(b, c);
+  EXPECT_NE(a, c);
+  first.raise();
+  TID wait = a;
+  ASSERT_EQ(DosWaitThread(&wait, DCWW_WAIT), NO_ERROR);
+  Signal fourth;
+  const TID d = startOrFail(runSignal, &fourth);
+  EXPECT_EQ(d, a) << "the lowest free id, freed by the thread that ended";
+  second.raise();
+  third.raise();
+  fourth.raise();
+  for (TID tid : {b, c, d}) {
+    EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+  }
+}
+
+struct StackReport {
+  std::size_t size = 0;
+  TID tid = 0;
+  static void run(void* raw) {
+    auto* self = static_cast<StackReport*>(raw);
+    PTIB tib = nullptr;
+    DosGetInfoBlocks(&tib, nullptr);
+    self->size = static_cast<std::size_t>(static_cast<char*>(tib->tib_pstacklimit) -
+                                          static_cast<char*>(tib->tib_pstack));
+    self->tid = tib->tib_ptib2->tib2_ultid;
+  }
+};
+
+TEST(ThreadStartTest, StackIsNeverBelowTheMinimumAndTheAskedSizeIsKept) {
+  struct Case {
+    ULONG asked;
+    std::size_t atLeast;
+  };
+  const Case cases[] = {{0, pm::kMinThreadStack}, {16384, pm::kMinThreadStack}, {1024 * 1024, 1024 * 1024}};
+  for (const Case& c : cases) {
+    StackReport report;
+    Signal hold;
+    struct Both {
+      StackReport* report;
+      Signal* hold;
+    } both{&report, &hold};
+    TID tid = startOrFail(
+        [](void* raw) {
+          auto* b = static_cast<Both*>(raw);
+          StackReport::run(b->report);
+          b->hold->wait();
+        },
+        &both, c.asked);
+    EXPECT_EQ(pm::threadStackRequested(tid), c.asked);
+    hold.raise();
+    ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+    EXPECT_GE(report.size, c.atLeast) << c.asked;
+    EXPECT_EQ(report.tid, tid);
+  }
+}
+
+TEST(ThreadStartTest, EndThreadEndsTheCallerAtOnce) {
+  struct Ender {
+    std::atomic<bool> after{false};
+    static void run(void* raw) {
+      auto* self = static_cast<Ender*>(raw);
+      pm::endThread();
+      self->after = true;
+    }
+  } ender;
+  TID tid = startOrFail(Ender::run, &ender);
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+  EXPECT_FALSE(ender.after.load());
+  EXPECT_EQ(pm::beginThread(nullptr, nullptr, 0), -1);
+}
+
+TEST(ThreadSuspendTest, SuspendedThreadMakesNoProgressUntilResumed) {
+  Spinner spinner;
+  TID tid = startOrFail(Spinner::run, &spinner);
+  spinner.progress.waitBeyond(0);
+  ASSERT_EQ(DosSuspendThread(tid), NO_ERROR);
+  ASSERT_EQ(DosSuspendThread(tid), NO_ERROR);  // suspensions count
+  const long frozen = spinner.progress.count();
+  giveItAChance();
+  EXPECT_EQ(spinner.progress.count(), frozen);
+  ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
+  giveItAChance();
+  EXPECT_EQ(spinner.progress.count(), frozen) << "one resume of two suspensions";
+  ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
+  spinner.progress.waitBeyond(frozen + 1);
+  EXPECT_EQ(DosResumeThread(tid), ERROR_NOT_FROZEN);
+  spinner.stop = true;
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+  EXPECT_EQ(DosSuspendThread(tid), ERROR_INVALID_THREADID);
+  EXPECT_EQ(DosResumeThread(tid), ERROR_INVALID_THREADID);
+}
+
+TEST(ThreadSuspendTest, AThreadSuspendedBeforeItRunsStartsSuspended) {
+  Spinner spinner;
+  TID tid = startOrFail(Spinner::run, &spinner);
+  ASSERT_EQ(DosSuspendThread(tid), NO_ERROR);
+  const long frozen = spinner.progress.count();
+  giveItAChance();
+  EXPECT_EQ(spinner.progress.count(), frozen);
+  ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
+  spinner.progress.waitBeyond(frozen);
+  spinner.stop = true;
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+}
+
+// A worker inside a platform call: it holds the window-manager lock until told to leave it,
+// then goes on making progress through platform calls.
+struct InsideCall {
+  Signal inside;
+  Signal leave;
+  Progress progress;
+  std::atomic<bool> stop{false};
+  static void run(void* raw) {
+    auto* self = static_cast<InsideCall*>(raw);
+    {
+      pm::core::WmLock lock;
+      self->inside.raise();
+      self->leave.wait();
+    }
+    while (!self->stop.load()) {
+      self->progress.step();
+      DosSleep(0);
+    }
+  }
+};
+
+TEST(ThreadSuspendTest, ThreadSuspendedInsideAPlatformCallStopsOnlyOnceItHoldsNoLock) {
+  InsideCall worker;
+  TID tid = startOrFail(InsideCall::run, &worker);
+  worker.inside.wait();
+  ASSERT_EQ(DosSuspendThread(tid), NO_ERROR);
+  worker.leave.raise();
+  {
+    // Were the worker stopped with the lock held, this would never return.
+    pm::core::WmLock lock;
+  }
+  giveItAChance();
+  EXPECT_EQ(worker.progress.count(), 0);
+  ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
+  worker.progress.waitBeyond(0);
+  worker.stop = true;
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+}
+
+TEST(CritSecTest, OtherThreadsWaitAtTheGateWhileAThreadInsideACallFinishesIt) {
+  InsideCall worker;
+  TID tid = startOrFail(InsideCall::run, &worker);
+  worker.inside.wait();
+  ASSERT_EQ(DosEnterCritSec(), NO_ERROR);
+  worker.leave.raise();
+  {
+    // The worker finishes the call it is in and lets go of the lock.
+    pm::core::WmLock lock;
+  }
+  giveItAChance();
+  EXPECT_LE(worker.progress.count(), 1) << "the worker's next platform call waits at the gate";
+  const long held = worker.progress.count();
+  giveItAChance();
+  EXPECT_EQ(worker.progress.count(), held);
+  ASSERT_EQ(DosExitCritSec(), NO_ERROR);
+  worker.progress.waitBeyond(held + 1);
+  worker.stop = true;
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+}
+
+TEST(CritSecTest, NestsAndRefusesAnExitWithoutEnter) {
+  EXPECT_EQ(DosExitCritSec(), ERROR_CRITSEC_UNDERFLOW);
+  ASSERT_EQ(DosEnterCritSec(), NO_ERROR);
+  ASSERT_EQ(DosEnterCritSec(), NO_ERROR);
+  DosSleep(0);  // the holder passes its own gate
+  EXPECT_EQ(DosExitCritSec(), NO_ERROR);
+  EXPECT_EQ(DosExitCritSec(), NO_ERROR);
+  EXPECT_EQ(DosExitCritSec(), ERROR_CRITSEC_UNDERFLOW);
+}
+
+TEST(CritSecTest, ACriticalSectionEndsWithTheThreadThatHeldIt) {
+  struct Holder {
+    Signal entered;
+    std::atomic<bool> ending{false};
+    static void run(void* raw) {
+      auto* self = static_cast<Holder*>(raw);
+      DosEnterCritSec();
+      self->entered.raise();
+      DosSleep(10);
+      self->ending = true;
+      pm::endThread();
+    }
+  } holder;
+  TID tid = startOrFail(Holder::run, &holder);
+  holder.entered.wait();
+  ULONG disk = 0;
+  ULONG map = 0;
+  // Any entry point waits until the holder has ended.
+  DosQueryCurrentDisk(&disk, &map);
+  EXPECT_TRUE(holder.ending.load());
+  EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+}
+
+TEST(CritSecTest, AWaiterReturnsWhenTheThreadItWaitsForEndsInsideTheCriticalSection) {
+  // The runtime's worker threads end this way: critical section, then the thread end.
+  TID tid = startOrFail(
+      [](void*) {
+        DosEnterCritSec();
+        DosSleep(5);
+        pm::endThread();
+      },
+      nullptr);
+  EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+  EXPECT_EQ(DosSleep(0), NO_ERROR) << "the section ended with the thread";
+}
+
+TEST(InfoBlocksTest, ProcessAndThreadIdsAndProgramPath) {
+  PTIB tib = nullptr;
+  PPIB pib = nullptr;
+  ASSERT_EQ(DosGetInfoBlocks(&tib, &pib), NO_ERROR);
+  EXPECT_EQ(pib->pib_ulpid, static_cast<ULONG>(::getpid()));
+  EXPECT_EQ(pib->pib_ulppid, static_cast<ULONG>(::getppid()));
+  char exe[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+  EXPECT_STREQ(pib->pib_pchcmd, exe);
+  char name[4096];
+  ASSERT_EQ(DosQueryModuleName(pib->pib_hmte, sizeof name, name), NO_ERROR);
+  EXPECT_STREQ(name, exe);
+  EXPECT_EQ(DosQueryModuleName(pib->pib_hmte, 2, name), ERROR_BAD_LENGTH);
+  EXPECT_NE(pib->pib_pchenv, nullptr);
+  EXPECT_NE(tib->tib_ptib2->tib2_ultid, 0U);
+  PTIB again = nullptr;
+  DosGetInfoBlocks(&again, nullptr);
+  EXPECT_EQ(again, tib);
+}
+
+TEST(SleepTest, SleepLastsAtLeastItsTime) {
+  EXPECT_EQ(DosSleep(0), NO_ERROR);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(DosSleep(5), NO_ERROR);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5));
+}
+
+}  // namespace
