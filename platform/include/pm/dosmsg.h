@@ -15,10 +15,11 @@
 #ifndef PM_DOSMSG_H
 #define PM_DOSMSG_H
 
+#include "pm/doserr.h"
 #include "pm/types.h"
 
 // Return codes of the message calls. A null buffer, length pointer or insertion string gives
-// ERROR_INVALID_PARAMETER (87).
+// ERROR_INVALID_PARAMETER (87) of pm/doserr.h.
 constexpr APIRET ERROR_MR_MSG_TOO_LONG = 316;     // the text was cut to the buffer
 constexpr APIRET ERROR_MR_MID_NOT_FOUND = 317;    // no message of that number in the file
 constexpr APIRET ERROR_MR_UN_ACC_MSGF = 318;      // the file is missing or cannot be read
