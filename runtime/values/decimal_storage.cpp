@@ -205,24 +205,6 @@ bool guiDecPadTo(GuiDecimal& d, LONG total) {
   return true;
 }
 
-GuiDecDigitsView guiDecView(const GuiDecimal& d) {
-  GuiDecDigitsView v{d.pDigits, d.lTotal, d.lDec, d.lSign < 0 ? -1 : 1};
-  LONG low = 0;
-  while (low < v.dec && v.digits[low] == '0') {
-    ++low;
-  }
-  v.digits += low;
-  v.total -= low;
-  v.dec -= low;
-  while (v.total > v.dec && v.digits[v.total - 1] == '0') {
-    --v.total;
-  }
-  if (v.total == 0) {
-    v.sign = 1;
-  }
-  return v;
-}
-
 GuiDecimal guiDecBlank(LONG total, LONG dec, LONG sign) {
   GuiDecimal r;
   if (total > 0 && GuiDecReserve(r, total)) {

@@ -50,7 +50,24 @@ struct GuiDecDigitsView {
   bool isZero() const { return total == 0; }
 };
 
-GuiDecDigitsView guiDecView(const GuiDecimal& d);
+// Inline: every arithmetic operation starts with it.
+inline GuiDecDigitsView guiDecView(const GuiDecimal& d) {
+  GuiDecDigitsView v{d.pDigits, d.lTotal, d.lDec, d.lSign < 0 ? -1 : 1};
+  LONG low = 0;
+  while (low < v.dec && v.digits[low] == '0') {
+    ++low;
+  }
+  v.digits += low;
+  v.total -= low;
+  v.dec -= low;
+  while (v.total > v.dec && v.digits[v.total - 1] == '0') {
+    --v.total;
+  }
+  if (v.total == 0) {
+    v.sign = 1;
+  }
+  return v;
+}
 
 // A result of `total` digits with `dec` decimals, all '0', in a buffer of at least that size;
 // zero (after the report) when the buffer cannot be allocated.

@@ -151,6 +151,20 @@ TEST_F(DecimalTest, MultiplicationIsExactAndNormal) {
   EXPECT_EQ(shape(GuiDecMul(dec("0"), dec("-7"))), (Shape{0, 0, 1}));
 }
 
+// All nines make every column as large as it gets: (10^n - 1)^2 = 10^2n - 2 * 10^n + 1. The
+// lengths cover both sides of the 809 digits up to which columns are summed in 16 bits.
+TEST_F(DecimalTest, MultiplicationCarriesFullColumns) {
+  for (std::size_t n : {1U, 7U, 8U, 9U, 21U, 808U, 809U, 810U, 1500U}) {
+    const GuiDecimal nines = dec(std::string(n, '9').c_str());
+    const std::string expected = std::string(n - 1, '9') + "8" + std::string(n - 1, '0') + "1";
+    EXPECT_EQ(text(GuiDecMul(nines, nines)), expected) << n << " nines";
+  }
+  const GuiDecimal longer = dec(std::string(1000, '9').c_str());
+  const GuiDecimal shorter = dec(std::string(3, '9').c_str());
+  EXPECT_EQ(text(GuiDecMul(longer, shorter)), "998" + std::string(997, '9') + "001");
+  EXPECT_EQ(text(GuiDecMul(shorter, longer)), "998" + std::string(997, '9') + "001");
+}
+
 TEST_F(DecimalTest, OperandsMayAliasEachOther) {
   const GuiDecimal a = dec("-2.5");
   EXPECT_EQ(text(GuiDecAdd(a, a)), "-5");
