@@ -191,6 +191,15 @@ GuiDecimal addSigned(const View& x, const View& y) {
   return r;
 }
 
+// Digits up to the highest one that is not '0'.
+LONG significantDigits(const View& v) {
+  LONG n = v.total;
+  while (n > 0 && v.digits[n - 1] == '0') {
+    --n;
+  }
+  return n;
+}
+
 View withoutFraction(View v) {
   v.digits += v.dec;
   v.total -= v.dec;
@@ -355,16 +364,24 @@ GuiDecimal GuiDecMul(const GuiDecimal& a, const GuiDecimal& b) {
   if (x.isZero() || y.isZero()) {
     return GuiDecimal();
   }
+  // The zeros between the point and the first significant digit of a number below 1 add
+  // nothing to the product's columns: only the significant digits are multiplied, and the
+  // result's zeros above them are the blank's. 1e-40000 * 1e-40000 costs one step, not 1.6e9.
+  View xs = x;
+  View ys = y;
+  xs.total = significantDigits(x);
+  ys.total = significantDigits(y);
+  const LONG digits = xs.total + ys.total;
+  const LONG total = std::max(digits, x.dec + y.dec);
   // The buffer reaches to a whole group of four digits, which the product writes at once.
-  const LONG total = x.total + y.total;
-  GuiDecimal r = guiDecBlank((total + 3) / 4 * 4, x.dec + y.dec, x.sign * y.sign);
+  GuiDecimal r = guiDecBlank(std::max((digits + 3) / 4 * 4, total), x.dec + y.dec, x.sign * y.sign);
   if (r.lTotal == 0) {
     return r;
   }
   r.lTotal = total;
   // The shorter operand runs in the outer loop: it bounds what a column can sum.
-  const View& outer = x.total <= y.total ? x : y;
-  const View& inner = x.total <= y.total ? y : x;
+  const View& outer = xs.total <= ys.total ? xs : ys;
+  const View& inner = xs.total <= ys.total ? ys : xs;
   const bool done = outer.total <= kPackedLimit ? productPacked(outer, inner, r.pDigits)
                                                 : productWide(outer, inner, r.pDigits);
   if (!done) {
