@@ -261,6 +261,23 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
+// Four digit characters as four 16-bit lanes of their values, the first in the lowest lane.
+std::uint64_t spreadDigits(const char* digits) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t four;
+    std::memcpy(&four, digits, sizeof four);
+    std::uint64_t x = four - 0x30303030U;  // no byte borrows: each is a digit character
+    x = (x | (x << 16)) & 0x0000FFFF0000FFFFULL;
+    return (x | (x << 8)) & 0x00FF00FF00FF00FFULL;
+  } else {
+    std::uint64_t word = 0;
+    for (int lane = 3; lane >= 0; --lane) {
+      word = (word << 16) | static_cast<std::uint64_t>(digits[lane] - '0');
+    }
+    return word;
+  }
+}
+
 bool productPacked(const View& outer, const View& inner, char* out) {
   constexpr LONG kLanes = 4;
   const LONG words = inner.total / kLanes + 2;
@@ -274,13 +291,16 @@ bool productPacked(const View& outer, const View& inner, char* out) {
   std::uint64_t* sums = packed + kLanes * words;
   // Each word is put together in a register (or-ing into memory lane by lane would chain
   // every digit behind the one before); the offset copies shift the lanes across words.
-  for (LONG w = 0; w * kLanes < inner.total; ++w) {
+  const LONG whole = inner.total / kLanes;
+  for (LONG w = 0; w < whole; ++w) {
+    packed[w] = spreadDigits(inner.digits + w * kLanes);
+  }
+  if (whole * kLanes < inner.total) {
     std::uint64_t word = 0;
-    for (LONG lane = kLanes - 1; lane >= 0; --lane) {
-      const LONG j = w * kLanes + lane;
-      word = (word << 16) | (j < inner.total ? static_cast<std::uint64_t>(inner.digits[j] - '0') : 0U);
+    for (LONG j = inner.total - 1; j >= whole * kLanes; --j) {
+      word = (word << 16) | static_cast<std::uint64_t>(inner.digits[j] - '0');
     }
-    packed[w] = word;
+    packed[whole] = word;
   }
   for (LONG shift = 1; shift < kLanes; ++shift) {
     std::uint64_t* copy = packed + shift * words;
