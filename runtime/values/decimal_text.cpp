@@ -41,9 +41,9 @@ bool readExponent(const char* text, LONG& exponent, const char*& end) {
   return true;
 }
 
-// Moves the point by exponent places: to the left by lowering lDec (zeros come in at the
-// top when it passes the first digit), to the right by raising it (zeros come in at the
-// bottom once the fraction is used up).
+// Moves the point by exponent places: a negative exponent moves it left by raising lDec
+// (zeros come in at the top once it passes the first digit), a positive one moves it right
+// by lowering lDec (zeros come in at the bottom once the fraction is used up).
 void applyExponent(GuiDecimal& d, LONG exponent) {
   if (exponent < 0) {
     if (guiDecPadTo(d, d.lDec - exponent)) {
