@@ -105,8 +105,10 @@ BOOL GuiDecGreaterEqual(const GuiDecimal& a, const GuiDecimal& b);
 GuiDecimal GuiDecAdd(const GuiDecimal& a, const GuiDecimal& b);
 GuiDecimal GuiDecSub(const GuiDecimal& a, const GuiDecimal& b);
 GuiDecimal GuiDecMul(const GuiDecimal& a, const GuiDecimal& b);
-// Quotient truncated toward zero: at least 11 decimals for short operands, more when the
-// operands have more digits. A zero divisor reports "Divide by zero" and gives zero.
+// Quotient truncated toward zero to a number of decimals that follows from the operands'
+// digits: 11 for short integers, plus b's decimals and its integer digits beyond a's, minus
+// a's decimals and the zeros that lead b below 1 (1 / 3 = 0.33333333333, 1 / 0.05 = 20 from
+// 9 decimals); never fewer than 0. A zero divisor reports "Divide by zero" and gives zero.
 GuiDecimal GuiDecDiv(const GuiDecimal& a, const GuiDecimal& b);
 // a - b * (integer part of a / b), with the sign of a; a itself for a zero divisor (after the
 // "Divide by zero" report).
