@@ -105,10 +105,11 @@ BOOL GuiDecGreaterEqual(const GuiDecimal& a, const GuiDecimal& b);
 GuiDecimal GuiDecAdd(const GuiDecimal& a, const GuiDecimal& b);
 GuiDecimal GuiDecSub(const GuiDecimal& a, const GuiDecimal& b);
 GuiDecimal GuiDecMul(const GuiDecimal& a, const GuiDecimal& b);
-// Quotient truncated toward zero to a number of decimals that follows from the operands'
-// digits: 11 for short integers, plus b's decimals and its integer digits beyond a's, minus
-// a's decimals and the zeros that lead b below 1 (1 / 3 = 0.33333333333, 1 / 0.05 = 20 from
-// 9 decimals); never fewer than 0. A zero divisor reports "Divide by zero" and gives zero.
+// Quotient truncated toward zero to n + (integer digits of b) - (integer digits of a) -
+// (zeros that lead b below 1) decimals, n being the larger of a's digit count and 11 plus by
+// how many digits a is longer than b: 11 for short integers (1 / 3 = 0.33333333333). A count
+// below 0 takes more digit steps instead, so the quotient is at least exact to the units.
+// A zero divisor reports "Divide by zero" and gives zero.
 GuiDecimal GuiDecDiv(const GuiDecimal& a, const GuiDecimal& b);
 // a - b * (integer part of a / b), with the sign of a; a itself for a zero divisor (after the
 // "Divide by zero" report).
