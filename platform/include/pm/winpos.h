@@ -52,14 +52,6 @@ constexpr ULONG AWP_RESTORED = 0x00040000;
 constexpr ULONG AWP_ACTIVATE = 0x00080000;
 constexpr ULONG AWP_DEACTIVATE = 0x00100000;
 
-// Window position words (WinQueryWindowUShort) that keep the restored and minimised places.
-constexpr LONG QWS_XRESTORE = 0x0008;
-constexpr LONG QWS_YRESTORE = 0x000A;
-constexpr LONG QWS_CXRESTORE = 0x000C;
-constexpr LONG QWS_CYRESTORE = 0x000E;
-constexpr LONG QWS_XMINIMIZE = 0x0010;
-constexpr LONG QWS_YMINIMIZE = 0x0012;
-
 // Moves, sizes, restacks, shows or hides, activates, minimises, maximises or restores a window.
 // WM_ADJUSTWINDOWPOS lets the window change the request first (unless SWP_NOADJUST); then
 // WM_WINDOWPOSCHANGED carries the new and the old position (mp1 points to two SWPs, new
