@@ -110,6 +110,11 @@ void setFocusSave(Window& w, HWND hwnd);
 HWND addWindow(std::unique_ptr<Window> window);
 std::unique_ptr<Window> removeWindow(HWND hwnd);
 
+// Destroys every window of a queue that is ending. With notify, as WinDestroyWindow does (the
+// queue's thread is still running); without, the records are dropped silently (the thread has
+// ended and nothing can run on it). Called without the lock.
+void destroyQueueWindows(MessageQueue* queue, bool notify);
+
 // ---- Calling a window's thread (called without the lock) -------------------------------------
 
 // WinSendMsg without the public call's checks: a direct call on the window's own thread (and for
