@@ -146,6 +146,10 @@ void notifyChange(const FocusChange& c) {
 
 }  // namespace
 
+HWND activeWindowLocked() {
+  return state().active;
+}
+
 void forgetFocus(HWND hwnd) {
   FocusState& s = state();
   if (s.focus != 0 && isSameOrDescendant(s.focus, hwnd)) {

@@ -69,7 +69,12 @@ void damageScreen(const RECTL& screen);
 // what it showed stays on the screen.
 bool updateSuspended(HWND hwnd);
 
-// ---- Focus module (called without the lock) ---------------------------------------------------
+// ---- Focus module ------------------------------------------------------------------------------
+
+// The active window (lock held).
+HWND activeWindowLocked();
+
+// Called without the lock:
 
 // A window was hidden or minimised: when it held the focus or was active, the focus goes
 // elsewhere (the next visible top-level window, or none) as PM moves it.

@@ -7,11 +7,15 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 #include "core/thread_state.h"
+#include "core/wm_lock.h"
 #include "display/display.h"
 #include "pm/pmerr.h"
+#include "pm/winpaint.h"
 #include "pm/winpos.h"
+#include "win/window.h"
 
 namespace pm::win {
 namespace {
@@ -284,4 +288,28 @@ LONG WinQuerySysColor(HWND hwndDesktop, LONG clr, LONG /*lReserved*/) {
     return -1;
   }
   return static_cast<LONG>(pm::win::sysColorRgb(clr));
+}
+
+BOOL WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clrFirst, ULONG cclr,
+                     const LONG* pclr) {
+  if (hwndDesktop != HWND_DESKTOP) {
+    pm::core::setError(PMERR_INVALID_HWND);
+    return FALSE;
+  }
+  if (!pm::win::storeSysColors(flOptions, flFormat, clrFirst, cclr, pclr)) {
+    pm::core::setError(PMERR_INVALID_PARAMETERS);
+    return FALSE;
+  }
+  // Every top-level window hears of the change on its own thread, then everything is drawn
+  // again in the new colours.
+  std::vector<HWND> topLevel;
+  {
+    pm::core::WmLock lock;
+    topLevel = pm::win::desktopWindow().children;
+  }
+  for (HWND hwnd : topLevel) {
+    pm::win::sendMessage(hwnd, WM_SYSCOLORCHANGE, MPFROMLONG(flOptions), MPVOID);
+  }
+  WinInvalidateRect(HWND_DESKTOP, nullptr, TRUE);
+  return TRUE;
 }

@@ -141,11 +141,9 @@ BOOL WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 
 // ---- Keyboard ---------------------------------------------------------------------------------
 
-// The state of a virtual key as the messages taken so far leave it: 0x8000 while it is down,
-// 0x0001 when it is toggled (caps lock, num lock, scroll lock and insert, and every key after
-// an odd number of presses).
+// The state of a virtual key as the keyboard events injected so far leave it: 0x8000 while it
+// is down, 0x0001 after an odd number of presses (the toggle of caps lock, num lock, scroll
+// lock and insert).
 LONG WinGetKeyState(HWND hwndDesktop, LONG vkey);
-// The same from the keyboard's own state, including events not yet taken from the queue.
-LONG WinGetPhysKeyState(HWND hwndDesktop, LONG sc);
 
 #endif

@@ -85,6 +85,20 @@ constexpr ULONG PP_MINORTABFOREGROUNDCOLOR = 72;
 constexpr ULONG PP_MINORTABBACKGROUNDCOLOR = 73;
 constexpr ULONG PP_USER = 0x8000;
 
+// The presentation parameters given to WinCreateWindow and in templates: cb is the byte count
+// of the PARAM entries that follow, each an id, a value length and the value bytes.
+struct PARAM {
+  ULONG id;
+  ULONG cb;
+  BYTE ab[1];
+};
+using PPARAM = PARAM*;
+struct PRESPARAMS {
+  ULONG cb;
+  PARAM aparam[1];
+};
+using PPRESPARAMS = PRESPARAMS*;
+
 // Query options.
 constexpr ULONG QPF_NOINHERIT = 0x0001;      // only the window's own parameters
 constexpr ULONG QPF_ID1COLORINDEX = 0x0002;  // id1's value is a colour index: give it as RGB
