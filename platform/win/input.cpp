@@ -35,8 +35,9 @@ struct ClickMemory {
 struct InputState {
   POINTL pointer{0, 0};
   HWND capture = 0;
-  std::array<USHORT, 256> keys{};  // per virtual key: 0x8000 down, 0x0001 toggled
-  USHORT loneCandidate = 0;        // the key pressed last, while no other went down after it
+  std::array<USHORT, 256> keys{};    // per virtual key: 0x8000 down, 0x0001 toggled
+  std::array<bool, 256> scanDown{};  // per scan code, for keys without a virtual key
+  USHORT loneCandidate = 0;          // the key pressed last, while no other went down after it
   ClickMemory lastClick;
   ULONG pointerShape = 0;
 };
@@ -288,8 +289,15 @@ void injectKey(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down) {
   {
     core::WmLock lock;
     InputState& s = input();
+    // The keyboard reports Tab with Shift held as its own key, as PM's does.
+    if (virtualKey == VK_TAB && (s.keys[VK_SHIFT] & kDown) != 0) {
+      virtualKey = VK_BACKTAB;
+    }
     const std::size_t vk = virtualKey & 0xFFU;
-    const bool wasDown = virtualKey != 0 && (s.keys[vk] & kDown) != 0;
+    const bool wasDown = virtualKey != 0 ? (s.keys[vk] & kDown) != 0 : s.scanDown[scanCode];
+    if (virtualKey == 0 && scanCode != 0) {
+      s.scanDown[scanCode] = down;
+    }
     if (virtualKey != 0) {
       if (down) {
         s.keys[vk] = static_cast<USHORT>((s.keys[vk] | kDown) ^ (wasDown ? 0 : kToggled));
