@@ -67,6 +67,12 @@ std::atomic<TimeSource*> g_timeSource{nullptr};
 
 }  // namespace
 
+// The core's per-thread record is made first, so it is still there when this one ends (thread
+// locals end in the reverse order of their making) and the end of the queue may use it.
+ThreadLink::ThreadLink() {
+  core::currentThread();
+}
+
 ThreadLink::~ThreadLink() {
   // The thread ends with its queue still there: its windows go without messages (nothing can
   // run on this thread any more), then the queue answers its waiting senders.
