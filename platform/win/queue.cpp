@@ -155,6 +155,7 @@ void replySent(SentMessage& sent, MRESULT result) {
     QueueGuard lock(to);
     sent.result = result;
     sent.done = true;
+    sent.answered.store(true, std::memory_order_release);
     ++to.serial;
   }
   to.cv.notify_all();

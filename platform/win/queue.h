@@ -11,6 +11,7 @@
 #ifndef PM_WIN_QUEUE_H
 #define PM_WIN_QUEUE_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -36,6 +37,7 @@ struct SentMessage {
   std::shared_ptr<struct MessageQueue> replyTo;  // the sender's queue, woken by the answer
   MRESULT result = nullptr;                      // guarded by replyTo->mutex
   bool done = false;                             // guarded by replyTo->mutex
+  std::atomic<bool> answered{false};             // done, readable without the lock (set after result)
 };
 
 struct Timer {
