@@ -187,15 +187,18 @@ bool fetch(MessageQueue& queue, HAB hab, const Filter& filter, bool remove, bool
     QueueGuard lock(queue);
     while (queue.serial == seen && queue.sent.empty()) {
       const std::uint64_t due = nextTimerDue(queue, acceptsTimer);
-      if (due == UINT64_MAX || !timeAdvancesByItself()) {
-        queue.cv.wait(lock.raw());
-        continue;
-      }
       const std::uint64_t now = nowMs();
       if (due <= now) {
         break;
       }
-      queue.cv.wait_for(lock.raw(), std::chrono::milliseconds(due - now));
+      queue.waiting = true;
+      noteQueueWaiting();
+      if (due == UINT64_MAX || !timeAdvancesByItself()) {
+        queue.cv.wait(lock.raw());  // a clock moved by hand wakes every queue when it moves
+      } else {
+        queue.cv.wait_for(lock.raw(), std::chrono::milliseconds(due - now));
+      }
+      queue.waiting = false;
     }
   }
 }

@@ -35,6 +35,11 @@ __attribute__((weak)) void defaultPaint(HWND hwnd) {
   }
 }
 
+__attribute__((weak)) bool defaultWindowMessage(HWND /*hwnd*/, ULONG /*msg*/, MPARAM /*mp1*/, MPARAM /*mp2*/,
+                                                MRESULT* /*result*/) {
+  return false;
+}
+
 __attribute__((weak)) POINTL pointerPosition() {
   return POINTL{0, 0};
 }

@@ -282,5 +282,29 @@ TEST_F(SendTest, PostFromAnotherThreadWakesTheWaitingThread) {
   EXPECT_SEQUENCE(kPosts, "posts from another thread");
 }
 
+std::atomic<int> g_handled{0};
+
+MRESULT countPosted(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_USER) {
+    ++g_handled;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(SendTest, IdleMeansEveryThreadAsleepWithNothingToDo) {
+  Worker worker(countPosted);
+  EXPECT_TRUE(win::waitAllQueuesIdle(60000));
+  for (int i = 0; i < 20; ++i) {
+    WinPostMsg(worker.hwnd(), WM_USER, nullptr, nullptr);
+  }
+  // Idle is reached only once the worker has handled all of it and gone back to sleep.
+  ASSERT_TRUE(win::waitAllQueuesIdle(60000));
+  EXPECT_EQ(g_handled.load(), 20);
+  WinPostMsg(0, WM_USER, nullptr, nullptr);
+  EXPECT_FALSE(win::allQueuesIdle()) << "the caller's own queue has a message waiting";
+  pumpUntilIdle();
+  EXPECT_TRUE(win::allQueuesIdle());
+}
+
 }  // namespace
 }  // namespace pm::testing
