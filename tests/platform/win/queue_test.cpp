@@ -120,9 +120,18 @@ TEST_F(QueueTest, QuitEndsGetMsgAndCloseByDefaultPostsQuit) {
   EXPECT_EQ(qmsg.msg, WM_QUIT);
 }
 
+TEST_F(QueueTest, HiddenWindowsAreNotAskedToPaint) {
+  const HWND parent = create("parent");
+  const HWND child = create("child", parent, WS_VISIBLE);
+  invalidate(parent);
+  invalidate(child);
+  QMSG qmsg{};
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) << "a visible child of a hidden parent is hidden";
+}
+
 TEST_F(QueueTest, PaintIsMadeWhenTheQueueHasNothingElseAndUntilValidated) {
-  const HWND hwnd = create("w");
-  ignoreMessage(WM_CREATE);
+  const HWND hwnd = create("w", HWND_DESKTOP, WS_VISIBLE);
+  pumpUntilIdle();  // whatever showing the window asked for
   invalidate(hwnd);
   WinPostMsg(hwnd, WM_USER, nullptr, nullptr);
   QMSG qmsg{};
@@ -137,14 +146,16 @@ TEST_F(QueueTest, PaintIsMadeWhenTheQueueHasNothingElseAndUntilValidated) {
   clearRecorded();
   WinDispatchMsg(hab, &qmsg);  // the default procedure validates
   static constexpr MsgEntry kPaint[] = {{WM_PAINT, kPosted, 0, 0, "w"}};
+  // (Only WM_PAINT itself is compared: what the default painting sends on is the paint module's.)
   EXPECT_SEQUENCE(kPaint, "dispatched WM_PAINT");
   EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
 }
 
 TEST_F(QueueTest, TimerMakesOneMessagePerDueIntervalAndPaintGoesFirst) {
   FakeClock clock;
-  const HWND hwnd = create("w");
+  const HWND hwnd = create("w", HWND_DESKTOP, WS_VISIBLE);
   ASSERT_EQ(WinStartTimer(hab, hwnd, 3, 100), 3U);
+  pumpUntilIdle();  // whatever showing the window asked for
   QMSG qmsg{};
   EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) << "not due yet";
   clock.advance(99);
