@@ -17,6 +17,16 @@
 namespace pm::win {
 namespace {
 
+constexpr auto kReplyWatch = std::chrono::microseconds(15);
+
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 MRESULT sendToThread(const std::shared_ptr<MessageQueue>& target, HWND hwnd, ULONG msg, MPARAM mp1,
                      MPARAM mp2, const std::function<MRESULT()>* call) {
   std::shared_ptr<MessageQueue> me = replyQueue();
@@ -41,6 +51,15 @@ MRESULT sendToThread(const std::shared_ptr<MessageQueue>& target, HWND hwnd, ULO
   target->cv.notify_all();
 
   core::assertWmLockFree();
+  // Most answers come back within a few microseconds; watching for that briefly spares the
+  // sender a sleep and a wake-up. The watch is bounded, after it the sender sleeps as usual.
+  const auto watchEnd = std::chrono::steady_clock::now() + kReplyWatch;
+  for (int spin = 1; !sent->answered.load(std::memory_order_acquire); ++spin) {
+    cpuRelax();
+    if (spin % 64 == 0 && std::chrono::steady_clock::now() >= watchEnd) {
+      break;
+    }
+  }
   QueueGuard lock(*me);
   for (;;) {
     if (sent->done) {
@@ -168,15 +187,18 @@ bool fetch(MessageQueue& queue, HAB hab, const Filter& filter, bool remove, bool
     QueueGuard lock(queue);
     while (queue.serial == seen && queue.sent.empty()) {
       const std::uint64_t due = nextTimerDue(queue, acceptsTimer);
-      if (due == UINT64_MAX || !timeAdvancesByItself()) {
-        queue.cv.wait(lock.raw());
-        continue;
-      }
       const std::uint64_t now = nowMs();
       if (due <= now) {
         break;
       }
-      queue.cv.wait_for(lock.raw(), std::chrono::milliseconds(due - now));
+      queue.waiting = true;
+      noteQueueWaiting();
+      if (due == UINT64_MAX || !timeAdvancesByItself()) {
+        queue.cv.wait(lock.raw());  // a clock moved by hand wakes every queue when it moves
+      } else {
+        queue.cv.wait_for(lock.raw(), std::chrono::milliseconds(due - now));
+      }
+      queue.waiting = false;
     }
   }
 }
