@@ -348,9 +348,22 @@ void injectText(std::string_view utf8) {
   }
 }
 
-bool waitIdle(ULONG /*timeoutMs*/) {
-  // FIXME: needs the queues' idle notification; the test harness waits for idle itself.
-  return true;
+bool waitIdle(ULONG timeoutMs) {
+  return waitAllQueuesIdle(timeoutMs);
+}
+
+bool defaultWindowMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result) {
+  switch (msg) {
+    case WM_HITTEST: {
+      // A disabled window refuses the pointer: the click beeps and goes nowhere.
+      core::WmLock lock;
+      const Window* w = findWindow(hwnd);
+      *result = MRFROMSHORT(w && !hasEnabledStyle(*w) ? HT_ERROR : HT_NORMAL);
+      return true;
+    }
+    case WM_MOUSEMOVE: *result = defaultMouseMove(hwnd, mp1, mp2); return true;
+    default: return false;
+  }
 }
 
 }  // namespace pm::win

@@ -263,6 +263,24 @@ TEST_F(InputTest, DefaultMouseMoveAsksTheOwnerForThePointer) {
   EXPECT_EQ(win::currentPointerShape(), 0x1234U);
 }
 
+TEST_F(InputTest, MouseMoveThroughTheDefaultProcedureAsksTheOwner) {
+  const HWND owner = make("owner", HWND_DESKTOP, 500, 500, 10, 10);
+  const HWND control = WinCreateWindow(top, kGeomClass, "ctl", WS_VISIBLE, 30, 30, 10, 10, owner, HWND_TOP, 7,
+                                       nullptr, nullptr);
+  labelWindow(control, "ctl");
+  pumpUntilIdle();
+  clearRecorded();
+  // A move over a control: its default procedure asks the owner which pointer to show.
+  static constexpr MsgEntry kMove[] = {
+      {WM_HITTEST, kSent, 0, 0, "ctl"},
+      {WM_MOUSEMOVE, kPosted, 0, 0, "ctl"},
+      {WM_CONTROLPOINTER, kSent | kMp1, 7, 0, "owner"},
+  };
+  win::injectMouseMove(135, 135);
+  pumpUntilIdle();
+  EXPECT_SEQUENCE(kMove, "mouse move over an owned control");
+}
+
 TEST_F(InputTest, BadHandlesFailWithLastError) {
   const HWND gone = make("gone", HWND_DESKTOP, 0, 0, 10, 10);
   WinDestroyWindow(gone);
