@@ -8,6 +8,7 @@
 // procedure always runs on its own thread. WM_SIZE, WM_MOVE and WM_SHOW follow
 // WM_WINDOWPOSCHANGED from here, so they arrive whatever the window's procedure does with it.
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "core/thread_state.h"
@@ -33,6 +34,23 @@ struct Placement {
 std::map<HWND, Placement>& placements() {
   static auto* table = new std::map<HWND, Placement>;
   return *table;
+}
+
+// Frames keep their restored place and icon position in their window words, where a program
+// may read and change them; windows without such words keep them only in the Placement.
+bool hasPlacementWords(const Window& w) {
+  return w.words.size() >= static_cast<std::size_t>(QWS_YMINIMIZE) + sizeof(SHORT);
+}
+
+SHORT readShortWord(const Window& w, LONG offset) {
+  SHORT v = 0;
+  std::memcpy(&v, w.words.data() + offset, sizeof v);
+  return v;
+}
+
+void writeShortWord(Window& w, LONG offset, LONG value) {
+  const auto v = static_cast<SHORT>(value);
+  std::memcpy(w.words.data() + offset, &v, sizeof v);
 }
 
 constexpr ULONG kStateChanges = SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE;
@@ -97,7 +115,16 @@ void setTarget(SWP& swp, const RECTL& r) {
 void planStateChange(const Window& w, SWP& swp) {
   const bool minimized = (w.style & WS_MINIMIZED) != 0;
   const bool maximized = (w.style & WS_MAXIMIZED) != 0;
-  const Placement placement = placements().count(w.hwnd) ? placements()[w.hwnd] : Placement{};
+  Placement placement = placements().count(w.hwnd) ? placements()[w.hwnd] : Placement{};
+  if (hasPlacementWords(w)) {
+    placement.iconAt = POINTL{readShortWord(w, QWS_XMINIMIZE), readShortWord(w, QWS_YMINIMIZE)};
+    if (placement.hasRestore) {
+      const LONG x = readShortWord(w, QWS_XRESTORE);
+      const LONG y = readShortWord(w, QWS_YRESTORE);
+      placement.restore =
+          RECTL{x, y, x + readShortWord(w, QWS_CXRESTORE), y + readShortWord(w, QWS_CYRESTORE)};
+    }
+  }
   const Window* parent = findWindow(w.parent);
   const RECTL full = parent ? sizeRect(*parent) : RECTL{0, 0, 0, 0};
   if ((swp.fl & SWP_MINIMIZE) != 0) {
@@ -164,12 +191,18 @@ struct Outcome {
   bool moveNotify = false;
 };
 
-void rememberPlacement(const Window& w, const SWP& swp, const SWP& old) {
+void rememberPlacement(Window& w, const SWP& swp, const SWP& old) {
   Placement& placement = placements()[w.hwnd];
   const bool wasNormal = (old.fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) == 0;
   if ((swp.fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) != 0 && wasNormal) {
     placement.restore = RECTL{old.x, old.y, old.x + old.cx, old.y + old.cy};
     placement.hasRestore = true;
+    if (hasPlacementWords(w)) {
+      writeShortWord(w, QWS_XRESTORE, old.x);
+      writeShortWord(w, QWS_YRESTORE, old.y);
+      writeShortWord(w, QWS_CXRESTORE, old.cx);
+      writeShortWord(w, QWS_CYRESTORE, old.cy);
+    }
   }
   if ((swp.fl & SWP_MINIMIZE) != 0) {
     placement.restoreMaximized = (old.fl & SWP_MAXIMIZE) != 0;
@@ -368,6 +401,7 @@ void noteParentChanged(HWND hwnd, HWND oldParent, BOOL fRedraw) {
 
 void noteWindowDestroyed(HWND hwnd) {
   PaintBatch batch;
+  bool wasActive = false;
   {
     core::WmLock lock;
     Window* w = findWindow(hwnd);
@@ -382,12 +416,17 @@ void noteWindowDestroyed(HWND hwnd) {
         exposeArea(*parent, w->rect, batch);
       }
     }
+    const HWND active = activeWindowLocked();
+    wasActive = active != 0 && isSameOrDescendant(active, hwnd);
     forgetPlacement(hwnd);
     forgetFocus(hwnd);
     forgetInput(hwnd);
     forgetPaint(hwnd);
   }
   batch.finish();
+  if (wasActive) {
+    activateAfterDestroy(hwnd);
+  }
 }
 
 }  // namespace pm::win

@@ -156,9 +156,27 @@ TEST_F(FocusTest, HidingOrMinimisingTheActiveWindowActivatesTheNext) {
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frameA);
 }
 
-TEST_F(FocusTest, DestroyingTheFocusWindowClearsFocusAndActive) {
+TEST_F(FocusTest, DestroyingTheActiveWindowActivatesTheNext) {
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, b1));
   ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, a1));
+  clearRecorded();
+  // The dying window hears nothing more; the next top-level window is activated and gets the
+  // focus it had.
+  static constexpr MsgEntry kAfter[] = {
+      {WM_DESTROY, kSent, 0, 0, "A"},
+      {WM_DESTROY, kSent, 0, 0, "a2"},  // children front first
+      {WM_DESTROY, kSent, 0, 0, "a1"},
+      {WM_FOCUSCHANGE, kSent, 0, 0, "b1"},
+      {WM_ACTIVATE, kSent | kMp1, TRUE, 0, "B"},
+      {WM_SETSELECTION, kSent, 0, 0, "b1"},
+      {WM_SETFOCUS, kSent, 0, 0, "b1"},
+  };
   ASSERT_TRUE(WinDestroyWindow(frameA));
+  EXPECT_SEQUENCE(kAfter, "WinDestroyWindow(active window)");
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), b1);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frameB);
+  // With no other window left, nothing is active.
+  ASSERT_TRUE(WinDestroyWindow(frameB));
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), 0U);
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), 0U);
 }

@@ -225,6 +225,22 @@ TEST_F(PositionSequenceTest, MinimizeMaximizeRestoreRememberTheNormalPlace) {
   EXPECT_EQ(g_changed.count, 0);
 }
 
+TEST_F(PositionSequenceTest, RestoredPlaceLivesInTheFrameWords) {
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MINIMIZE));
+  EXPECT_EQ(static_cast<SHORT>(WinQueryWindowUShort(hwnd, QWS_XRESTORE)), 10);
+  EXPECT_EQ(static_cast<SHORT>(WinQueryWindowUShort(hwnd, QWS_CXRESTORE)), 100);
+  // A program that changes the words while the window is minimised moves where it comes back.
+  WinSetWindowUShort(hwnd, QWS_XRESTORE, 33);
+  WinSetWindowUShort(hwnd, QWS_CYRESTORE, 44);
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE));
+  SWP swp{};
+  WinQueryWindowPos(hwnd, &swp);
+  EXPECT_EQ(swp.x, 33);
+  EXPECT_EQ(swp.y, 20);
+  EXPECT_EQ(swp.cx, 100);
+  EXPECT_EQ(swp.cy, 44);
+}
+
 TEST_F(PositionSequenceTest, EnableSendsWmEnableOnChange) {
   static constexpr MsgEntry kDisable[] = {{WM_ENABLE, kSent | kMp1, FALSE, 0, "w"}};
   ASSERT_TRUE(WinEnableWindow(hwnd, FALSE));
