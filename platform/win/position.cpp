@@ -464,9 +464,9 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     pm::win::applyRequest(*w, swp, outcome, batch);
   }
   pm::win::notifyChange(hwnd, outcome);
-  if ((swp.fl & SWP_ACTIVATE) != 0 && outcome.nowVisible) {
+  if ((swp.fl & (SWP_ACTIVATE | SWP_FOCUSACTIVATE)) != 0 && outcome.nowVisible) {
     WinSetActiveWindow(HWND_DESKTOP, hwnd);
-  } else if ((swp.fl & SWP_DEACTIVATE) != 0) {
+  } else if ((swp.fl & (SWP_DEACTIVATE | SWP_FOCUSDEACTIVATE)) != 0) {
     pm::win::deactivateWindow(hwnd);
   }
   if ((outcome.visibilityChanged && !outcome.nowVisible) || (swp.fl & SWP_MINIMIZE) != 0) {

@@ -326,6 +326,35 @@ TEST_F(PositionSequenceTest, WorkerThreadCallsDeliverOnTheOwnerThread) {
   EXPECT_EQ(swp.cx, 120);
 }
 
+TEST_F(PositionTest, ActivateDeactivateAndMultiplePositions) {
+  const HWND a = make("a", HWND_DESKTOP, 0, 0, 10, 10);
+  const HWND b = make("b", HWND_DESKTOP, 0, 0, 10, 10, 0);
+  ASSERT_TRUE(WinSetWindowPos(b, 0, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE));
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), b);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), b);
+  ASSERT_TRUE(WinSetWindowPos(b, 0, 0, 0, 0, 0, SWP_DEACTIVATE));
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), a);
+
+  SWP list[2] = {};
+  list[0].hwnd = a;
+  list[0].fl = SWP_MOVE;
+  list[0].x = 7;
+  list[0].y = 8;
+  list[1].hwnd = b;
+  list[1].fl = SWP_SIZE;
+  list[1].cx = 33;
+  list[1].cy = 44;
+  ASSERT_TRUE(WinSetMultWindowPos(hab, list, 2));
+  SWP swp{};
+  WinQueryWindowPos(a, &swp);
+  EXPECT_EQ(swp.x, 7);
+  EXPECT_EQ(swp.y, 8);
+  WinQueryWindowPos(b, &swp);
+  EXPECT_EQ(swp.cx, 33);
+  EXPECT_EQ(swp.cy, 44);
+  WinSetFocus(HWND_DESKTOP, 0);
+}
+
 TEST_F(PositionTest, StaleAndMadeUpHandlesFailWithLastError) {
   const HWND gone = make("gone", HWND_DESKTOP, 0, 0, 10, 10);
   ASSERT_TRUE(WinDestroyWindow(gone));
