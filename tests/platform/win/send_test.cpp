@@ -282,6 +282,52 @@ TEST_F(SendTest, PostFromAnotherThreadWakesTheWaitingThread) {
   EXPECT_SEQUENCE(kPosts, "posts from another thread");
 }
 
+std::atomic<TID> g_childDestroyedOn{0};
+
+MRESULT childProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_DESTROY) {
+    g_childDestroyedOn = core::currentTid();
+  }
+  return recordingProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(SendTest, DestroyingAParentSendsWmDestroyToAChildOfAnotherThreadOnThatThread) {
+  const HWND parent = create("parent");
+  HWND child = 0;
+  TID childTid = 0;
+  std::latch created{1};
+  std::thread owner([&] {
+    const HAB h = WinInitialize(0);
+    const HMQ q = WinCreateMsgQueue(h, 0);
+    WinRegisterClass(h, "Child", childProc, 0, 0);
+    child = WinCreateWindow(parent, "Child", "child", 0, 0, 0, 1, 1, 0, HWND_TOP, 0, nullptr, nullptr);
+    childTid = core::currentTid();
+    created.count_down();
+    runLoop(h);
+    WinDestroyMsgQueue(q);
+    WinTerminate(h);
+  });
+  created.wait();
+  clearRecorded();
+  ASSERT_TRUE(WinDestroyWindow(parent));
+  // The parent first, then its child, each on its own thread.
+  static constexpr MsgEntry kDestroy[] = {{WM_DESTROY, kSent, 0, 0, "parent"},
+                                          {WM_DESTROY, kSent, 0, 0, "child"}};
+  EXPECT_SEQUENCE(kDestroy, "WinDestroyWindow over two threads");
+  EXPECT_EQ(g_childDestroyedOn.load(), childTid);
+  EXPECT_FALSE(WinIsWindow(hab, child));
+  // The child's thread lives on with its queue.
+  std::shared_ptr<win::MessageQueue> queue;
+  for (const auto& q : win::allQueues()) {
+    if (q->tid == childTid) {
+      queue = q;
+    }
+  }
+  ASSERT_NE(queue, nullptr);
+  WinPostQueueMsg(queue->hmq, WM_QUIT, nullptr, nullptr);
+  owner.join();
+}
+
 std::atomic<int> g_handled{0};
 
 MRESULT countPosted(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
