@@ -3,6 +3,7 @@
 // owner thread from another thread, and bad handles. Pixels are read from the top-level
 // window's backing surface.
 #include <map>
+#include <vector>
 
 #include "core/shared_surface.h"
 #include "geom_fixture.h"
@@ -243,6 +244,25 @@ TEST_F(PaintTest, InvalidationFromAnotherThreadWakesTheOwner) {
   EXPECT_EQ(qmsg.hwnd, top);
   WinDispatchMsg(hab, &qmsg);
   EXPECT_FALSE(WinQueryUpdateRect(top, nullptr));
+}
+
+TEST_F(PaintTest, TopLevelViewsListShownWindowsBottomFirst) {
+  const HWND a = painter("a", HWND_DESKTOP, 0, 0, 10, 10, CLR_RED);
+  const HWND b = painter("b", HWND_DESKTOP, 5, 5, 10, 10, CLR_BLUE);
+  const HWND hidden = painter("hidden", HWND_DESKTOP, 0, 0, 10, 10, CLR_BLUE, 0);
+  const HWND held = painter("held", HWND_DESKTOP, 0, 0, 10, 10, CLR_BLUE);
+  WinEnableWindowUpdate(held, FALSE);
+  std::vector<HWND> order;
+  for (const win::TopLevelView& view : win::topLevelViews()) {
+    order.push_back(view.hwnd);
+    if (view.hwnd == b) {
+      EXPECT_EQ(view.screenRect.xLeft, 5);
+      EXPECT_EQ(view.screenRect.yTop, 15);
+    }
+  }
+  const std::vector<HWND> expected{a, b, held};
+  EXPECT_EQ(order, expected);
+  (void)hidden;
 }
 
 TEST_F(PaintTest, BadHandlesFailWithLastError) {
