@@ -188,6 +188,54 @@ TEST_F(PresParamTest, WorkerThreadChangeIsAnnouncedOnTheOwnerThread) {
   EXPECT_EQ(query(client, PP_BACKGROUNDCOLOR, 0, QPF_NOINHERIT), 0xFFFFFF);
 }
 
+// A client that repaints itself whenever a presentation parameter changes, as the main window
+// of the disk monitor does.
+MRESULT repaintingClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_PRESPARAMCHANGED) {
+    recordMessage(hwnd, msg, mp1, mp2, 0);
+    WinInvalidateRect(hwnd, nullptr, TRUE);
+    return MRFROMLONG(0);
+  }
+  return recordingProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(PresParamTest, WorkerRestoresFocusesAndRecoloursAMinimisedWindow) {
+  ASSERT_TRUE(WinRegisterClass(hab, "RepaintClient", repaintingClientProc, 0, kFrameData));
+  const HWND frame = make("frame", HWND_DESKTOP, 50, 60, 200, 100);
+  const HWND client = make("client", frame, 0, 0, 200, 100, WS_VISIBLE, "RepaintClient", frame);
+  const HWND other = make("other", HWND_DESKTOP, 0, 0, 10, 10);
+  WinSetFocus(HWND_DESKTOP, client);
+  WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+  WinSetFocus(HWND_DESKTOP, other);
+  pumpUntilIdle();
+  resetIgnored();
+  clearRecorded();
+  // One sampling cycle: restore, focus, then the background colour, all from the worker.
+  onWorker([frame, client] {
+    WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_RESTORE);
+    WinSetFocus(HWND_DESKTOP, frame);
+    setColour(client, PP_BACKGROUNDCOLOR, 0xFFFFFF);
+  });
+  SWP swp{};
+  WinQueryWindowPos(frame, &swp);
+  EXPECT_EQ(swp.fl & (SWP_MINIMIZE | SWP_MAXIMIZE), 0U);
+  EXPECT_EQ(swp.x, 50);
+  EXPECT_EQ(swp.cx, 200);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
+  EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), frame);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client) << "the frame's saved focus comes back";
+  // The client repaints on the main thread once the queue has nothing else to do.
+  bool changed = false;
+  bool paintedAfter = false;
+  for (const RecordedMsg& m : takeRecorded()) {
+    changed |= m.hwnd == client && m.msg == WM_PRESPARAMCHANGED;
+    paintedAfter |= changed && m.hwnd == client && m.msg == WM_PAINT;
+  }
+  EXPECT_TRUE(changed);
+  EXPECT_TRUE(paintedAfter);
+  EXPECT_FALSE(WinQueryUpdateRect(client, nullptr));
+}
+
 TEST_F(PresParamTest, BadHandlesAndArgumentsFailWithLastError) {
   const HWND gone = make("gone", HWND_DESKTOP, 0, 0, 10, 10);
   WinDestroyWindow(gone);
