@@ -265,6 +265,62 @@ TEST_F(PaintTest, TopLevelViewsListShownWindowsBottomFirst) {
   (void)hidden;
 }
 
+TEST_F(PaintTest, BeginPaintCanBorrowTheWindowsOwnSpace) {
+  const HWND top = painter("top", HWND_DESKTOP, 0, 0, 20, 20, CLR_RED);
+  pumpUntilIdle();
+  const HPS cached = WinGetPS(top);
+  const RECTL part{0, 0, 5, 5};
+  WinInvalidateRect(top, &part, FALSE);
+  RECTL rcl{};
+  // WinBeginPaint with the window's own space paints through it, clipped to the update region.
+  ASSERT_EQ(WinBeginPaint(top, cached, &rcl), cached);
+  EXPECT_TRUE(sameRect(rcl, part));
+  const RECTL all{0, 0, 20, 20};
+  WinFillRect(cached, &all, CLR_GREEN);
+  ASSERT_TRUE(WinEndPaint(cached));
+  EXPECT_EQ(pixelAt(top, 1, 1), 0x00FF00U);
+  EXPECT_EQ(pixelAt(top, 10, 10), 0xFF0000U);
+  // Afterwards it draws over the whole window again, and is released as usual.
+  WinFillRect(cached, &all, CLR_BLUE);
+  EXPECT_EQ(pixelAt(top, 10, 10), 0x0000FFU);
+  EXPECT_TRUE(WinReleasePS(cached));
+}
+
+TEST_F(PaintTest, ReparentingMakesOrDropsTheBackingSurface) {
+  const HWND top = painter("top", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED);
+  const HWND child = painter("child", top, 10, 5, 10, 10, CLR_BLUE);
+  pumpUntilIdle();
+  auto isTopLevelView = [](HWND hwnd) {
+    for (const win::TopLevelView& view : win::topLevelViews()) {
+      if (view.hwnd == hwnd) {
+        return view.surface != nullptr;
+      }
+    }
+    return false;
+  };
+  EXPECT_FALSE(isTopLevelView(child));
+  ASSERT_TRUE(WinSetParent(child, HWND_DESKTOP, TRUE));
+  EXPECT_TRUE(isTopLevelView(child));
+  pumpUntilIdle();
+  EXPECT_EQ(pixelAt(child, 1, 1), 0x0000FFU);
+  // Where it was, its old parent paints again.
+  EXPECT_EQ(pixelAt(top, 12, 7), 0xFF0000U);
+  ASSERT_TRUE(WinSetParent(child, top, TRUE));
+  EXPECT_FALSE(isTopLevelView(child));
+  pumpUntilIdle();
+  EXPECT_EQ(pixelAt(top, 12, 7), 0x0000FFU);
+}
+
+TEST_F(PaintTest, ScreenSpaceServesQueriesAndDrawsNothing) {
+  const HPS screen = WinGetScreenPS(HWND_DESKTOP);
+  ASSERT_NE(screen, 0U);
+  const RECTL all{0, 0, 10, 10};
+  EXPECT_TRUE(WinFillRect(screen, &all, CLR_RED));
+  EXPECT_TRUE(WinReleasePS(screen));
+  EXPECT_EQ(WinGetScreenPS(0x1234), 0U);
+  EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+}
+
 TEST_F(PaintTest, BadHandlesFailWithLastError) {
   const HWND top = painter("top", HWND_DESKTOP, 0, 0, 20, 20, CLR_RED);
   const HWND gone = make("gone", HWND_DESKTOP, 0, 0, 10, 10);
