@@ -249,6 +249,7 @@ void handleSent(MessageQueue& queue, const std::shared_ptr<SentMessage>& sent) {
   }
   MRESULT result = nullptr;
   if (deliver) {
+    core::assertWmLockFree();
     ThreadLink& link = threadLink();
     ++link.inSend;
     result = sent->call ? (*sent->call)() : proc(sent->hwnd, sent->msg, sent->mp1, sent->mp2);
@@ -284,6 +285,7 @@ MRESULT sendMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
   }
   if (proc) {
+    core::assertWmLockFree();  // procedures never run under the lock
     if (anySendHooks()) {
       callSendHooks(hwnd, msg, mp1, mp2, false);
     }
