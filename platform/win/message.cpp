@@ -12,6 +12,7 @@
 #include "win/dispatch_mark.h"
 #include "win/queue.h"
 #include "win/thread_link.h"
+#include "win/trace.h"
 #include "win/window.h"
 
 namespace pm::win {
@@ -284,6 +285,9 @@ MRESULT sendMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       target = w->queue;
     }
   }
+  if (traceOn(TraceChannel::Msg)) {
+    trace(TraceChannel::Msg, "send %08x %04x %p %p%s", hwnd, msg, mp1, mp2, proc ? "" : " (to its thread)");
+  }
   if (proc) {
     core::assertWmLockFree();  // procedures never run under the lock
     if (anySendHooks()) {
@@ -356,6 +360,7 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return FALSE;
   }
   const QMSG qmsg{hwnd, msg, mp1, mp2, static_cast<ULONG>(win::nowMs()), win::pointerPosition(), 0};
+  win::trace(win::TraceChannel::Msg, "post %08x %04x %p %p", hwnd, msg, mp1, mp2);
   return win::postToQueue(*queue, qmsg) ? TRUE : FALSE;
 }
 
