@@ -12,6 +12,7 @@
 #include "win/dispatch_mark.h"
 #include "win/queue.h"
 #include "win/thread_link.h"
+#include "win/trace.h"
 #include "win/window.h"
 
 namespace pm::win {
@@ -249,6 +250,7 @@ void handleSent(MessageQueue& queue, const std::shared_ptr<SentMessage>& sent) {
   }
   MRESULT result = nullptr;
   if (deliver) {
+    core::assertWmLockFree();
     ThreadLink& link = threadLink();
     ++link.inSend;
     result = sent->call ? (*sent->call)() : proc(sent->hwnd, sent->msg, sent->mp1, sent->mp2);
@@ -283,7 +285,11 @@ MRESULT sendMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       target = w->queue;
     }
   }
+  if (traceOn(TraceChannel::Msg)) {
+    trace(TraceChannel::Msg, "send %08x %04x %p %p%s", hwnd, msg, mp1, mp2, proc ? "" : " (to its thread)");
+  }
   if (proc) {
+    core::assertWmLockFree();  // procedures never run under the lock
     if (anySendHooks()) {
       callSendHooks(hwnd, msg, mp1, mp2, false);
     }
@@ -354,6 +360,7 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return FALSE;
   }
   const QMSG qmsg{hwnd, msg, mp1, mp2, static_cast<ULONG>(win::nowMs()), win::pointerPosition(), 0};
+  win::trace(win::TraceChannel::Msg, "post %08x %04x %p %p", hwnd, msg, mp1, mp2);
   return win::postToQueue(*queue, qmsg) ? TRUE : FALSE;
 }
 

@@ -271,6 +271,37 @@ TEST_F(QueueTest, InputHookSwallowsPostedMessagesBeforeTheyAreReturned) {
   EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), PMERR_INVALID_HMQ);
 }
 
+struct SendHook {
+  static inline std::vector<std::pair<ULONG, BOOL>> seen;  // message, between threads
+  static void hook(HAB, PSMHSTRUCT psmh, BOOL fInterTask) { seen.emplace_back(psmh->msg, fInterTask); }
+};
+
+TEST_F(QueueTest, SendHookSeesSendsBeforeTheyAreDelivered) {
+  SendHook::seen.clear();
+  const HWND hwnd = create("w");
+  ASSERT_TRUE(WinSetHook(hab, HMQ_CURRENT, HK_SENDMSG, reinterpret_cast<PFN>(&SendHook::hook), 0));
+  WinSendMsg(hwnd, WM_USER + 7, nullptr, nullptr);
+  ASSERT_TRUE(WinReleaseHook(hab, HMQ_CURRENT, HK_SENDMSG, reinterpret_cast<PFN>(&SendHook::hook), 0));
+  WinSendMsg(hwnd, WM_USER + 8, nullptr, nullptr);
+  EXPECT_EQ(SendHook::seen, (std::vector<std::pair<ULONG, BOOL>>{{WM_USER + 7, FALSE}}));
+}
+
+TEST_F(QueueTest, WaitMsgReturnsOnceAMessageInRangeIsThereAndLeavesIt) {
+  WinPostMsg(0, WM_USER + 1, nullptr, nullptr);
+  WinPostMsg(0, WM_USER + 5, nullptr, nullptr);
+  ASSERT_TRUE(WinWaitMsg(hab, WM_USER + 5, WM_USER + 5));
+  QMSG qmsg{};
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(qmsg.msg, WM_USER + 1) << "waiting takes nothing away";
+}
+
+TEST_F(QueueTest, CurrentTimeComesFromTheClock) {
+  FakeClock clock(123456);
+  EXPECT_EQ(WinGetCurrentTime(hab), 123456U);
+  clock.advance(44);
+  EXPECT_EQ(WinGetCurrentTime(hab), 123500U);
+}
+
 TEST_F(QueueTest, ShutdownPostsQuitUnlessTheQueueCancelledItForGood) {
   win::startShutdown();
   QMSG qmsg{};
