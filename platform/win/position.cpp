@@ -15,6 +15,7 @@
 #include "core/wm_lock.h"
 #include "pm/pmerr.h"
 #include "pm/wininput.h"
+#include "pm/winpaint.h"
 #include "pm/winpos.h"
 #include "win/geometry.h"
 
@@ -581,8 +582,12 @@ BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
       return TRUE;
     }
   }
-  // Turning drawing back on shows the window and repaints it whole.
-  return WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_SHOW);
+  // Turning drawing back on shows the window and repaints it whole: what it drew while held
+  // never reached its pels.
+  if (!WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_SHOW)) {
+    return FALSE;
+  }
+  return WinInvalidateRect(hwnd, nullptr, TRUE);
 }
 
 BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt) {

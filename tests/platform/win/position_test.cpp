@@ -268,6 +268,10 @@ TEST_F(PositionSequenceTest, EnableWindowUpdateHidesWithoutNotifyingAndShowsAgai
   ASSERT_TRUE(WinEnableWindowUpdate(hwnd, TRUE));
   EXPECT_SEQUENCE(kOn, "WinEnableWindowUpdate(TRUE)");
   EXPECT_TRUE(WinIsWindowVisible(hwnd));
+  RECTL update{};
+  ASSERT_TRUE(WinQueryUpdateRect(hwnd, &update));
+  EXPECT_EQ(update.xRight, 100);
+  EXPECT_EQ(update.yTop, 50);
 }
 
 TEST_F(PositionTest, MapWindowPointsAndWindowFromPoint) {
