@@ -100,37 +100,48 @@ BOOL destroyOnOwnThread(HWND hwnd) {
 
 }  // namespace
 
+// The windows of a queue that no other window of the queue lies above, in creation order: each
+// goes with its subtree, so the queue's windows are each destroyed once, parents before children.
+std::vector<HWND> queueRoots(const MessageQueue* queue) {
+  core::WmLock lock;
+  std::vector<HWND> roots;
+  for (HWND hwnd : windowsOfQueue(queue)) {
+    bool covered = false;
+    for (const Window* a = findWindow(findWindow(hwnd)->parent); a && !covered; a = findWindow(a->parent)) {
+      covered = a->queue.get() == queue;
+    }
+    if (!covered) {
+      roots.push_back(hwnd);
+    }
+  }
+  return roots;
+}
+
 void destroyQueueWindows(MessageQueue* queue, bool notify) {
   if (notify) {
-    // Roots first: a window whose parent goes too is destroyed with its parent.
-    for (HWND hwnd : [&] {
-           core::WmLock lock;
-           return windowsOfQueue(queue);
-         }()) {
-      bool live = false;
-      {
-        core::WmLock lock;
-        const Window* w = findWindow(hwnd);
-        live = w && !w->destroying;
+    // A procedure may destroy or create windows meanwhile, so the roots are asked for again
+    // until none is left.
+    for (std::vector<HWND> roots = queueRoots(queue); !roots.empty(); roots = queueRoots(queue)) {
+      bool progress = false;
+      for (HWND hwnd : roots) {
+        bool live = false;
+        {
+          core::WmLock lock;
+          const Window* w = findWindow(hwnd);
+          live = w && !w->destroying;
+        }
+        if (live) {
+          destroyOnOwnThread(hwnd);
+          progress = true;
+        }
       }
-      if (live) {
-        destroyOnOwnThread(hwnd);
+      if (!progress) {
+        break;  // what is left is being destroyed further up the stack
       }
     }
     return;
   }
-  std::vector<HWND> roots;
-  {
-    core::WmLock lock;
-    for (HWND hwnd : windowsOfQueue(queue)) {
-      const Window* w = findWindow(hwnd);
-      const Window* parent = findWindow(w->parent);
-      if (!parent || parent->queue.get() != queue) {
-        roots.push_back(hwnd);
-      }
-    }
-  }
-  for (HWND root : roots) {
+  for (HWND root : queueRoots(queue)) {
     std::vector<HWND> subtree;
     {
       core::WmLock lock;
