@@ -117,6 +117,43 @@ std::vector<HWND> queueRoots(const MessageQueue* queue) {
   return roots;
 }
 
+// Makes the record of a new window from its creation arguments and links it among its
+// siblings; 0 (with the last error set) when an argument is not valid. proc gets the class
+// procedure for WM_CREATE.
+HWND linkNewWindow(const CREATESTRUCT& cs, const std::shared_ptr<MessageQueue>& queue, PFNWP& proc) {
+  core::WmLock lock;
+  Window* parent = findWindowOrFail(cs.hwndParent);
+  if (!parent || (cs.hwndOwner != 0 && !findWindowOrFail(cs.hwndOwner))) {
+    return 0;
+  }
+  const WindowClass* windowClass = findClass(cs.pszClass);
+  if (!windowClass) {
+    core::setError(PMERR_INVALID_PARAMETERS);
+    return 0;
+  }
+  auto w = std::make_unique<Window>();
+  w->windowClass = windowClass;
+  // Shown only after WM_CREATE accepted, by the position module.
+  w->style = (cs.flStyle & ~WS_VISIBLE) | (windowClass->style & kClassWindowBits);
+  w->id = static_cast<USHORT>(cs.id);
+  w->parent = cs.hwndParent;
+  w->owner = cs.hwndOwner;
+  w->rect = RECTL{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+  w->words.assign(windowClass->cbWindowData, 0);
+  w->proc = windowClass->proc;
+  w->text = cs.pszText ? cs.pszText : "";
+  w->queue = queue;
+  w->tid = queue->tid;
+  proc = w->proc;
+  const HWND hwnd = addWindow(std::move(w));
+  if (!hwnd) {
+    core::setError(PMERR_NO_HANDLE_ALLOC);
+    return 0;
+  }
+  insertChild(*parent, hwnd, cs.hwndInsertBehind);
+  return hwnd;
+}
+
 void destroyQueueWindows(MessageQueue* queue, bool notify) {
   if (notify) {
     // A procedure may destroy or create windows meanwhile, so the roots are asked for again
@@ -176,44 +213,6 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     core::setError(PMERR_NO_MSG_QUEUE);
     return 0;
   }
-  HWND hwnd = 0;
-  PFNWP proc = nullptr;
-  {
-    core::WmLock lock;
-    win::Window* parent = win::findWindowOrFail(hwndParent);
-    if (!parent) {
-      return 0;
-    }
-    if (hwndOwner != 0 && !win::findWindowOrFail(hwndOwner)) {
-      return 0;
-    }
-    const win::WindowClass* windowClass = win::findClass(pszClass);
-    if (!windowClass) {
-      core::setError(PMERR_INVALID_PARAMETERS);
-      return 0;
-    }
-    auto w = std::make_unique<win::Window>();
-    w->windowClass = windowClass;
-    w->style = (flStyle & ~WS_VISIBLE) | (windowClass->style & win::kClassWindowBits);
-    w->id = static_cast<USHORT>(id);
-    w->parent = hwndParent;
-    w->owner = hwndOwner;
-    w->rect = RECTL{x, y, x + cx, y + cy};
-    w->words.assign(windowClass->cbWindowData, 0);
-    w->proc = windowClass->proc;
-    w->text = pszName ? pszName : "";
-    w->queue = queue;
-    w->tid = queue->tid;
-    proc = w->proc;
-    hwnd = win::addWindow(std::move(w));
-    if (!hwnd) {
-      core::setError(PMERR_NO_HANDLE_ALLOC);
-      return 0;
-    }
-    win::insertChild(*parent, hwnd, hwndInsertBehind);
-  }
-
-  win::applyCreatePresParams(hwnd, pPresParams);
   CREATESTRUCT cs{pPresParams,
                   pCtlData,
                   id,
@@ -227,6 +226,12 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
                   const_cast<PSZ>(pszName),
                   const_cast<PSZ>(pszClass),
                   hwndParent};
+  PFNWP proc = nullptr;
+  const HWND hwnd = win::linkNewWindow(cs, queue, proc);
+  if (!hwnd) {
+    return 0;
+  }
+  win::applyCreatePresParams(hwnd, pPresParams);
   core::assertWmLockFree();
   // A procedure that answers WM_CREATE with TRUE refuses to be created.
   if (LONGFROMMR(proc(hwnd, WM_CREATE, pCtlData, &cs)) != 0) {
