@@ -338,6 +338,7 @@ MRESULT countPosted(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 TEST_F(SendTest, IdleMeansEveryThreadAsleepWithNothingToDo) {
+  g_handled = 0;
   Worker worker(countPosted);
   EXPECT_TRUE(win::waitAllQueuesIdle(60000));
   for (int i = 0; i < 20; ++i) {
