@@ -266,15 +266,22 @@ void handleSent(MessageQueue& queue, const std::shared_ptr<SentMessage>& sent) {
       proc = w->proc;
     }
   }
-  MRESULT result = nullptr;
+  // The sender is answered whatever happens, also when the procedure leaves by an exception:
+  // otherwise it would wait for ever.
+  struct Answer {
+    SentMessage& sent;
+    MRESULT result = nullptr;
+    ~Answer() { replySent(sent, result); }
+  } answer{*sent};
   if (deliver) {
     core::assertWmLockFree();
-    ThreadLink& link = threadLink();
-    ++link.inSend;
-    result = sent->call ? (*sent->call)() : proc(sent->hwnd, sent->msg, sent->mp1, sent->mp2);
-    --link.inSend;
+    struct InSend {
+      int& depth;
+      explicit InSend(int& d) : depth(d) { ++depth; }
+      ~InSend() { --depth; }
+    } inSend(threadLink().inSend);
+    answer.result = sent->call ? (*sent->call)() : proc(sent->hwnd, sent->msg, sent->mp1, sent->mp2);
   }
-  replySent(*sent, result);
 }
 
 void handleAllSent(MessageQueue& queue) {
