@@ -44,6 +44,8 @@ struct PresParam {
   std::vector<BYTE> value;
 };
 
+// One window. Made by WinCreateWindow on the creating thread, freed by WinDestroyWindow or the
+// end of that thread's queue; read and written by any thread, under the window-manager lock.
 struct Window {
   HWND hwnd = 0;
   const WindowClass* windowClass = nullptr;  // null only for the desktop and object windows
