@@ -495,6 +495,7 @@ BOOL WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG r
       targets.push_back(hwnd);
     }
   }
+  const win::KeepLastError keep;  // windows gone meanwhile are skipped, not an error
   for (HWND hwnd : targets) {
     if ((rgf & BMSG_SEND) != 0) {
       win::sendMessage(hwnd, msg, mp1, mp2);
