@@ -83,8 +83,12 @@ BOOL destroyOnOwnThread(HWND hwnd) {
       findWindow(h)->destroying = true;
     }
   }
-  for (HWND h : subtree) {
-    sendMessage(h, WM_DESTROY, nullptr, nullptr);
+  noteWindowDestroying(hwnd);
+  {
+    const KeepLastError keep;  // a window destroyed meanwhile by another thread is no error
+    for (HWND h : subtree) {
+      sendMessage(h, WM_DESTROY, nullptr, nullptr);
+    }
   }
   for (HWND h : subtree) {
     noteWindowDestroyed(h);

@@ -266,15 +266,22 @@ void handleSent(MessageQueue& queue, const std::shared_ptr<SentMessage>& sent) {
       proc = w->proc;
     }
   }
-  MRESULT result = nullptr;
+  // The sender is answered whatever happens, also when the procedure leaves by an exception:
+  // otherwise it would wait for ever.
+  struct Answer {
+    SentMessage& sent;
+    MRESULT result = nullptr;
+    ~Answer() { replySent(sent, result); }
+  } answer{*sent};
   if (deliver) {
     core::assertWmLockFree();
-    ThreadLink& link = threadLink();
-    ++link.inSend;
-    result = sent->call ? (*sent->call)() : proc(sent->hwnd, sent->msg, sent->mp1, sent->mp2);
-    --link.inSend;
+    struct InSend {
+      int& depth;
+      explicit InSend(int& d) : depth(d) { ++depth; }
+      ~InSend() { --depth; }
+    } inSend(threadLink().inSend);
+    answer.result = sent->call ? (*sent->call)() : proc(sent->hwnd, sent->msg, sent->mp1, sent->mp2);
   }
-  replySent(*sent, result);
 }
 
 void handleAllSent(MessageQueue& queue) {
@@ -488,6 +495,7 @@ BOOL WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG r
       targets.push_back(hwnd);
     }
   }
+  const win::KeepLastError keep;  // windows gone meanwhile are skipped, not an error
   for (HWND hwnd : targets) {
     if ((rgf & BMSG_SEND) != 0) {
       win::sendMessage(hwnd, msg, mp1, mp2);
