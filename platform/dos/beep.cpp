@@ -28,6 +28,8 @@ class Speaker {
   void beep(ULONG frequency, ULONG duration) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(duration);
     core::PlatformLock lock(m_mutex);
+    m_lastFrequency.store(frequency);
+    m_lastDuration.store(duration);
     if (!m_tried) {
       m_tried = true;
       open();
@@ -50,6 +52,7 @@ class Speaker {
   }
 
   bool played() const { return m_played.load(); }
+  Tone lastTone() const { return {m_lastFrequency.load(), m_lastDuration.load()}; }
 
  private:
   void open() {
@@ -98,6 +101,8 @@ class Speaker {
   SDL_AudioDeviceID m_device = 0;
   unsigned m_rate = 48000;
   std::atomic<bool> m_played{false};
+  std::atomic<ULONG> m_lastFrequency{0};
+  std::atomic<ULONG> m_lastDuration{0};
 };
 
 Speaker& speaker() {
@@ -116,6 +121,10 @@ void fillSquareWave(std::int16_t* out, std::size_t count, unsigned frequency, un
     out[i] = phase * 2 < sampleRate ? amplitude : static_cast<std::int16_t>(-amplitude);
     phase = (phase + frequency) % sampleRate;
   }
+}
+
+Tone lastTone() {
+  return speaker().lastTone();
 }
 
 bool lastBeepPlayed() {

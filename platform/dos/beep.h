@@ -14,6 +14,13 @@ namespace pm::dos {
 void fillSquareWave(std::int16_t* out, std::size_t count, unsigned frequency, unsigned sampleRate,
                     std::int16_t amplitude, std::uint64_t& phase);
 
+// The frequency (Hz) and duration (ms) of the last tone asked for, played or not.
+struct Tone {
+  std::uint32_t frequency = 0;
+  std::uint32_t duration = 0;
+};
+Tone lastTone();
+
 // True when the last beep played on an audio device rather than waiting in silence.
 bool lastBeepPlayed();
 // Closes the audio device, so that the next beep tries to open one again.

@@ -436,4 +436,14 @@ constexpr ULONG MBID_ERROR = 0xFFFF;
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,
                     ULONG flStyle);
 
+// Alarm styles for WinAlarm: each plays the tone the system values SV_WARNINGFREQ/DURATION,
+// SV_NOTEFREQ/DURATION or SV_ERRORFREQ/DURATION set, unless SV_ALARM turns alarms off.
+constexpr ULONG WA_WARNING = 0;
+constexpr ULONG WA_NOTE = 1;
+constexpr ULONG WA_ERROR = 2;
+constexpr ULONG WA_CWINALARMS = 3;
+
+// Sounds the alarm of a style; TRUE also when alarms are switched off.
+BOOL WinAlarm(HWND hwndDesktop, ULONG rgfType);
+
 #endif
