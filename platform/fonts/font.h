@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fonts/cp850.h"
 #include "pm/types.h"
 
 namespace pm::fonts {
@@ -20,9 +21,9 @@ namespace pm::fonts {
 // What a presentation space asks for: a PM face name and a size, with the attribute words of a
 // font text (".Outline", ".Underscore", ".Strikeout", ".Bold", ".Italic").
 struct FontRequest {
-  std::string face;             // "System Proportional", "Helv", "Courier"...
-  int pointSize = 10;           // points, for PP_FONTNAMESIZE
-  int pixelHeight = 0;          // pels of em height when not 0 (FATTRS lMaxBaselineExt)
+  std::string face;     // "System Proportional", "Helv", "Courier"...
+  int pointSize = 10;   // points, for PP_FONTNAMESIZE
+  int pixelHeight = 0;  // pels of em height when not 0 (FATTRS lMaxBaselineExt)
   bool bold = false;
   bool italic = false;
   bool underscore = false;
@@ -59,18 +60,47 @@ class Font {
 };
 
 // The font for a request at a resolution, or the system default font when nothing matches.
+// Never null: when no font file can be opened at all, a font without glyphs stands in (every
+// glyph empty, advances of half the em height) so text still measures.
 std::shared_ptr<const Font> openFont(const FontRequest& request, int dpiX, int dpiY);
+
+// The font a presentation space starts with: "10.System Proportional" at the screen resolution.
+std::shared_ptr<const Font> defaultFont();
+
+// The fontconfig family that a PM face name stands for: "monospace" for "System Monospaced"
+// and "Courier", "sans-serif" for "System Proportional", "Helv", "Helvetica" and "WarpSans",
+// "serif" for "Tms Rmn" and "Times New Roman" (compared without regard to case); any other
+// name is passed on as it stands for fontconfig's best match.
+std::string familyForFace(std::string_view face);
+
+// Em height in pels of a point size at a resolution, rounded to the nearest pel (10 points at
+// 96 dpi are 13 pels).
+int pointsToPels(int points, int dpi);
+
+// A run of text rendered for compositing: 8-bit coverage, top row first. The pen starts at
+// (originX, baseline) of the mask, counted from its left edge and its top row; advance is the
+// distance to the pen position after the run. Underscore and strikeout lines of the request
+// are part of the coverage.
+struct TextMask {
+  int width = 0;
+  int height = 0;
+  int originX = 0;
+  int baseline = 0;
+  int advance = 0;
+  std::vector<std::uint8_t> coverage;
+};
+TextMask renderText(const Font& font, std::string_view cp850Text);
+
+// The pen advance of every byte of a run (kerning with the next byte included), summing to
+// textWidth.
+std::vector<int> textAdvances(const Font& font, std::string_view cp850Text);
 
 // Parses a font text ("10.System Monospaced", "12.Helv.Bold"); false when it does not parse.
 bool parseFontText(std::string_view text, FontRequest& out);
 
-// The screen's font resolution: 96 unless PM_FONT_DPI says otherwise.
+// The screen's font resolution: 96 unless PM_FONT_DPI says otherwise (a number from 36 to 600;
+// anything else is ignored). Read on every call, so a test may change it between fonts.
 int screenFontDpi();
-
-// The Unicode code point of a code-page 850 byte.
-char32_t cp850ToUnicode(std::uint8_t byte);
-// The code-page 850 byte of a code point, or 0 when it has none.
-std::uint8_t unicodeToCp850(char32_t codePoint);
 
 }  // namespace pm::fonts
 

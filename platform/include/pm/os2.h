@@ -7,6 +7,7 @@
 #include "pm/win.h"
 #include "pm/gpi.h"
 #include "pm/gpifont.h"
+#include "pm/gpibitmap.h"
 #include "pm/dos.h"
 #include "pm/dosmsg.h"
 #include "pm/shell.h"
