@@ -41,6 +41,33 @@ struct Glyph {
   std::vector<std::uint8_t> coverage;
 };
 
+// What FONTMETRICS reports beyond the basic metrics, in pels at the font's size (positions
+// are above the baseline, negative below).
+struct FaceDetails {
+  std::string faceName;  // the face's full name ("DejaVu Sans Mono Bold")
+  std::string file;      // the font file, empty for the stand-in font
+  bool scalable = true;  // an outline font; false for a bitmap strike
+  int designDpiX = 0;    // bitmap strikes: their design resolution
+  int designDpiY = 0;
+  int xHeight = 0;
+  int lowerCaseAscent = 0;   // top of 'd'
+  int lowerCaseDescent = 0;  // bottom of 'p', positive
+  int underscoreSize = 1;
+  int underscorePosition = 1;  // pels below the baseline, positive
+  int strikeoutSize = 1;
+  int strikeoutPosition = 0;  // pels above the baseline
+  int subscriptXSize = 0, subscriptYSize = 0, subscriptXOffset = 0, subscriptYOffset = 0;
+  int superscriptXSize = 0, superscriptYSize = 0, superscriptXOffset = 0, superscriptYOffset = 0;
+  int weightClass = 5;  // 1 to 9, 5 normal (the font's weight class / 100)
+  int widthClass = 5;   // 1 to 9, 5 normal
+  int familyClass = 0;
+  bool bold = false;  // of the face itself or made bold
+  bool italic = false;
+  bool kerning = false;
+  int kerningPairs = 0;
+  std::uint8_t panose[10] = {};
+};
+
 class Font {
  public:
   virtual ~Font() = default;
@@ -53,6 +80,9 @@ class Font {
   virtual bool fixedPitch() const = 0;
   virtual const FontRequest& request() const = 0;
   virtual std::string familyName() const = 0;
+  virtual const FaceDetails& details() const = 0;
+  // Kerning in pels between two code-page 850 bytes (0 for most pairs and faces).
+  virtual int kerning(std::uint8_t left, std::uint8_t right) const = 0;
   // The glyph of a code-page 850 byte.
   virtual const Glyph& glyph(std::uint8_t cp850) const = 0;
   // Width in pels of a run of code-page 850 text.

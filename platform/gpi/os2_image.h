@@ -72,7 +72,10 @@ struct DecodedImage {
 
 struct DecodeResult {
   ImageError error = ImageError::None;
-  std::vector<DecodedImage> images;  // one, or one per bitmap-array entry in chain order
+  // One image, or one per bitmap-array entry in chain order. When an array's chain breaks (a
+  // bad entry, a link outside the data, a loop) `error` says so and `images` keeps the entries
+  // read before the break, so a caller may still fall back to the first one.
+  std::vector<DecodedImage> images;
   bool ok() const { return error == ImageError::None; }
 };
 

@@ -1,0 +1,179 @@
+// Tests of the font catalogue as GpiQueryFonts lists it: counts, records, order, face filter,
+// private fonts and bitmap strikes with their design resolution.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fonts/metrics.h"
+
+namespace pm::fonts {
+namespace {
+
+std::vector<FONTMETRICS> query(ULONG options, const char* face, int dpi = 96) {
+  LONG count = 0;
+  const LONG total = queryFonts(options, face, &count, sizeof(FONTMETRICS), nullptr, dpi, dpi);
+  EXPECT_GE(total, 0);
+  std::vector<FONTMETRICS> out(static_cast<std::size_t>(std::max(total, 0)));
+  count = total;
+  if (total > 0) {
+    EXPECT_EQ(queryFonts(options, face, &count, sizeof(FONTMETRICS), out.data(), dpi, dpi), 0);
+    EXPECT_EQ(count, total);
+  }
+  return out;
+}
+
+TEST(QueryFontsTest, CountsThenCopiesOutlineFacesInAStableOrder) {
+  const std::vector<FONTMETRICS> fonts = query(QF_PUBLIC | QF_PRIVATE, nullptr);
+  ASSERT_GE(fonts.size(), 9U);  // the PM faces and at least the DejaVu faces
+  EXPECT_STREQ(fonts[0].szFacename, "System Proportional");
+  EXPECT_STREQ(fonts[1].szFacename, "System Monospaced");
+  bool sawDejaVu = false;
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    EXPECT_EQ(fonts[i].lMatch, static_cast<LONG>(i + 1));
+    if (std::strncmp(fonts[i].szFacename, "DejaVu", 6) == 0) {
+      sawDejaVu = true;
+      EXPECT_EQ(fonts[i].fsDefn & FM_DEFN_OUTLINE, FM_DEFN_OUTLINE) << fonts[i].szFacename;
+      EXPECT_EQ(fonts[i].sNominalPointSize, 120);
+    }
+  }
+  EXPECT_TRUE(sawDejaVu);
+  const std::vector<FONTMETRICS> again = query(QF_PUBLIC | QF_PRIVATE, nullptr);
+  ASSERT_EQ(again.size(), fonts.size());
+  for (std::size_t i = 0; i < fonts.size(); ++i) {
+    EXPECT_STREQ(again[i].szFacename, fonts[i].szFacename);
+  }
+}
+
+TEST(QueryFontsTest, FiltersByFaceNameAndCopiesNoMoreThanAskedFor) {
+  const std::vector<FONTMETRICS> helv = query(QF_PUBLIC, "helv");
+  ASSERT_EQ(helv.size(), 1U);
+  EXPECT_STREQ(helv[0].szFacename, "Helv");
+  EXPECT_TRUE(query(QF_PUBLIC, "No Such Face").empty());
+  EXPECT_TRUE(query(0, nullptr).empty());
+
+  // Asking for 2 of many: 2 copied, the rest counted as not copied.
+  std::vector<FONTMETRICS> two(3);
+  std::memset(&two[2], 0x5A, sizeof two[2]);
+  LONG count = 2;
+  const LONG total = static_cast<LONG>(query(QF_PUBLIC, nullptr).size());
+  EXPECT_EQ(queryFonts(QF_PUBLIC, nullptr, &count, sizeof(FONTMETRICS), two.data(), 96, 96), total - 2);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(reinterpret_cast<unsigned char*>(&two[2])[0], 0x5A);  // nothing written past the records
+
+  // A short record length copies that many bytes of each record, records that far apart.
+  std::vector<unsigned char> names(2 * 64, 0xEE);
+  count = 2;
+  queryFonts(QF_PUBLIC, nullptr, &count, 64, reinterpret_cast<FONTMETRICS*>(names.data()), 96, 96);
+  EXPECT_STREQ(reinterpret_cast<char*>(names.data() + 64 + 32), "System Monospaced");
+
+  LONG bad = -1;
+  EXPECT_EQ(queryFonts(QF_PUBLIC, nullptr, &bad, sizeof(FONTMETRICS), two.data(), 96, 96), -1);
+  EXPECT_EQ(queryFonts(QF_PUBLIC, nullptr, nullptr, sizeof(FONTMETRICS), two.data(), 96, 96), -1);
+  count = 1;
+  EXPECT_EQ(queryFonts(QF_PUBLIC, nullptr, &count, sizeof(FONTMETRICS), nullptr, 96, 96), -1);
+}
+
+// A two-glyph BDF font of one 8-pel strike designed for 75 dpi.
+const char kBitmapFont[] = R"(STARTFONT 2.1
+FONT -plenora-testbitmap-medium-r-normal--8-80-75-75-c-40-iso8859-1
+SIZE 8 75 75
+FONTBOUNDINGBOX 4 8 0 -1
+STARTPROPERTIES 7
+FAMILY_NAME "Plenora Test Bitmap"
+WEIGHT_NAME "Medium"
+PIXEL_SIZE 8
+RESOLUTION_X 75
+RESOLUTION_Y 75
+FONT_ASCENT 7
+FONT_DESCENT 1
+ENDPROPERTIES
+CHARS 2
+STARTCHAR space
+ENCODING 32
+SWIDTH 500 0
+DWIDTH 4 0
+BBX 4 8 0 -1
+BITMAP
+00
+00
+00
+00
+00
+00
+00
+00
+ENDCHAR
+STARTCHAR A
+ENCODING 65
+SWIDTH 500 0
+DWIDTH 4 0
+BBX 4 8 0 -1
+BITMAP
+60
+90
+90
+F0
+90
+90
+00
+00
+ENDCHAR
+ENDFONT
+)";
+
+TEST(QueryFontsTest, PrivateBitmapStrikesCarryTheirDesignResolution) {
+  const std::size_t publicCount = query(QF_PUBLIC, nullptr).size();
+  char path[] = "/tmp/plenora-font-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::ofstream(path) << kBitmapFont;
+  ASSERT_TRUE(addPrivateFontFile(path));
+  EXPECT_FALSE(addPrivateFontFile("/nonexistent/font.bdf"));
+
+  const std::vector<FONTMETRICS> own = query(QF_PRIVATE, nullptr);
+  ASSERT_EQ(own.size(), 1U);
+  EXPECT_STREQ(own[0].szFacename, "Plenora Test Bitmap");
+  EXPECT_EQ(own[0].fsDefn & FM_DEFN_OUTLINE, 0);
+  EXPECT_EQ(own[0].sXDeviceRes, 75);
+  EXPECT_EQ(own[0].sYDeviceRes, 75);
+  EXPECT_EQ(own[0].lEmHeight, 8);
+  EXPECT_EQ(own[0].sNominalPointSize, 77);  // 8 pels at 75 dpi
+  EXPECT_EQ(query(QF_PUBLIC, nullptr).size(), publicCount);
+  const std::vector<FONTMETRICS> all = query(QF_PUBLIC | QF_PRIVATE, nullptr);
+  ASSERT_EQ(all.size(), publicCount + 1);
+  EXPECT_EQ(all.back().lMatch, static_cast<LONG>(publicCount + 1));
+
+  // The face can be chosen by its name now.
+  FontRequest request;
+  parseFontText("6.Plenora Test Bitmap", request);
+  const auto font = openFont(request, 96, 96);
+  EXPECT_EQ(font->details().scalable, false);
+  EXPECT_EQ(font->glyph('A').advance, 4);
+  std::remove(path);
+}
+
+TEST(QueryFontsTest, FontAttributesBecomeARequest) {
+  FATTRS attrs{};
+  attrs.usRecordLength = sizeof attrs;
+  attrs.fsSelection = FATTR_SEL_UNDERSCORE | FATTR_SEL_BOLD;
+  std::memcpy(attrs.szFacename, "Courier", 8);
+  attrs.lMaxBaselineExt = 16;
+  FontRequest r = requestFromAttrs(attrs);
+  EXPECT_EQ(r.face, "Courier");
+  EXPECT_EQ(r.pixelHeight, 16);
+  EXPECT_TRUE(r.underscore);
+  EXPECT_TRUE(r.bold);
+  EXPECT_FALSE(r.italic);
+  // A 32-character name fills the field without a terminator.
+  std::memset(attrs.szFacename, 'x', sizeof attrs.szFacename);
+  EXPECT_EQ(requestFromAttrs(attrs).face, std::string(32, 'x'));
+}
+
+}  // namespace
+}  // namespace pm::fonts
