@@ -183,6 +183,7 @@ constexpr LONG OD_METAFILE = 7;
 constexpr LONG OD_MEMORY = 8;
 constexpr LONG OD_METAFILE_NOQUERY = 9;
 
+constexpr HDC HDC_ERROR = 0xFFFFFFFFU;
 constexpr LONG DEV_ERROR = 0;
 constexpr LONG DEV_OK = 1;
 
@@ -257,9 +258,10 @@ constexpr LONG CAPS_RASTER_FLOOD_FILL = 64;
 
 // Opens a device context; OD_MEMORY gives a memory context compatible with the screen.
 HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData, HDC hdcComp);
-// Closes a device context; the handle of its associated presentation space on success,
-// DEV_ERROR on failure (as PM: the associated space is not destroyed).
-HPS DevCloseDC(HDC hdc);
+// Closes a device context: DEV_OK, or DEV_ERROR for a bad handle. A presentation space still
+// associated with it is disassociated (it stays, drawing nowhere) and its bitmap deselected.
+using HMF = LHANDLE;
+HMF DevCloseDC(HDC hdc);
 BOOL DevQueryCaps(HDC hdc, LONG lStart, LONG lCount, PLONG alArray);
 
 HPS GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlSize, ULONG flOptions);
@@ -363,8 +365,10 @@ constexpr ULONG DB_INTERIOR = 0x0008;
 constexpr ULONG DB_AREAATTRS = 0x0010;
 constexpr ULONG DB_STANDARD = 0x0100;
 constexpr ULONG DB_DLGBORDER = 0x0200;
-// Draws a border cx pels wide and cy high inside the rectangle (and its interior with
-// DB_INTERIOR); DB_STANDARD halves the widths, DB_DLGBORDER draws a dialog frame.
+// Draws a border cx pels wide at the sides and cy high at top and bottom inside the rectangle,
+// in clrFore (the space's area attributes with DB_AREAATTRS), and its interior in clrBack with
+// DB_INTERIOR. DB_STANDARD counts the widths in system border widths (one pel); DB_DLGBORDER
+// draws a dialog frame: the band in clrBack between lines of clrFore at its edges.
 BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, LONG clrBack, ULONG flCmd);
 
 constexpr ULONG DT_LEFT = 0x00000000;

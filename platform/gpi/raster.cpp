@@ -1,0 +1,496 @@
+// The software rasterizer: mixes, patterns, line types, spans, lines and polygon fills.
+#include "gpi/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace pm::gpi {
+namespace {
+
+constexpr std::uint32_t kPelMask = 0x00FFFFFFU;
+
+void mixPel32(std::uint32_t& pel, std::uint32_t colour, LONG mix) {
+  pel = applyMix(colour, pel, mix);
+}
+
+bool patternBit(const AreaPaint& paint, int x, int y) {
+  const int px = (x - paint.phase.x) & 7;
+  const int py = (y - paint.phase.y) & 7;
+  return ((paint.pattern[static_cast<std::size_t>(py)] >> (7 - px)) & 1U) != 0;
+}
+
+void areaSpan32(std::uint32_t* row, int x0, int x1, int y, const AreaPaint& paint) {
+  if (paint.solid()) {
+    if (paint.mix == FM_OVERPAINT) {
+      std::fill(row + x0, row + x1 + 1, paint.fore);
+      return;
+    }
+    for (int x = x0; x <= x1; ++x) {
+      row[x] = applyMix(paint.fore, row[x], paint.mix);
+    }
+    return;
+  }
+  for (int x = x0; x <= x1; ++x) {
+    if (patternBit(paint, x, y)) {
+      row[x] = applyMix(paint.fore, row[x], paint.mix);
+    } else if (paint.backMix != BM_LEAVEALONE) {
+      row[x] = applyMix(paint.back, row[x], paint.backMix);
+    }
+  }
+}
+
+std::uint32_t blendChannel(std::uint32_t src, std::uint32_t dst, std::uint32_t coverage, int shift) {
+  const int s = static_cast<int>((src >> shift) & 0xFFU);
+  const int d = static_cast<int>((dst >> shift) & 0xFFU);
+  const int c = static_cast<int>(coverage);
+  const int v = d + ((s - d) * c + (s >= d ? 127 : -127)) / 255;
+  return static_cast<std::uint32_t>(v) << shift;
+}
+
+void coverageSpan32(std::uint32_t* row, int x0, int count, const std::uint8_t* coverage, std::uint32_t colour,
+                    LONG mix) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t c = coverage[i];
+    if (c == 0) {
+      continue;
+    }
+    std::uint32_t& pel = row[x0 + i];
+    if (mix == FM_OVERPAINT) {
+      pel = c == 255 ? colour
+                     : (blendChannel(colour, pel, c, 16) | blendChannel(colour, pel, c, 8) |
+                        blendChannel(colour, pel, c, 0));
+    } else if (c >= 128) {
+      pel = applyMix(colour, pel, mix);
+    }
+  }
+}
+
+const PixelFormatOps kXrgb32{mixPel32, areaSpan32, coverageSpan32};
+
+// Appends the pels of a line (Bresenham, both ends) to `out`.
+template <typename Plot>
+void bresenham(POINTL a, POINTL b, Plot&& plot) {
+  const LONG dx = std::abs(b.x - a.x);
+  const LONG dy = -std::abs(b.y - a.y);
+  const LONG sx = a.x < b.x ? 1 : -1;
+  const LONG sy = a.y < b.y ? 1 : -1;
+  LONG err = dx + dy;
+  LONG x = a.x;
+  LONG y = a.y;
+  for (;;) {
+    plot(x, y);
+    if (x == b.x && y == b.y) {
+      break;
+    }
+    const LONG e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+// Twice the signed area of a closed figure.
+long long doubledArea(const std::vector<POINTL>& pts) {
+  long long sum = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const POINTL& p = pts[i];
+    const POINTL& q = pts[(i + 1) % pts.size()];
+    sum += static_cast<long long>(p.x) * q.y - static_cast<long long>(q.x) * p.y;
+  }
+  return sum;
+}
+
+struct Crossing {
+  double x;
+  int direction;
+};
+
+}  // namespace
+
+bool AreaPaint::solid() const {
+  return std::all_of(pattern.begin(), pattern.end(), [](std::uint8_t row) { return row == 0xFF; });
+}
+
+const PixelFormatOps& xrgb32Ops() {
+  return kXrgb32;
+}
+
+std::uint32_t applyMix(std::uint32_t src, std::uint32_t dst, LONG mix) {
+  std::uint32_t r = src;
+  switch (mix) {
+    case FM_OR: r = src | dst; break;
+    case FM_XOR: r = src ^ dst; break;
+    case FM_LEAVEALONE: r = dst; break;
+    case FM_AND: r = src & dst; break;
+    case FM_SUBTRACT: r = ~src & dst; break;
+    case FM_MASKSRCNOT: r = src & ~dst; break;
+    case FM_ZERO: r = 0; break;
+    case FM_NOTMERGESRC: r = ~(src | dst); break;
+    case FM_NOTXORSRC: r = ~(src ^ dst); break;
+    case FM_INVERT: r = ~dst; break;
+    case FM_MERGESRCNOT: r = src | ~dst; break;
+    case FM_NOTCOPYSRC: r = ~src; break;
+    case FM_MERGENOTSRC: r = ~src | dst; break;
+    case FM_NOTMASKSRC: r = ~(src & dst); break;
+    case FM_ONE: r = kPelMask; break;
+    default:  // FM_OVERPAINT, and the background mixes that mean the same
+      r = src;
+      break;
+  }
+  return r & kPelMask;
+}
+
+std::uint32_t applyRop(std::uint32_t pat, std::uint32_t src, std::uint32_t dst, unsigned rop) {
+  switch (rop) {
+    case 0xCC: return src & kPelMask;
+    case 0x00: return 0;
+    case 0xFF: return kPelMask;
+    default: break;
+  }
+  std::uint32_t result = 0;
+  // Bit (p << 2 | s << 1 | d) of the operation gives the result for those input bits.
+  for (unsigned term = 0; term < 8; ++term) {
+    if (((rop >> term) & 1U) == 0) {
+      continue;
+    }
+    const std::uint32_t p = (term & 4U) ? pat : ~pat;
+    const std::uint32_t s = (term & 2U) ? src : ~src;
+    const std::uint32_t d = (term & 1U) ? dst : ~dst;
+    result |= p & s & d;
+  }
+  return result & kPelMask;
+}
+
+std::array<std::uint8_t, 8> patternMask(LONG symbol) {
+  // Densities in sixteenths by an ordered dither, so each step keeps the pels of the next.
+  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  static constexpr int kDense[8] = {14, 12, 10, 8, 6, 4, 2, 1};
+  auto build = [](auto&& on) {
+    std::array<std::uint8_t, 8> rows{};
+    for (int y = 0; y < 8; ++y) {
+      unsigned bits = 0;
+      for (int x = 0; x < 8; ++x) {
+        if (on(x, y)) {
+          bits |= 0x80U >> x;
+        }
+      }
+      rows[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(bits);
+    }
+    return rows;
+  };
+  if (symbol >= PATSYM_DENSE1 && symbol <= PATSYM_DENSE8) {
+    const int level = kDense[symbol - PATSYM_DENSE1];
+    return build([level](int x, int y) { return kBayer[y & 3][x & 3] < level; });
+  }
+  switch (symbol) {
+    case PATSYM_VERT: return build([](int x, int) { return (x & 3) == 0; });
+    case PATSYM_HORIZ: return build([](int, int y) { return (y & 3) == 0; });
+    case PATSYM_DIAG1: return build([](int x, int y) { return ((x - y) & 7) == 0; });
+    case PATSYM_DIAG2: return build([](int x, int y) { return ((x - y) & 3) == 0; });
+    case PATSYM_DIAG3: return build([](int x, int y) { return ((x + y) & 7) == 0; });
+    case PATSYM_DIAG4: return build([](int x, int y) { return ((x + y) & 3) == 0; });
+    case PATSYM_NOSHADE:
+    case PATSYM_BLANK: return build([](int, int) { return false; });
+    case PATSYM_HALFTONE: return build([](int x, int y) { return ((x + y) & 1) == 0; });
+    case PATSYM_HATCH: return build([](int x, int y) { return (x & 3) == 0 || (y & 3) == 0; });
+    case PATSYM_DIAGHATCH:
+      return build([](int x, int y) { return ((x - y) & 3) == 0 || ((x + y) & 3) == 0; });
+    default:  // PATSYM_SOLID, PATSYM_DEFAULT
+      return build([](int, int) { return true; });
+  }
+}
+
+DashPattern dashPattern(LONG lineType) {
+  // Each pattern as a string of drawn ('1') and skipped ('0') pels.
+  auto make = [](const char* text) {
+    DashPattern d{0, 0};
+    for (; *text != '\0'; ++text, ++d.length) {
+      if (*text == '1') {
+        d.bits |= 1U << d.length;
+      }
+    }
+    return d;
+  };
+  switch (lineType) {
+    case LINETYPE_DOT: return make("100");
+    case LINETYPE_SHORTDASH: return make("11110000");
+    case LINETYPE_DASHDOT: return make("11111100100");
+    case LINETYPE_DOUBLEDOT: return make("10010000");
+    case LINETYPE_LONGDASH: return make("111111110000");
+    case LINETYPE_DASHDOUBLEDOT: return make("11111100100100");
+    case LINETYPE_INVISIBLE: return make("0");
+    case LINETYPE_ALTERNATE: return make("10");
+    default:  // LINETYPE_SOLID, LINETYPE_DEFAULT
+      return make("1");
+  }
+}
+
+Canvas::Canvas(core::Surface& surface, POINTL origin, const core::Region& clip)
+    : m_surface(surface), m_origin(origin), m_ops(xrgb32Ops()) {
+  const RECTL bounds{0, 0, surface.width, surface.height};
+  for (const RECTL& r : clip.rects()) {
+    const RECTL inside = core::rectIntersect(r, bounds);
+    if (!core::rectEmpty(inside)) {
+      m_rects.push_back(inside);
+    }
+  }
+}
+
+void Canvas::plot(LONG x, LONG y, std::uint32_t colour, LONG mix) {
+  const LONG sx = x + m_origin.x;
+  const LONG sy = y + m_origin.y;
+  for (const RECTL& r : m_rects) {
+    if (sx >= r.xLeft && sx < r.xRight && sy >= r.yBottom && sy < r.yTop) {
+      m_ops.mixPel(m_surface.at(sx, sy), colour, mix);
+      return;
+    }
+  }
+}
+
+void Canvas::fillSpan(LONG y, LONG x0, LONG x1, const AreaPaint& paint) {
+  const LONG sy = y + m_origin.y;
+  const LONG sx0 = x0 + m_origin.x;
+  const LONG sx1 = x1 + m_origin.x;
+  for (const RECTL& r : m_rects) {
+    if (sy < r.yBottom || sy >= r.yTop) {
+      continue;
+    }
+    const LONG a = std::max(sx0, r.xLeft);
+    const LONG b = std::min(sx1, r.xRight - 1);
+    if (a <= b) {
+      m_ops.areaSpan(&m_surface.at(0, sy), a, b, sy, paint);
+    }
+  }
+}
+
+void Canvas::fillRect(const RECTL& rect, const AreaPaint& paint) {
+  const RECTL s = core::rectOffset(rect, m_origin.x, m_origin.y);
+  for (const RECTL& r : m_rects) {
+    const RECTL part = core::rectIntersect(s, r);
+    for (LONG y = part.yBottom; y < part.yTop; ++y) {
+      m_ops.areaSpan(&m_surface.at(0, y), part.xLeft, part.xRight - 1, y, paint);
+    }
+  }
+}
+
+void Canvas::coverageRun(LONG x, LONG y, int count, const std::uint8_t* coverage, std::uint32_t colour,
+                         LONG mix) {
+  const LONG sy = y + m_origin.y;
+  const LONG sx0 = x + m_origin.x;
+  const LONG sx1 = sx0 + count - 1;
+  for (const RECTL& r : m_rects) {
+    if (sy < r.yBottom || sy >= r.yTop) {
+      continue;
+    }
+    const LONG a = std::max(sx0, r.xLeft);
+    const LONG b = std::min(sx1, r.xRight - 1);
+    if (a <= b) {
+      m_ops.coverageSpan(&m_surface.at(0, sy), a, b - a + 1, coverage + (a - sx0), colour, mix);
+    }
+  }
+}
+
+void drawLine(Canvas& canvas, POINTL a, POINTL b, const LinePaint& paint, int& phase, bool skipFirst) {
+  const DashPattern dash = dashPattern(paint.lineType);
+  bool first = true;
+  bresenham(a, b, [&](LONG x, LONG y) {
+    if (first && skipFirst) {
+      first = false;
+      return;
+    }
+    first = false;
+    if ((dash.bits >> (phase % dash.length)) & 1U) {
+      canvas.plot(x, y, paint.colour, paint.mix);
+    }
+    phase = (phase + 1) % dash.length;
+  });
+}
+
+void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed, const LinePaint& paint,
+                  int& phase) {
+  if (points.empty()) {
+    return;
+  }
+  // Every pel once: joints belong to the line they end, and the closing line stops short of
+  // the first point, which the first line drew.
+  std::vector<POINTL> pels;
+  pels.push_back(points[0]);
+  auto follow = [&pels](POINTL a, POINTL b) {
+    bool first = true;
+    bresenham(a, b, [&](LONG x, LONG y) {
+      if (!first) {
+        pels.push_back(POINTL{x, y});
+      }
+      first = false;
+    });
+  };
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    follow(points[i - 1], points[i]);
+  }
+  if (closed && points.size() > 1) {
+    follow(points.back(), points.front());
+    if (pels.size() > 1 && pels.back().x == pels.front().x && pels.back().y == pels.front().y) {
+      pels.pop_back();
+    }
+  }
+  const DashPattern dash = dashPattern(paint.lineType);
+  for (const POINTL& p : pels) {
+    if ((dash.bits >> (phase % dash.length)) & 1U) {
+      canvas.plot(p.x, p.y, paint.colour, paint.mix);
+    }
+    phase = (phase + 1) % dash.length;
+  }
+}
+
+namespace {
+
+using Spans = std::vector<std::pair<LONG, LONG>>;
+
+// Sorts and merges touching or overlapping spans.
+void normalise(Spans& row) {
+  std::sort(row.begin(), row.end());
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (out > 0 && row[i].first <= row[out - 1].second + 1) {
+      row[out - 1].second = std::max(row[out - 1].second, row[i].second);
+    } else {
+      row[out++] = row[i];
+    }
+  }
+  row.resize(out);
+}
+
+// Spans of `a` not covered by `b`; both normalised.
+Spans subtract(const Spans& a, const Spans& b) {
+  Spans out;
+  std::size_t j = 0;
+  for (auto [x0, x1] : a) {
+    while (j < b.size() && b[j].second < x0) {
+      ++j;
+    }
+    LONG cursor = x0;
+    for (std::size_t k = j; k < b.size() && b[k].first <= x1; ++k) {
+      if (b[k].first > cursor) {
+        out.emplace_back(cursor, b[k].first - 1);
+      }
+      cursor = std::max(cursor, b[k].second + 1);
+    }
+    if (cursor <= x1) {
+      out.emplace_back(cursor, x1);
+    }
+  }
+  return out;
+}
+
+void addSpanTo(Spans& row, LONG x0, LONG x1) {
+  if (!row.empty() && row.back().first <= x0 && row.back().second + 1 >= x0) {
+    row.back().second = std::max(row.back().second, x1);
+    return;
+  }
+  row.emplace_back(x0, x1);
+}
+
+}  // namespace
+
+void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures, bool winding,
+                 const AreaPaint& paint, bool includeOutline) {
+  std::vector<const std::vector<POINTL>*> used;
+  LONG yMin = 0;
+  LONG yMax = -1;
+  for (const auto& fig : figures) {
+    if (fig.size() < 3 || doubledArea(fig) == 0) {
+      continue;
+    }
+    used.push_back(&fig);
+    for (const POINTL& p : fig) {
+      if (yMax < yMin) {
+        yMin = yMax = p.y;
+      }
+      yMin = std::min(yMin, p.y);
+      yMax = std::max(yMax, p.y);
+    }
+  }
+  if (used.empty()) {
+    return;
+  }
+  // Keep to the rows the clip can show, so a huge figure costs only what is visible.
+  LONG clipBottom = yMax + 1;
+  LONG clipTop = yMin - 1;
+  for (const RECTL& r : canvas.clipRects()) {
+    clipBottom = std::min(clipBottom, r.yBottom - canvas.origin().y);
+    clipTop = std::max(clipTop, r.yTop - 1 - canvas.origin().y);
+  }
+  const LONG rowLo = std::max(yMin, clipBottom);
+  const LONG rowHi = std::min(yMax, clipTop);
+  if (rowLo > rowHi) {
+    return;
+  }
+  const auto rowCount = static_cast<std::size_t>(rowHi - rowLo + 1);
+  std::vector<Spans> outline(rowCount);
+  std::vector<Spans> inside(rowCount);
+  for (const auto* fig : used) {
+    for (std::size_t i = 0; i < fig->size(); ++i) {
+      bresenham((*fig)[i], (*fig)[(i + 1) % fig->size()], [&](LONG x, LONG y) {
+        if (y >= rowLo && y <= rowHi) {
+          addSpanTo(outline[static_cast<std::size_t>(y - rowLo)], x, x);
+        }
+      });
+    }
+  }
+  // The interiors: pel centres between crossings of the row.
+  std::vector<Crossing> crossings;
+  for (LONG y = rowLo; y <= rowHi; ++y) {
+    crossings.clear();
+    for (const auto* fig : used) {
+      for (std::size_t i = 0; i < fig->size(); ++i) {
+        const POINTL& a = (*fig)[i];
+        const POINTL& b = (*fig)[(i + 1) % fig->size()];
+        if (a.y == b.y || y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) {
+          continue;
+        }
+        const double x = a.x + static_cast<double>(y - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+        crossings.push_back({x, b.y > a.y ? 1 : -1});
+      }
+    }
+    std::sort(crossings.begin(), crossings.end(),
+              [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+    int count = 0;
+    Spans& row = inside[static_cast<std::size_t>(y - rowLo)];
+    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+      count += winding ? crossings[i].direction : 1;
+      const bool in = winding ? count != 0 : (count & 1) != 0;
+      if (!in) {
+        continue;
+      }
+      const auto x0 = static_cast<LONG>(std::ceil(crossings[i].x));
+      const auto x1 = static_cast<LONG>(std::floor(crossings[i + 1].x));
+      if (x0 <= x1) {
+        addSpanTo(row, x0, x1);
+      }
+    }
+  }
+  for (std::size_t r = 0; r < rowCount; ++r) {
+    normalise(outline[r]);
+    normalise(inside[r]);
+    Spans paintRow;
+    if (includeOutline) {
+      paintRow = inside[r];
+      paintRow.insert(paintRow.end(), outline[r].begin(), outline[r].end());
+      normalise(paintRow);
+    } else {
+      paintRow = subtract(inside[r], outline[r]);
+    }
+    for (auto [x0, x1] : paintRow) {
+      canvas.fillSpan(rowLo + static_cast<LONG>(r), x0, x1, paint);
+    }
+  }
+}
+
+}  // namespace pm::gpi
