@@ -58,7 +58,7 @@ void drawClosedFigure(PresentationSpace& ps, const std::vector<POINTL>& points, 
   const std::vector<std::vector<POINTL>> figures{points};
   paintOn(ps, [&](Canvas& canvas) {
     if (fill) {
-      fillFigures(canvas, figures, false, areaPaint(ps), !outline);
+      fillFigures(canvas, figures, false, areaPaint(ps), !outline, true);
     }
     if (outline) {
       int phase = 0;

@@ -1,4 +1,11 @@
 // Points of arcs and boxes.
+//
+// Upright ellipses (arc parameters without shear) are traced pel by pel: in the first quadrant
+// from the top down to the right, each step goes to whichever of the three next pels lies
+// nearest the curve, and the other quadrants are its mirror images. So circles are exactly
+// symmetric, a corner of radius 1 cuts its corner pel, and an arc is the run of the full
+// ellipse's pels between its angles, lying on the pels its full circle would. Sheared ellipses
+// are sampled about a pel apart and rounded.
 #include "gpi/geometry.h"
 
 #include <algorithm>
@@ -18,6 +25,87 @@ void appendPoint(std::vector<POINTL>& out, POINTL p) {
 // Rounds to the nearest integer, halves away from zero, the same on every machine.
 LONG roundPel(double v) {
   return static_cast<LONG>(std::lround(v));
+}
+
+// The first quadrant of an upright ellipse with semi-axes a and b, counter-clockwise from
+// (A, 0) to (0, B).
+std::vector<POINTL> quarterPels(double a, double b) {
+  const LONG A = roundPel(a);
+  const LONG B = roundPel(b);
+  std::vector<POINTL> chain{{0, B}};
+  auto error = [a, b](LONG x, LONG y) {
+    if (a < 0.5 || b < 0.5) {
+      return 0.0;
+    }
+    return std::abs(std::hypot(x / a, y / b) - 1.0);
+  };
+  LONG x = 0;
+  LONG y = B;
+  while (x != A || y != 0) {
+    // Candidates: diagonal first, so it wins ties.
+    struct Move {
+      LONG dx;
+      LONG dy;
+    };
+    static constexpr Move kMoves[3] = {{1, -1}, {1, 0}, {0, -1}};
+    double best = 1e300;
+    POINTL next{x, y};
+    for (const Move& m : kMoves) {
+      const LONG nx = x + m.dx;
+      const LONG ny = y + m.dy;
+      if (nx > A || ny < 0) {
+        continue;
+      }
+      const double e = error(nx, ny);
+      if (e < best - 1e-12) {
+        best = e;
+        next = POINTL{nx, ny};
+      }
+    }
+    x = next.x;
+    y = next.y;
+    chain.push_back(next);
+  }
+  std::reverse(chain.begin(), chain.end());
+  return chain;
+}
+
+// The whole upright ellipse, counter-clockwise from angle 0, relative to its centre, without
+// repeating the first pel at the end.
+std::vector<POINTL> ellipseLoop(double a, double b) {
+  const std::vector<POINTL> q = quarterPels(a, b);
+  std::vector<POINTL> loop;
+  for (const POINTL& p : q) {
+    appendPoint(loop, p);
+  }
+  for (auto it = q.rbegin(); it != q.rend(); ++it) {
+    appendPoint(loop, POINTL{-it->x, it->y});
+  }
+  for (const POINTL& p : q) {
+    appendPoint(loop, POINTL{-p.x, -p.y});
+  }
+  for (auto it = q.rbegin(); it != q.rend(); ++it) {
+    appendPoint(loop, POINTL{it->x, -it->y});
+  }
+  while (loop.size() > 1 && loop.back().x == loop.front().x && loop.back().y == loop.front().y) {
+    loop.pop_back();
+  }
+  return loop;
+}
+
+bool upright(const ARCPARAMS& arc, double multiplier) {
+  return arc.lR == 0 && arc.lS == 0 && std::abs(multiplier * arc.lP) >= 0.5 &&
+         std::abs(multiplier * arc.lQ) >= 0.5;
+}
+
+// The angle of a pel of an upright ellipse, in degrees from 0 to 360, measured as the
+// ellipse's parameter (so 90 is straight up whatever the axes).
+double pelAngle(POINTL rel, double sx, double sy) {
+  double angle = std::atan2(rel.y / sy, rel.x / sx) * 180.0 / std::numbers::pi;
+  if (angle < 0) {
+    angle += 360.0;
+  }
+  return angle;
 }
 
 }  // namespace
@@ -43,60 +131,70 @@ POINTL arcPoint(POINTL centre, const ARCPARAMS& arc, double multiplier, double d
     c = std::cos(radians);
     s = std::sin(radians);
   }
-  const double dx = multiplier * (arc.lP * c + arc.lR * s);
-  const double dy = multiplier * (arc.lS * c + arc.lQ * s);
-  const double a = std::abs(multiplier * arc.lP);
-  const double b = std::abs(multiplier * arc.lQ);
-  if (arc.lR != 0 || arc.lS != 0 || a < 0.5 || b < 0.5) {
-    return POINTL{centre.x + roundPel(dx), centre.y + roundPel(dy)};
-  }
-  // For an upright ellipse take, of the four pels around the exact point, the one nearest the
-  // curve (as the midpoint algorithm would), so that small arcs really are round: a corner of
-  // radius 1 cuts the corner pel instead of rounding onto it.
-  // The candidates lie around the rounded point, which keeps the choice mirror-symmetric: a
-  // curve drawn in any quadrant gets the mirror image of its pels in the others.
-  const double rx = static_cast<double>(roundPel(dx));
-  const double ry = static_cast<double>(roundPel(dy));
-  constexpr double kTie = 1e-9;
-  double bestX = rx;
-  double bestY = ry;
-  double bestError = 1e300;
-  double bestDistance = 1e300;
-  double bestReach = 1e300;
-  for (int i = -1; i <= 1; ++i) {
-    for (int j = -1; j <= 1; ++j) {
-      const double px = rx + i;
-      const double py = ry + j;
-      const double distance = std::hypot(px - dx, py - dy);
-      if (distance > 1.0 + kTie) {
-        continue;
-      }
-      const double error = std::abs(std::hypot(px / a, py / b) - 1.0);
-      const double reach = std::hypot(px, py);
-      const bool better =
-          error < bestError - kTie ||
-          (error < bestError + kTie &&
-           (distance < bestDistance - kTie || (distance < bestDistance + kTie && reach < bestReach - kTie)));
-      if (better) {
-        bestError = error;
-        bestDistance = distance;
-        bestReach = reach;
-        bestX = px;
-        bestY = py;
-      }
-    }
-  }
-  return POINTL{centre.x + static_cast<LONG>(bestX), centre.y + static_cast<LONG>(bestY)};
+  const double x = centre.x + multiplier * (arc.lP * c + arc.lR * s);
+  const double y = centre.y + multiplier * (arc.lS * c + arc.lQ * s);
+  return POINTL{roundPel(x), roundPel(y)};
 }
 
 void appendArc(std::vector<POINTL>& out, POINTL centre, const ARCPARAMS& arc, double multiplier, double start,
                double sweep) {
-  const double reach = std::abs(multiplier) * (std::hypot(arc.lP, arc.lS) + std::hypot(arc.lR, arc.lQ));
-  const double length = std::abs(sweep) / 360.0 * std::numbers::pi * reach;
-  const long steps = std::clamp(static_cast<long>(std::ceil(length)), 1L, 1L << 16);
-  for (long i = 0; i <= steps; ++i) {
-    const double angle = start + sweep * static_cast<double>(i) / static_cast<double>(steps);
-    appendPoint(out, arcPoint(centre, arc, multiplier, angle));
+  if (!upright(arc, multiplier)) {
+    const double reach = std::abs(multiplier) * (std::hypot(arc.lP, arc.lS) + std::hypot(arc.lR, arc.lQ));
+    const double length = std::abs(sweep) / 360.0 * std::numbers::pi * reach;
+    const long steps = std::clamp(static_cast<long>(std::ceil(length)), 1L, 1L << 16);
+    for (long i = 0; i <= steps; ++i) {
+      const double angle = start + sweep * static_cast<double>(i) / static_cast<double>(steps);
+      appendPoint(out, arcPoint(centre, arc, multiplier, angle));
+    }
+    return;
+  }
+  const double sx = multiplier * arc.lP;  // signed: a negative axis mirrors the ellipse
+  const double sy = multiplier * arc.lQ;
+  std::vector<POINTL> loop = ellipseLoop(std::abs(sx), std::abs(sy));
+  for (POINTL& p : loop) {
+    p.x = sx < 0 ? -p.x : p.x;
+    p.y = sy < 0 ? -p.y : p.y;
+  }
+  if ((sx < 0) != (sy < 0)) {
+    // One mirrored axis turns the loop clockwise; put it back to counter-clockwise from 0.
+    std::reverse(loop.begin() + 1, loop.end());
+  }
+  const bool counterClockwise = sweep >= 0;
+  const double extent = std::min(std::abs(sweep), 360.0);
+  double from = std::fmod(start, 360.0);
+  if (from < 0) {
+    from += 360.0;
+  }
+  const std::size_t n = loop.size();
+  // The offset of each pel from the start, in the direction of the sweep.
+  auto offsetOf = [&](const POINTL& p) {
+    double d = counterClockwise ? pelAngle(p, sx, sy) - from : from - pelAngle(p, sx, sy);
+    d = std::fmod(d, 360.0);
+    if (d < -1e-9) {
+      d += 360.0;
+    }
+    return std::max(d, 0.0);
+  };
+  // The pel the arc starts at: the one whose offset is smallest.
+  std::size_t first = 0;
+  double firstOffset = 1e300;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double d = offsetOf(loop[i]);
+    if (d < firstOffset - 1e-9) {
+      firstOffset = d;
+      first = i;
+    }
+  }
+  const POINTL c = centre;
+  appendPoint(out, POINTL{c.x + loop[first].x, c.y + loop[first].y});
+  for (std::size_t k = 1; k <= n; ++k) {
+    const std::size_t i = counterClockwise ? (first + k) % n : (first + n - k) % n;
+    const double d = offsetOf(loop[i]);
+    const bool full = extent >= 360.0;
+    if (!full && (d > extent + 1e-9 || k == n)) {
+      break;
+    }
+    appendPoint(out, POINTL{c.x + loop[i].x, c.y + loop[i].y});
   }
 }
 
@@ -113,11 +211,20 @@ std::vector<POINTL> boxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound) {
     out = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     return out;
   }
-  const ARCPARAMS corner{rx, ry, 0, 0};
-  appendArc(out, POINTL{x1 - rx, y0 + ry}, corner, 1.0, 270, 90);
-  appendArc(out, POINTL{x1 - rx, y1 - ry}, corner, 1.0, 0, 90);
-  appendArc(out, POINTL{x0 + rx, y1 - ry}, corner, 1.0, 90, 90);
-  appendArc(out, POINTL{x0 + rx, y0 + ry}, corner, 1.0, 180, 90);
+  const std::vector<POINTL> q = quarterPels(static_cast<double>(rx), static_cast<double>(ry));
+  // Counter-clockwise from the bottom edge: lower right, upper right, upper left, lower left.
+  for (auto it = q.rbegin(); it != q.rend(); ++it) {
+    appendPoint(out, POINTL{x1 - rx + it->x, y0 + ry - it->y});
+  }
+  for (const POINTL& p : q) {
+    appendPoint(out, POINTL{x1 - rx + p.x, y1 - ry + p.y});
+  }
+  for (auto it = q.rbegin(); it != q.rend(); ++it) {
+    appendPoint(out, POINTL{x0 + rx - it->x, y1 - ry + it->y});
+  }
+  for (const POINTL& p : q) {
+    appendPoint(out, POINTL{x0 + rx - p.x, y0 + ry - p.y});
+  }
   if (out.size() > 1 && out.back().x == out.front().x && out.back().y == out.front().y) {
     out.pop_back();
   }

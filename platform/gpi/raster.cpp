@@ -400,12 +400,12 @@ void addSpanTo(Spans& row, LONG x0, LONG x1) {
 }  // namespace
 
 void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures, bool winding,
-                 const AreaPaint& paint, bool includeOutline) {
+                 const AreaPaint& paint, bool includeOutline, bool fillEmpty) {
   std::vector<const std::vector<POINTL>*> used;
   LONG yMin = 0;
   LONG yMax = -1;
   for (const auto& fig : figures) {
-    if (fig.size() < 3 || doubledArea(fig) == 0) {
+    if (fig.empty() || (!fillEmpty && (fig.size() < 3 || doubledArea(fig) == 0))) {
       continue;
     }
     used.push_back(&fig);

@@ -98,11 +98,12 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
 
 // Fills figures (each implicitly closed) by the even-odd or the winding rule. The pels of the
 // figures' outlines are part of the fill, so a filled figure covers what outlining it would;
-// figures that enclose no area fill nothing. Each pel is painted once. With includeOutline
-// false only the pels inside the outlines are painted (for an outline drawn on top by another
-// mix or line type).
+// figures that enclose no area fill nothing unless fillEmpty says their outline pels count
+// (a box one pel high is a line; a pie slice of no sweep is nothing). Each pel is painted once.
+// With includeOutline false only the pels inside the outlines are painted (for an outline
+// drawn on top by another mix or line type).
 void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures, bool winding,
-                 const AreaPaint& paint, bool includeOutline = true);
+                 const AreaPaint& paint, bool includeOutline = true, bool fillEmpty = false);
 
 }  // namespace pm::gpi
 
