@@ -5,8 +5,10 @@
 // bitmap selected into a memory presentation space like any other target) and remembers its
 // format: bits per pel, colour table and, for 8 bits or fewer, the colour index of every pel.
 // Objects are held by shared_ptr: a caller that found one may use it while another thread
-// deletes its handle. The format is fixed at creation; the pels are guarded by the surface's
-// lock, the colour indices by the bitmap's own lock.
+// deletes its handle. The format is fixed at creation; the pels and the colour indices are
+// guarded by the surface's lock (a leaf lock). Drawing code that changes the pels directly calls
+// noteDrawn afterwards (with or without the lock held), so the indices are worked out again
+// from the pels when next asked for.
 #ifndef PM_GPI_BITMAP_STORE_H
 #define PM_GPI_BITMAP_STORE_H
 
@@ -61,6 +63,7 @@ class Bitmap {
   DecodedBitmap decoded() const;
 
  private:
+  friend std::shared_ptr<Bitmap> bitmapFromDecoded(const DecodedBitmap& decoded);
   std::uint32_t pelColour(int x, int y) const;  // the caller holds the surface lock
 
   const int m_width;
@@ -68,9 +71,10 @@ class Bitmap {
   const int m_bitCount;
   const std::vector<std::uint32_t> m_palette;
   std::shared_ptr<core::SharedSurface> m_surface;
-  mutable std::mutex m_indexMutex;
+  void refreshIndices() const;  // the caller holds the surface lock
+
   mutable std::vector<std::uint8_t> m_indices;
-  mutable bool m_indicesValid = true;
+  mutable std::atomic<bool> m_indicesValid{true};
   std::atomic<int> m_selections{0};
 };
 
@@ -97,8 +101,8 @@ HBITMAP selectedBitmap(HPS hps);
 void forgetPresentationSpace(HPS hps);
 
 // Colour tables of the standard formats, used when bits are asked for in a format of 8 bits or
-// fewer that the bitmap does not have (1: black and white; 4: the 16 default colours; 8: a
-// colour cube with greys).
+// fewer that the bitmap does not have, and for bitmaps made without one (1: black and white;
+// 4: the 16 colours of the display in VGA order; 8: a 6 x 6 x 6 colour cube and 40 greys).
 const std::vector<std::uint32_t>& standardPalette(int bitCount);
 // The index of a colour in a palette: an exact entry when there is one, else the nearest.
 std::uint8_t nearestIndex(const std::vector<std::uint32_t>& palette, std::uint32_t rgb);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/region.h"
 #include "core/surface.h"
 #include "gpi/os2_image.h"
 #include "pm/gpibitmap.h"
@@ -40,14 +41,17 @@ enum class PointerDrawMode { Normal, Halftoned, Inverted };
 // Draws a pointer image with its lower-left corner at (x, y) of a surface (PM coordinates),
 // clipped to the surface. Halftoned draws every other pel in a checkerboard; Inverted swaps
 // black and white of the drawn colours as PM's inverted pointers show.
+// `clip`, when given, limits the pels touched (surface coordinates). The caller holds whatever
+// lock guards the surface.
 void drawPointerImage(core::Surface& surface, int x, int y, const PointerImage& image,
-                      PointerDrawMode mode = PointerDrawMode::Normal);
+                      PointerDrawMode mode = PointerDrawMode::Normal, const core::Region* clip = nullptr);
 
 // The image of a pointer handle; nullopt for an invalid handle.
 std::optional<PointerImage> pointerImage(HPOINTER hptr);
 // Makes a pointer from a neutral image (system pointers, resources, files); 0 on failure.
 HPOINTER createPointerFromImage(const PointerImage& image);
-// Makes a pointer from a decoded icon or pointer (IC, PT, CI, CP); 0 when it is not one.
+// Makes a pointer from a decoded icon or pointer (IC, PT, CI, CP; a pointer for PT and CP, an
+// icon for IC and CI) with the hot spot of the data; 0 when it is not one.
 HPOINTER createPointerFromDecoded(const DecodedImage& decoded);
 
 // The current pointer (WinSetPointer) for the display: its image with the hot spot, or nullopt
@@ -59,7 +63,11 @@ std::uint64_t currentPointerGeneration();
 HPOINTER systemPointer(LONG id);
 // The neutral image of a system pointer or icon (drawn in code).
 std::optional<PointerImage> systemPointerArt(LONG id);
-// The decoded form of a system bitmap (drawn in code); nullopt for an unknown id.
+// The decoded form of a system bitmap (drawn in code); nullopt for an unknown id. Monochrome
+// ones (the menu check mark and arrow, the tree boxes, the size box) are 1 bit per pel with
+// the shape in the 1 bits, so they draw in the image colours. SBMP_CHECKBOXES is a grid of
+// 13 x 13 cells: rows from the top check box, radio button, three-state box; columns from the
+// left unchecked, checked, indeterminate, pressed. The SBMP_OLD_ ids give the current images.
 std::optional<DecodedBitmap> systemBitmapArt(ULONG id);
 
 }  // namespace pm::gpi

@@ -15,6 +15,7 @@
 // Error numbers of bitmap and pointer calls.
 constexpr ULONG PMERR_BITMAP_IN_USE = 0x2008;
 constexpr ULONG PMERR_BITMAP_IS_SELECTED = 0x2009;
+constexpr ULONG PMERR_BITMAP_NOT_SELECTED = 0x200B;
 constexpr ULONG PMERR_INV_BITMAP_DIMENSION = 0x2034;
 constexpr ULONG PMERR_INV_HBITMAP = 0x2065;
 constexpr ULONG PMERR_INV_INFO_TABLE = 0x2084;
@@ -294,7 +295,8 @@ HPOINTER WinCreatePointerIndirect(HWND hwndDesktop, const POINTERINFO* pptri);
 HPOINTER WinCreatePointer(HWND hwndDesktop, HBITMAP hbmPointer, BOOL fPointer, LONG xHotspot, LONG yHotspot);
 // Fills POINTERINFO; its bitmaps belong to the pointer and live as long as it does.
 BOOL WinQueryPointerInfo(HPOINTER hptr, PPOINTERINFO pptri);
-// Destroys a pointer made by the program; the system pointers are never destroyed (TRUE).
+// Destroys a pointer made by the program (and the bitmaps WinQueryPointerInfo gave for it);
+// the system pointers themselves are refused (FALSE), copies of them are the caller's.
 BOOL WinDestroyPointer(HPOINTER hptr);
 // A system pointer or icon (SPTR_); with fCopy a new pointer that the caller destroys.
 HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG lId, BOOL fCopy);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fonts/metrics.h"
+#include "pm/gpifont.h"
 
 namespace pm::fonts {
 namespace {
@@ -156,6 +157,19 @@ TEST(QueryFontsTest, PrivateBitmapStrikesCarryTheirDesignResolution) {
   EXPECT_EQ(font->details().scalable, false);
   EXPECT_EQ(font->glyph('A').advance, 4);
   std::remove(path);
+}
+
+// The two-step walk that font enumeration does: count, then fetch into a buffer of that size.
+TEST(QueryFontsTest, GpiQueryFontsCountsThenFillsAtTheScreenResolution) {
+  LONG count = 0;
+  const LONG total = GpiQueryFonts(0, QF_PUBLIC | QF_PRIVATE, nullptr, &count, sizeof(FONTMETRICS), nullptr);
+  ASSERT_GT(total, 0);
+  std::vector<FONTMETRICS> fonts(static_cast<std::size_t>(total));
+  count = total;
+  EXPECT_EQ(GpiQueryFonts(0, QF_PUBLIC | QF_PRIVATE, nullptr, &count, sizeof(FONTMETRICS), fonts.data()), 0);
+  EXPECT_EQ(count, total);
+  EXPECT_EQ(fonts[0].sXDeviceRes, 96);
+  EXPECT_EQ(GpiQueryFonts(0, QF_PUBLIC, nullptr, nullptr, sizeof(FONTMETRICS), nullptr), -1);
 }
 
 TEST(QueryFontsTest, FontAttributesBecomeARequest) {
