@@ -20,9 +20,13 @@ AreaPaint areaPaint(const PresentationSpace& ps);
 
 // Runs draw(canvas) on the space's target with the surface locked; nothing when the space has
 // nowhere to draw or nothing of it is visible. The caller holds the space's lock.
+// With `within`, drawing is also kept inside that rectangle of the page.
 template <typename F>
-void paintOn(PresentationSpace& ps, F&& draw) {
-  const DeviceView view = deviceView(ps);
+void paintOn(PresentationSpace& ps, F&& draw, const RECTL* within = nullptr) {
+  DeviceView view = deviceView(ps);
+  if (within != nullptr) {
+    view.clip.intersect(core::rectOffset(*within, view.origin.x, view.origin.y));
+  }
   if (!view.surface || view.clip.empty()) {
     return;
   }
@@ -35,6 +39,10 @@ void paintOn(PresentationSpace& ps, F&& draw) {
     ps.afterDrawing();
   }
 }
+
+// The font a space draws with: its selected logical font, else its window's font
+// presentation parameter, else the system default font. Opened on first use and kept.
+const fonts::Font& currentFont(PresentationSpace& ps);
 
 // Whether calls are recording into a path rather than drawing.
 inline bool definingPath(const PresentationSpace& ps) {
