@@ -79,6 +79,20 @@ class Canvas {
   void fillSpan(LONG y, LONG x0, LONG x1, const AreaPaint& paint);
   // A rectangle in page coordinates, its upper-right edges excluded.
   void fillRect(const RECTL& rect, const AreaPaint& paint);
+  // Calls visit(pageX, pageY, pel) for every visible pel of a page rectangle (upper-right edges
+  // excluded), row by row from the bottom.
+  template <typename Visit>
+  void forEachPel(const RECTL& rect, Visit&& visit) {
+    const RECTL s = core::rectOffset(rect, m_origin.x, m_origin.y);
+    for (const RECTL& r : m_rects) {
+      const RECTL part = core::rectIntersect(s, r);
+      for (LONG y = part.yBottom; y < part.yTop; ++y) {
+        for (LONG x = part.xLeft; x < part.xRight; ++x) {
+          visit(x - m_origin.x, y - m_origin.y, m_surface.at(x, y));
+        }
+      }
+    }
+  }
   // Coverage of `count` pels starting at page (x, y), clipped.
   void coverageRun(LONG x, LONG y, int count, const std::uint8_t* coverage, std::uint32_t colour, LONG mix);
 

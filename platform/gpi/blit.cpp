@@ -1,0 +1,359 @@
+// Bitmaps and pointers on presentation spaces: GpiSetBitmap, GpiBitBlt with raster operations
+// and stretching, WinDrawBitmap and WinDrawPointer.
+#include <algorithm>
+#include <optional>
+
+#include "core/thread_state.h"
+#include "gpi/bitmap_store.h"
+#include "gpi/drawing.h"
+#include "gpi/pointer_store.h"
+#include "pm/gpibitmap.h"
+#include "pm/pmerr.h"
+
+namespace pm::gpi {
+namespace {
+
+// Pels copied out of a source, so the source's locks are let go before the target's are taken
+// (a blit between two spaces never holds both, whichever way round two threads blit).
+struct SourcePels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pels;  // row 0 the bottom
+  std::vector<std::uint8_t> valid;  // 0 where the source rectangle left its surface
+
+  std::optional<std::uint32_t> at(LONG x, LONG y) const {
+    const std::size_t i =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    if (valid[i] == 0) {
+      return std::nullopt;
+    }
+    return pels[i];
+  }
+};
+
+// Copies a rectangle of a surface (page coordinates of a space with the given origin).
+SourcePels copyOut(core::SharedSurface& shared, POINTL origin, const RECTL& rect) {
+  SourcePels out;
+  out.width = std::max<LONG>(0, rect.xRight - rect.xLeft);
+  out.height = std::max<LONG>(0, rect.yTop - rect.yBottom);
+  const std::size_t count = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
+  out.pels.assign(count, 0);
+  out.valid.assign(count, 0);
+  core::SurfaceLock lock(shared);
+  const core::Surface& surface = lock.surface();
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      const LONG sx = rect.xLeft + x + origin.x;
+      const LONG sy = rect.yBottom + y + origin.y;
+      if (surface.inside(sx, sy)) {
+        const std::size_t i =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x);
+        out.pels[i] = surface.at(sx, sy) & 0xFFFFFFU;
+        out.valid[i] = 1;
+      }
+    }
+  }
+  return out;
+}
+
+// A monochrome bitmap's pels become two colours: its 1 pels `one`, its 0 pels `zero`.
+void recolourMonochrome(const Bitmap& bitmap, const RECTL& rect, std::uint32_t one, std::uint32_t zero,
+                        SourcePels& pels) {
+  const std::vector<std::uint8_t> indices = bitmap.colourIndices();
+  for (int y = 0; y < pels.height; ++y) {
+    for (int x = 0; x < pels.width; ++x) {
+      const LONG bx = rect.xLeft + x;
+      const LONG by = rect.yBottom + y;
+      if (bx < 0 || by < 0 || bx >= bitmap.width() || by >= bitmap.height()) {
+        continue;
+      }
+      const std::size_t b = static_cast<std::size_t>(by) * static_cast<std::size_t>(bitmap.width()) +
+                            static_cast<std::size_t>(bx);
+      const std::size_t i =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(pels.width) + static_cast<std::size_t>(x);
+      pels.pels[i] = indices[b] != 0 ? one : zero;
+    }
+  }
+}
+
+// The source range [first, last) that target pel t of `targetLength` takes from `sourceLength`
+// source pels: one pel when stretching, every pel that falls on it when shrinking.
+std::pair<LONG, LONG> sourceRange(LONG t, LONG targetLength, LONG sourceLength) {
+  const long long a = static_cast<long long>(t) * sourceLength / targetLength;
+  long long b = static_cast<long long>(t + 1) * sourceLength / targetLength;
+  b = std::max(b, a + 1);
+  return {static_cast<LONG>(a), static_cast<LONG>(b)};
+}
+
+struct BlitJob {
+  RECTL target{};      // page rectangle of the target, normalised
+  bool flipX = false;  // the image is mirrored when a rectangle was given reversed
+  bool flipY = false;
+  const SourcePels* source = nullptr;  // null for operations without a source
+  unsigned rop = ROP_SRCCOPY;
+  ULONG shrink = BBO_OR;
+  bool halftone = false;  // only pels of a checkerboard of the page
+};
+
+// The source pel for a target pel, combining shrunk rows and columns by BBO_OR or BBO_AND.
+std::optional<std::uint32_t> sampleSource(const BlitJob& job, LONG tx, LONG ty) {
+  const LONG tw = job.target.xRight - job.target.xLeft;
+  const LONG th = job.target.yTop - job.target.yBottom;
+  LONG ix = tx - job.target.xLeft;
+  LONG iy = ty - job.target.yBottom;
+  if (job.flipX) {
+    ix = tw - 1 - ix;
+  }
+  if (job.flipY) {
+    iy = th - 1 - iy;
+  }
+  const auto [x0, x1] = sourceRange(ix, tw, job.source->width);
+  const auto [y0, y1] = sourceRange(iy, th, job.source->height);
+  if (job.shrink == BBO_IGNORE || (x1 - x0 == 1 && y1 - y0 == 1)) {
+    return job.source->at(x0, y0);
+  }
+  std::optional<std::uint32_t> result;
+  for (LONG y = y0; y < y1; ++y) {
+    for (LONG x = x0; x < x1; ++x) {
+      const auto p = job.source->at(x, y);
+      if (!p) {
+        continue;
+      }
+      if (!result) {
+        result = *p;
+      } else {
+        result = job.shrink == BBO_AND ? (*result & *p) : (*result | *p);
+      }
+    }
+  }
+  return result;
+}
+
+void runBlit(PresentationSpace& target, const BlitJob& job) {
+  const AreaPaint pattern = areaPaint(target);
+  paintOn(target, [&](Canvas& canvas) {
+    canvas.forEachPel(job.target, [&](LONG x, LONG y, std::uint32_t& pel) {
+      if (job.halftone && ((x + y) & 1) != 0) {
+        return;
+      }
+      std::uint32_t src = 0;
+      if (job.source != nullptr) {
+        const auto p = sampleSource(job, x, y);
+        if (!p) {
+          return;
+        }
+        src = *p;
+      }
+      const int px = (x + canvas.origin().x - pattern.phase.x) & 7;
+      const int py = (y + canvas.origin().y - pattern.phase.y) & 7;
+      const bool patternOn = ((pattern.pattern[static_cast<std::size_t>(py)] >> (7 - px)) & 1U) != 0;
+      pel = applyRop(patternOn ? pattern.fore : pattern.back, src, pel & 0xFFFFFFU, job.rop);
+    });
+  });
+}
+
+// Whether a raster operation reads its source: its result differs between S = 0 and S = 1.
+bool usesSource(unsigned rop) {
+  return ((rop >> 2) & 0x33U) != (rop & 0x33U);
+}
+
+RECTL normalise(POINTL a, POINTL b, bool& flipX, bool& flipY) {
+  flipX = b.x < a.x;
+  flipY = b.y < a.y;
+  return RECTL{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+}  // namespace
+}  // namespace pm::gpi
+
+using pm::gpi::PsAccess;
+
+HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm) {
+  PsAccess ps(hps);
+  if (!ps) {
+    return HBM_ERROR;
+  }
+  // Bitmaps go into spaces on (memory) device contexts only.
+  if (ps->kind != pm::gpi::SpaceKind::Normal || ps->hdc == 0) {
+    pm::core::setError(PMERR_INVALID_PARAMETERS);
+    return HBM_ERROR;
+  }
+  std::shared_ptr<pm::gpi::Bitmap> bitmap;
+  if (hbm != 0) {
+    bitmap = pm::gpi::findBitmap(hbm);
+    if (!bitmap) {
+      pm::core::setError(PMERR_INV_HBITMAP);
+      return HBM_ERROR;
+    }
+  }
+  const HBITMAP previous = pm::gpi::selectBitmap(hps, hbm);
+  if (previous == pm::gpi::kBitmapError) {
+    pm::core::setError(PMERR_BITMAP_IN_USE);
+    return HBM_ERROR;
+  }
+  ps->bitmap = hbm;
+  if (bitmap) {
+    ps->memorySurface = bitmap->surface();
+    std::weak_ptr<pm::gpi::Bitmap> weak = bitmap;
+    ps->afterDrawing = [weak] {
+      if (auto b = weak.lock()) {
+        b->noteDrawn();
+      }
+    };
+    ps->releaseSelection = [hps] { pm::gpi::forgetPresentationSpace(hps); };
+  } else {
+    ps->memorySurface.reset();
+    ps->afterDrawing = nullptr;
+    ps->releaseSelection = nullptr;
+  }
+  return previous;
+}
+
+LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop, ULONG flOptions) {
+  if (aptlPoints == nullptr || lCount < 2 || lCount > 4 || lRop < 0 || lRop > 0xFF) {
+    pm::core::setError(PMERR_INVALID_PARAMETERS);
+    return GPI_ERROR;
+  }
+  const auto rop = static_cast<unsigned>(lRop);
+  pm::gpi::BlitJob job;
+  job.rop = rop;
+  job.shrink = flOptions & (BBO_AND | BBO_IGNORE);
+  job.target = pm::gpi::normalise(aptlPoints[0], aptlPoints[1], job.flipX, job.flipY);
+  std::optional<pm::gpi::SourcePels> source;
+  if (pm::gpi::usesSource(rop)) {
+    if (lCount < 3) {
+      pm::core::setError(PMERR_INVALID_PARAMETERS);
+      return GPI_ERROR;
+    }
+    const LONG w = job.target.xRight - job.target.xLeft;
+    const LONG h = job.target.yTop - job.target.yBottom;
+    RECTL from{aptlPoints[2].x, aptlPoints[2].y, aptlPoints[2].x + w, aptlPoints[2].y + h};
+    if (lCount == 4) {
+      bool flipX = false;
+      bool flipY = false;
+      from = pm::gpi::normalise(aptlPoints[2], aptlPoints[3], flipX, flipY);
+      job.flipX = job.flipX != flipX;
+      job.flipY = job.flipY != flipY;
+    }
+    // The target's colours give a monochrome source its two colours.
+    std::uint32_t fore = 0;
+    std::uint32_t back = 0xFFFFFF;
+    {
+      PsAccess target(hpsTarget);
+      if (!target) {
+        return GPI_ERROR;
+      }
+      fore = pm::gpi::foregroundPel(*target);
+      back = pm::gpi::backgroundPel(*target);
+    }
+    PsAccess src(hpsSource);
+    if (!src) {
+      return GPI_ERROR;
+    }
+    const pm::gpi::DeviceView view = pm::gpi::deviceView(*src);
+    if (!view.surface) {
+      return GPI_OK;  // a source with no pels gives nothing
+    }
+    source = pm::gpi::copyOut(*view.surface, view.origin, from);
+    if (src->bitmap != 0) {
+      if (auto bitmap = pm::gpi::findBitmap(src->bitmap); bitmap && bitmap->bitCount() == 1) {
+        pm::gpi::recolourMonochrome(*bitmap, from, fore, back, *source);
+      }
+    }
+    if (source->width == 0 || source->height == 0) {
+      return GPI_OK;
+    }
+    job.source = &*source;
+  }
+  PsAccess target(hpsTarget);
+  if (!target) {
+    return GPI_ERROR;
+  }
+  if (job.target.xLeft < job.target.xRight && job.target.yBottom < job.target.yTop) {
+    pm::gpi::runBlit(*target, job);
+  }
+  return GPI_OK;
+}
+
+BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore, LONG clrBack,
+                   ULONG fl) {
+  PsAccess ps(hpsDst);
+  if (!ps) {
+    return FALSE;
+  }
+  auto bitmap = pm::gpi::findBitmap(hbm);
+  if (!bitmap) {
+    pm::core::setError(PMERR_INV_HBITMAP);
+    return FALSE;
+  }
+  if (pptlDst == nullptr) {
+    pm::core::setError(PMERR_INVALID_PARAMETERS);
+    return FALSE;
+  }
+  RECTL from = pwrcSrc != nullptr ? *pwrcSrc : RECTL{0, 0, bitmap->width(), bitmap->height()};
+  from = pm::core::rectIntersect(from, RECTL{0, 0, bitmap->width(), bitmap->height()});
+  if (pm::core::rectEmpty(from)) {
+    return TRUE;
+  }
+  pm::gpi::BlitJob job;
+  job.shrink = BBO_IGNORE;
+  if ((fl & DBM_STRETCH) != 0) {
+    // With DBM_STRETCH the destination is a rectangle.
+    const RECTL* to = reinterpret_cast<const RECTL*>(pptlDst);
+    job.target = pm::gpi::normalise(POINTL{to->xLeft, to->yBottom}, POINTL{to->xRight, to->yTop}, job.flipX,
+                                    job.flipY);
+  } else {
+    job.target = RECTL{pptlDst->x, pptlDst->y, pptlDst->x + (from.xRight - from.xLeft),
+                       pptlDst->y + (from.yTop - from.yBottom)};
+  }
+  job.rop = (fl & DBM_INVERT) != 0 ? ROP_NOTSRCCOPY : ROP_SRCCOPY;
+  job.halftone = (fl & DBM_HALFTONE) != 0;
+  pm::gpi::SourcePels pels = pm::gpi::copyOut(*bitmap->surface(), POINTL{0, 0}, from);
+  if (bitmap->bitCount() == 1) {
+    std::uint32_t fore = pm::gpi::foregroundPel(*ps);
+    std::uint32_t back = pm::gpi::backgroundPel(*ps);
+    if ((fl & DBM_IMAGEATTRS) == 0) {
+      const auto f = pm::gpi::resolveColour(ps->attrs.colours, clrFore, false);
+      const auto b = pm::gpi::resolveColour(ps->attrs.colours, clrBack, true);
+      if (!f || !b) {
+        pm::core::setError(PMERR_INVALID_PARAMETERS);
+        return FALSE;
+      }
+      fore = *f;
+      back = *b;
+    }
+    pm::gpi::recolourMonochrome(*bitmap, from, fore, back, pels);
+  }
+  job.source = &pels;
+  if (job.target.xLeft < job.target.xRight && job.target.yBottom < job.target.yTop) {
+    pm::gpi::runBlit(*ps, job);
+  }
+  return TRUE;
+}
+
+BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs) {
+  PsAccess ps(hps);
+  if (!ps) {
+    return FALSE;
+  }
+  const auto image = pm::gpi::pointerImage(hptr);
+  if (!image) {
+    pm::core::setError(PMERR_INVALID_HPTR);
+    return FALSE;
+  }
+  pm::gpi::PointerDrawMode mode = pm::gpi::PointerDrawMode::Normal;
+  if ((fs & DP_HALFTONED) != 0) {
+    mode = pm::gpi::PointerDrawMode::Halftoned;
+  } else if ((fs & DP_INVERTED) != 0) {
+    mode = pm::gpi::PointerDrawMode::Inverted;
+  }
+  pm::gpi::paintOn(*ps, [&](pm::gpi::Canvas& canvas) {
+    pm::core::Region clip;
+    for (const RECTL& r : canvas.clipRects()) {
+      clip.unite(r);
+    }
+    pm::gpi::drawPointerImage(canvas.surface(), x + canvas.origin().x, y + canvas.origin().y, *image, mode,
+                              &clip);
+  });
+  return TRUE;
+}
