@@ -55,10 +55,18 @@ void pathAddClosed(PresentationSpace& ps, std::vector<POINTL> points) {
 void drawClosedFigure(PresentationSpace& ps, const std::vector<POINTL>& points, LONG control) {
   const bool fill = (control & DRO_FILL) != 0;
   const bool outline = (control & DRO_OUTLINE) != 0;
-  const std::vector<std::vector<POINTL>> figures{points};
+  const AreaPaint area = areaPaint(ps);
+  // A solid overpainting outline on a solid fill of the same colour adds nothing: one pass.
+  const bool outlineInFill =
+      fill &&
+      (!outline || (ps.attrs.lineType == LINETYPE_SOLID && ps.attrs.mix == FM_OVERPAINT && area.solid()));
   paintOn(ps, [&](Canvas& canvas) {
+    if (outlineInFill) {
+      fillConvex(canvas, points, area);
+      return;
+    }
     if (fill) {
-      fillFigures(canvas, figures, false, areaPaint(ps), !outline, true);
+      fillFigures(canvas, {points}, false, area, false, true);
     }
     if (outline) {
       int phase = 0;

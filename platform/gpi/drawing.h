@@ -54,8 +54,8 @@ void pathAppend(PresentationSpace& ps, const std::vector<POINTL>& points);
 // Adds a closed figure of its own.
 void pathAddClosed(PresentationSpace& ps, std::vector<POINTL> points);
 
-// Draws a closed figure by a DRO_ control: the fill with the area attributes (covering the
-// outline), the outline with the line attributes, or the fill inside the outline and the
+// Draws a closed convex figure (a box or an ellipse) by a DRO_ control: the fill with the area attributes
+// (covering the outline), the outline with the line attributes, or the fill inside the outline and the
 // outline on it.
 void drawClosedFigure(PresentationSpace& ps, const std::vector<POINTL>& points, LONG control);
 

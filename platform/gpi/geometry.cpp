@@ -150,14 +150,28 @@ void appendArc(std::vector<POINTL>& out, POINTL centre, const ARCPARAMS& arc, do
   }
   const double sx = multiplier * arc.lP;  // signed: a negative axis mirrors the ellipse
   const double sy = multiplier * arc.lQ;
-  std::vector<POINTL> loop = ellipseLoop(std::abs(sx), std::abs(sy));
-  for (POINTL& p : loop) {
-    p.x = sx < 0 ? -p.x : p.x;
-    p.y = sy < 0 ? -p.y : p.y;
-  }
-  if ((sx < 0) != (sy < 0)) {
-    // One mirrored axis turns the loop clockwise; put it back to counter-clockwise from 0.
-    std::reverse(loop.begin() + 1, loop.end());
+  // A circle and the slice inside it trace the same loop; keep the last one of this thread,
+  // with the angles of its pels.
+  thread_local double cachedX = 0;
+  thread_local double cachedY = 0;
+  thread_local std::vector<POINTL> loop;
+  thread_local std::vector<double> angles;
+  if (cachedX != sx || cachedY != sy || loop.empty()) {
+    loop = ellipseLoop(std::abs(sx), std::abs(sy));
+    for (POINTL& p : loop) {
+      p.x = sx < 0 ? -p.x : p.x;
+      p.y = sy < 0 ? -p.y : p.y;
+    }
+    if ((sx < 0) != (sy < 0)) {
+      // One mirrored axis turns the loop clockwise; put it back to counter-clockwise from 0.
+      std::reverse(loop.begin() + 1, loop.end());
+    }
+    angles.resize(loop.size());
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+      angles[i] = pelAngle(loop[i], sx, sy);
+    }
+    cachedX = sx;
+    cachedY = sy;
   }
   const bool counterClockwise = sweep >= 0;
   const double extent = std::min(std::abs(sweep), 360.0);
@@ -167,21 +181,19 @@ void appendArc(std::vector<POINTL>& out, POINTL centre, const ARCPARAMS& arc, do
   }
   const std::size_t n = loop.size();
   // The offset of each pel from the start, in the direction of the sweep.
-  auto offsetOf = [&](const POINTL& p) {
-    double d = counterClockwise ? pelAngle(p, sx, sy) - from : from - pelAngle(p, sx, sy);
-    d = std::fmod(d, 360.0);
+  std::vector<double> offsets(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double angle = angles[i];
+    double d = std::fmod(counterClockwise ? angle - from : from - angle, 360.0);
     if (d < -1e-9) {
       d += 360.0;
     }
-    return std::max(d, 0.0);
-  };
+    offsets[i] = std::max(d, 0.0);
+  }
   // The pel the arc starts at: the one whose offset is smallest.
   std::size_t first = 0;
-  double firstOffset = 1e300;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double d = offsetOf(loop[i]);
-    if (d < firstOffset - 1e-9) {
-      firstOffset = d;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (offsets[i] < offsets[first] - 1e-9) {
       first = i;
     }
   }
@@ -189,7 +201,7 @@ void appendArc(std::vector<POINTL>& out, POINTL centre, const ARCPARAMS& arc, do
   appendPoint(out, POINTL{c.x + loop[first].x, c.y + loop[first].y});
   for (std::size_t k = 1; k <= n; ++k) {
     const std::size_t i = counterClockwise ? (first + k) % n : (first + n - k) % n;
-    const double d = offsetOf(loop[i]);
+    const double d = offsets[i];
     const bool full = extent >= 360.0;
     if (!full && (d > extent + 1e-9 || k == n)) {
       break;

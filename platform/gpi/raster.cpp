@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace pm::gpi {
@@ -115,7 +117,9 @@ struct Crossing {
 }  // namespace
 
 bool AreaPaint::solid() const {
-  return std::all_of(pattern.begin(), pattern.end(), [](std::uint8_t row) { return row == 0xFF; });
+  std::uint64_t rows = 0;
+  std::memcpy(&rows, pattern.data(), sizeof rows);
+  return rows == ~std::uint64_t{0};
 }
 
 const PixelFormatOps& xrgb32Ops() {
@@ -368,8 +372,8 @@ void normalise(Spans& row) {
 }
 
 // Spans of `a` not covered by `b`; both normalised.
-Spans subtract(const Spans& a, const Spans& b) {
-  Spans out;
+void subtract(const Spans& a, const Spans& b, Spans& out) {
+  out.clear();
   std::size_t j = 0;
   for (auto [x0, x1] : a) {
     while (j < b.size() && b[j].second < x0) {
@@ -386,7 +390,6 @@ Spans subtract(const Spans& a, const Spans& b) {
       out.emplace_back(cursor, x1);
     }
   }
-  return out;
 }
 
 void addSpanTo(Spans& row, LONG x0, LONG x1) {
@@ -432,37 +435,68 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
   if (rowLo > rowHi) {
     return;
   }
-  const auto rowCount = static_cast<std::size_t>(rowHi - rowLo + 1);
-  std::vector<Spans> outline(rowCount);
-  std::vector<Spans> inside(rowCount);
+  // The edges that cross rows, by their lowest row, and the outline's pels, by row and x.
+  struct Edge {
+    POINTL a;
+    POINTL b;
+    LONG low;
+    LONG high;
+  };
+  std::vector<Edge> edges;
+  std::vector<POINTL> outlinePels;
   for (const auto* fig : used) {
     for (std::size_t i = 0; i < fig->size(); ++i) {
-      bresenham((*fig)[i], (*fig)[(i + 1) % fig->size()], [&](LONG x, LONG y) {
+      const POINTL a = (*fig)[i];
+      const POINTL b = (*fig)[(i + 1) % fig->size()];
+      if (a.y != b.y) {
+        edges.push_back(Edge{a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
+      }
+      bresenham(a, b, [&](LONG x, LONG y) {
         if (y >= rowLo && y <= rowHi) {
-          addSpanTo(outline[static_cast<std::size_t>(y - rowLo)], x, x);
+          outlinePels.push_back(POINTL{x, y});
         }
       });
     }
   }
-  // The interiors: pel centres between crossings of the row.
+  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.low < r.low; });
+  // Into rows by a counting sort, then each row's few pels by x.
+  std::vector<std::size_t> rowStart(static_cast<std::size_t>(rowHi - rowLo + 2), 0);
+  for (const POINTL& p : outlinePels) {
+    ++rowStart[static_cast<std::size_t>(p.y - rowLo + 1)];
+  }
+  for (std::size_t r = 1; r < rowStart.size(); ++r) {
+    rowStart[r] += rowStart[r - 1];
+  }
+  std::vector<LONG> outlineX(outlinePels.size());
+  {
+    std::vector<std::size_t> fillAt(rowStart.begin(), rowStart.end() - 1);
+    for (const POINTL& p : outlinePels) {
+      outlineX[fillAt[static_cast<std::size_t>(p.y - rowLo)]++] = p.x;
+    }
+  }
+  std::vector<const Edge*> active;
   std::vector<Crossing> crossings;
+  Spans inside;
+  Spans outline;
+  Spans paintRow;
+  std::size_t nextEdge = 0;
   for (LONG y = rowLo; y <= rowHi; ++y) {
+    // Edges cover the rows [low, high): a pel centre on a vertex row counts once.
+    while (nextEdge < edges.size() && edges[nextEdge].low <= y) {
+      active.push_back(&edges[nextEdge++]);
+    }
+    active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->high <= y; }),
+                 active.end());
     crossings.clear();
-    for (const auto* fig : used) {
-      for (std::size_t i = 0; i < fig->size(); ++i) {
-        const POINTL& a = (*fig)[i];
-        const POINTL& b = (*fig)[(i + 1) % fig->size()];
-        if (a.y == b.y || y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) {
-          continue;
-        }
-        const double x = a.x + static_cast<double>(y - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
-        crossings.push_back({x, b.y > a.y ? 1 : -1});
-      }
+    for (const Edge* e : active) {
+      const double x =
+          e->a.x + static_cast<double>(y - e->a.y) * (e->b.x - e->a.x) / static_cast<double>(e->b.y - e->a.y);
+      crossings.push_back({x, e->b.y > e->a.y ? 1 : -1});
     }
     std::sort(crossings.begin(), crossings.end(),
               [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+    inside.clear();
     int count = 0;
-    Spans& row = inside[static_cast<std::size_t>(y - rowLo)];
     for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
       count += winding ? crossings[i].direction : 1;
       const bool in = winding ? count != 0 : (count & 1) != 0;
@@ -472,23 +506,54 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
       const auto x0 = static_cast<LONG>(std::ceil(crossings[i].x));
       const auto x1 = static_cast<LONG>(std::floor(crossings[i + 1].x));
       if (x0 <= x1) {
-        addSpanTo(row, x0, x1);
+        addSpanTo(inside, x0, x1);
       }
     }
-  }
-  for (std::size_t r = 0; r < rowCount; ++r) {
-    normalise(outline[r]);
-    normalise(inside[r]);
-    Spans paintRow;
+    outline.clear();
+    const std::size_t row = static_cast<std::size_t>(y - rowLo);
+    std::sort(outlineX.begin() + static_cast<std::ptrdiff_t>(rowStart[row]),
+              outlineX.begin() + static_cast<std::ptrdiff_t>(rowStart[row + 1]));
+    for (std::size_t i = rowStart[row]; i < rowStart[row + 1]; ++i) {
+      addSpanTo(outline, outlineX[i], outlineX[i]);
+    }
+    normalise(inside);
+    normalise(outline);
     if (includeOutline) {
-      paintRow = inside[r];
-      paintRow.insert(paintRow.end(), outline[r].begin(), outline[r].end());
+      paintRow = inside;
+      paintRow.insert(paintRow.end(), outline.begin(), outline.end());
       normalise(paintRow);
     } else {
-      paintRow = subtract(inside[r], outline[r]);
+      subtract(inside, outline, paintRow);
     }
     for (auto [x0, x1] : paintRow) {
-      canvas.fillSpan(rowLo + static_cast<LONG>(r), x0, x1, paint);
+      canvas.fillSpan(y, x0, x1, paint);
+    }
+  }
+}
+
+void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPaint& paint) {
+  if (figure.empty()) {
+    return;
+  }
+  LONG yMin = figure[0].y;
+  LONG yMax = figure[0].y;
+  for (const POINTL& p : figure) {
+    yMin = std::min(yMin, p.y);
+    yMax = std::max(yMax, p.y);
+  }
+  const auto rows = static_cast<std::size_t>(yMax - yMin + 1);
+  std::vector<LONG> lo(rows, std::numeric_limits<LONG>::max());
+  std::vector<LONG> hi(rows, std::numeric_limits<LONG>::min());
+  for (std::size_t i = 0; i < figure.size(); ++i) {
+    bresenham(figure[i], figure[(i + 1) % figure.size()], [&](LONG x, LONG y) {
+      const auto r = static_cast<std::size_t>(y - yMin);
+      lo[r] = std::min(lo[r], x);
+      hi[r] = std::max(hi[r], x);
+    });
+  }
+  for (std::size_t r = 0; r < rows; ++r) {
+    if (lo[r] <= hi[r]) {
+      canvas.fillSpan(yMin + static_cast<LONG>(r), lo[r], hi[r], paint);
     }
   }
 }

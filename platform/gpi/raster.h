@@ -118,6 +118,9 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
 // drawn on top by another mix or line type).
 void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures, bool winding,
                  const AreaPaint& paint, bool includeOutline = true, bool fillEmpty = false);
+// The same, outline included, for one convex figure (boxes, ellipses): each row is one span
+// from its leftmost to its rightmost outline pel.
+void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPaint& paint);
 
 }  // namespace pm::gpi
 
