@@ -144,9 +144,7 @@ void runBlit(PresentationSpace& target, const BlitJob& job) {
         }
         src = *p;
       }
-      const int px = (x + canvas.origin().x - pattern.phase.x) & 7;
-      const int py = (y + canvas.origin().y - pattern.phase.y) & 7;
-      const bool patternOn = ((pattern.pattern[static_cast<std::size_t>(py)] >> (7 - px)) & 1U) != 0;
+      const bool patternOn = pattern.foregroundAt(x + canvas.origin().x, y + canvas.origin().y);
       pel = applyRop(patternOn ? pattern.fore : pattern.back, src, pel & 0xFFFFFFU, job.rop);
     });
   });

@@ -190,15 +190,18 @@ HPS GpiCreatePS(HAB /*hab*/, HDC hdc, PSIZEL psizlSize, ULONG flOptions) {
   if (wantAssoc && !pm::gpi::contextOf(hdc)) {
     return 0;
   }
-  auto* raw = ps.get();
-  const HPS hps = pm::gpi::addSpace(std::move(ps));
+  const HPS hps = pm::gpi::addSpace(ps);
   if (hps == 0) {
     pm::core::setError(PMERR_NO_HANDLE_ALLOC);
     return 0;
   }
   if (wantAssoc) {
-    std::lock_guard lock(raw->mutex);
-    if (!pm::gpi::associate(*raw, hdc)) {
+    bool associated = false;
+    {
+      std::lock_guard lock(ps->mutex);
+      associated = pm::gpi::associate(*ps, hdc);
+    }
+    if (!associated) {
       pm::gpi::removeSpace(hps);
       return 0;
     }

@@ -17,12 +17,6 @@ void mixPel32(std::uint32_t& pel, std::uint32_t colour, LONG mix) {
   pel = applyMix(colour, pel, mix);
 }
 
-bool patternBit(const AreaPaint& paint, int x, int y) {
-  const int px = (x - paint.phase.x) & 7;
-  const int py = (y - paint.phase.y) & 7;
-  return ((paint.pattern[static_cast<std::size_t>(py)] >> (7 - px)) & 1U) != 0;
-}
-
 void areaSpan32(std::uint32_t* row, int x0, int x1, int y, const AreaPaint& paint) {
   if (paint.solid()) {
     if (paint.mix == FM_OVERPAINT) {
@@ -35,7 +29,7 @@ void areaSpan32(std::uint32_t* row, int x0, int x1, int y, const AreaPaint& pain
     return;
   }
   for (int x = x0; x <= x1; ++x) {
-    if (patternBit(paint, x, y)) {
+    if (paint.foregroundAt(x, y)) {
       row[x] = applyMix(paint.fore, row[x], paint.mix);
     } else if (paint.backMix != BM_LEAVEALONE) {
       row[x] = applyMix(paint.back, row[x], paint.backMix);

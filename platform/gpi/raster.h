@@ -28,6 +28,12 @@ struct AreaPaint {
   POINTL phase{0, 0};  // surface position of pattern pel (0, 0)
 
   bool solid() const;
+  // Whether the pattern's pel at a surface position is a foreground pel.
+  bool foregroundAt(LONG sx, LONG sy) const {
+    const auto px = static_cast<unsigned>((sx - phase.x) & 7);
+    const auto py = static_cast<std::size_t>((sy - phase.y) & 7);
+    return ((static_cast<unsigned>(pattern[py]) >> (7U - px)) & 1U) != 0;
+  }
 };
 
 // How a line is painted: its colour and mix and the line type's dash pattern.
