@@ -70,6 +70,33 @@ TEST(ArcTest, ArcParametersMakeAnEllipse) {
   )");
 }
 
+// A point arc runs from the current position through one point to another: here the upper
+// half of a circle of radius 4, counter-clockwise.
+TEST(ArcTest, PointArcThroughThreePoints) {
+  PixelCanvas canvas(11, 11);
+  moveTo(canvas.hps(), 9, 5);
+  POINTL through[] = {{5, 9}, {1, 5}};
+  EXPECT_EQ(GpiPointArc(canvas.hps(), through), GPI_OK);
+  POINTL at{};
+  GpiQueryCurrentPosition(canvas.hps(), &at);
+  EXPECT_EQ(at.x, 1);
+  EXPECT_EQ(at.y, 5);
+  for (const POINTL& p : {POINTL{9, 5}, POINTL{5, 9}, POINTL{1, 5}}) {
+    EXPECT_EQ(canvas.pel(p.x, p.y), 0x000000U) << p.x << "," << p.y;
+  }
+  for (LONG y = 0; y < 5; ++y) {
+    for (LONG x = 0; x < 11; ++x) {
+      EXPECT_EQ(canvas.pel(x, y), 0xFFFFFFU) << "nothing below the diameter at " << x << "," << y;
+    }
+  }
+  // Three points on a line make two lines.
+  PixelCanvas straight(5, 1);
+  moveTo(straight.hps(), 0, 0);
+  POINTL onLine[] = {{2, 0}, {4, 0}};
+  EXPECT_EQ(GpiPointArc(straight.hps(), onLine), GPI_OK);
+  EXPECT_PELS(straight, "#####");
+}
+
 // A partial arc starts with a line from the current position; filled in a path it makes a
 // pie slice. Here a quarter from straight up counter-clockwise to the left.
 TEST(PathTest, PartialArcInAPathFillsAPieSlice) {

@@ -1,6 +1,10 @@
 // Lines, line types, boxes and pels drawn through a window presentation space.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "pixel_image.h"
 #include "pm/gpi.h"
 
@@ -148,6 +152,59 @@ TEST(BoxTest, PatternAndBackgroundMix) {
     .#.#r#r#
     #.#.#r#r
   )");
+}
+
+// Every pattern symbol is an 8 by 8 mask: the dense ones thin out step by step, the line
+// patterns repeat along their direction, and the blank ones paint nothing.
+TEST(BoxTest, PatternSymbols) {
+  auto foregroundPels = [](LONG symbol, std::vector<std::string>* rows = nullptr) {
+    PixelCanvas canvas(8, 8);
+    EXPECT_TRUE(GpiSetPattern(canvas.hps(), symbol));
+    moveTo(canvas.hps(), 0, 0);
+    boxTo(canvas.hps(), DRO_FILL, 7, 7, 0, 0);
+    const pm::core::Surface pels = canvas.pels();
+    int count = 0;
+    for (int y = 0; y < 8; ++y) {
+      std::string row;
+      for (int x = 0; x < 8; ++x) {
+        const bool on = pels.at(x, y) == 0x000000U;
+        count += on ? 1 : 0;
+        row.push_back(on ? '#' : '.');
+      }
+      if (rows != nullptr) {
+        rows->push_back(row);
+      }
+    }
+    return count;
+  };
+  EXPECT_EQ(foregroundPels(PATSYM_SOLID), 64);
+  EXPECT_EQ(foregroundPels(PATSYM_DEFAULT), 64);
+  int previous = 64;
+  for (LONG dense = PATSYM_DENSE1; dense <= PATSYM_DENSE8; ++dense) {
+    const int count = foregroundPels(dense);
+    EXPECT_LT(count, previous) << "PATSYM_DENSE" << dense;
+    EXPECT_GT(count, 0) << "PATSYM_DENSE" << dense;
+    previous = count;
+  }
+  EXPECT_EQ(foregroundPels(PATSYM_HALFTONE), 32);
+  EXPECT_EQ(foregroundPels(PATSYM_NOSHADE), 0);
+  EXPECT_EQ(foregroundPels(PATSYM_BLANK), 0);
+  std::vector<std::string> vertical;
+  foregroundPels(PATSYM_VERT, &vertical);
+  EXPECT_EQ(std::count(vertical.begin(), vertical.end(), vertical[0]), 8) << "every row alike";
+  std::vector<std::string> horizontal;
+  foregroundPels(PATSYM_HORIZ, &horizontal);
+  for (const std::string& row : horizontal) {
+    EXPECT_TRUE(row == "########" || row == "........") << row;
+  }
+  for (LONG symbol :
+       {PATSYM_DIAG1, PATSYM_DIAG2, PATSYM_DIAG3, PATSYM_DIAG4, PATSYM_HATCH, PATSYM_DIAGHATCH}) {
+    const int count = foregroundPels(symbol);
+    EXPECT_GT(count, 0) << symbol;
+    EXPECT_LT(count, 64) << symbol;
+  }
+  PixelCanvas canvas(1, 1);
+  EXPECT_FALSE(GpiSetPattern(canvas.hps(), 20));
 }
 
 TEST(PelTest, SetAndQueryPel) {
