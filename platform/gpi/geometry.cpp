@@ -24,7 +24,8 @@ void appendPoint(std::vector<POINTL>& out, POINTL p) {
 
 // Rounds to the nearest integer, halves away from zero, the same on every machine.
 LONG roundPel(double v) {
-  return static_cast<LONG>(std::lround(v));
+  // Far-off values stop at ±2^30, well outside anything drawn.
+  return static_cast<LONG>(std::lround(std::clamp(v, -1073741824.0, 1073741824.0)));
 }
 
 // The first quadrant of an upright ellipse with semi-axes a and b, counter-clockwise from
@@ -93,9 +94,14 @@ std::vector<POINTL> ellipseLoop(double a, double b) {
   return loop;
 }
 
+// Ellipses up to this radius are traced pel by pel; larger ones (far larger than any surface)
+// are sampled, which bounds the work whatever the arc parameters say.
+constexpr double kLargestTraced = 32768.0;
+
 bool upright(const ARCPARAMS& arc, double multiplier) {
-  return arc.lR == 0 && arc.lS == 0 && std::abs(multiplier * arc.lP) >= 0.5 &&
-         std::abs(multiplier * arc.lQ) >= 0.5;
+  const double a = std::abs(multiplier * arc.lP);
+  const double b = std::abs(multiplier * arc.lQ);
+  return arc.lR == 0 && arc.lS == 0 && a >= 0.5 && b >= 0.5 && a <= kLargestTraced && b <= kLargestTraced;
 }
 
 // The angle of a pel of an upright ellipse, in degrees from 0 to 360, measured as the
@@ -211,31 +217,42 @@ void appendArc(std::vector<POINTL>& out, POINTL centre, const ARCPARAMS& arc, do
 }
 
 std::vector<POINTL> boxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound) {
-  const LONG x0 = std::min(a.x, b.x);
-  const LONG x1 = std::max(a.x, b.x);
-  const LONG y0 = std::min(a.y, b.y);
-  const LONG y1 = std::max(a.y, b.y);
+  // Corners beyond ±2^28 are taken at that limit, as the rasterizer takes every point.
+  auto clampTo = [](long long v) { return static_cast<LONG>(std::clamp(v, -(1LL << 28), 1LL << 28)); };
+  const LONG x0 = clampTo(std::min(a.x, b.x));
+  const LONG x1 = clampTo(std::max(a.x, b.x));
+  const LONG y0 = clampTo(std::min(a.y, b.y));
+  const LONG y1 = clampTo(std::max(a.y, b.y));
   // The corner ellipses cannot be wider or taller than the box itself.
-  const LONG rx = std::min(std::abs(hRound) / 2, (x1 - x0) / 2);
-  const LONG ry = std::min(std::abs(vRound) / 2, (y1 - y0) / 2);
+  const auto rx = static_cast<LONG>(std::min(std::llabs(hRound) / 2, (static_cast<long long>(x1) - x0) / 2));
+  const auto ry = static_cast<LONG>(std::min(std::llabs(vRound) / 2, (static_cast<long long>(y1) - y0) / 2));
   std::vector<POINTL> out;
   if (rx == 0 || ry == 0) {
     out = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     return out;
   }
-  const std::vector<POINTL> q = quarterPels(static_cast<double>(rx), static_cast<double>(ry));
-  // Counter-clockwise from the bottom edge: lower right, upper right, upper left, lower left.
-  for (auto it = q.rbegin(); it != q.rend(); ++it) {
-    appendPoint(out, POINTL{x1 - rx + it->x, y0 + ry - it->y});
-  }
-  for (const POINTL& p : q) {
-    appendPoint(out, POINTL{x1 - rx + p.x, y1 - ry + p.y});
-  }
-  for (auto it = q.rbegin(); it != q.rend(); ++it) {
-    appendPoint(out, POINTL{x0 + rx - it->x, y1 - ry + it->y});
-  }
-  for (const POINTL& p : q) {
-    appendPoint(out, POINTL{x0 + rx - p.x, y0 + ry - p.y});
+  if (rx > kLargestTraced || ry > kLargestTraced) {
+    // Corners larger than any surface are sampled like any large arc.
+    const ARCPARAMS corner{rx, ry, 0, 0};
+    appendArc(out, POINTL{x1 - rx, y0 + ry}, corner, 1.0, 270, 90);
+    appendArc(out, POINTL{x1 - rx, y1 - ry}, corner, 1.0, 0, 90);
+    appendArc(out, POINTL{x0 + rx, y1 - ry}, corner, 1.0, 90, 90);
+    appendArc(out, POINTL{x0 + rx, y0 + ry}, corner, 1.0, 180, 90);
+  } else {
+    const std::vector<POINTL> q = quarterPels(static_cast<double>(rx), static_cast<double>(ry));
+    // Counter-clockwise from the bottom edge: lower right, upper right, upper left, lower left.
+    for (auto it = q.rbegin(); it != q.rend(); ++it) {
+      appendPoint(out, POINTL{x1 - rx + it->x, y0 + ry - it->y});
+    }
+    for (const POINTL& p : q) {
+      appendPoint(out, POINTL{x1 - rx + p.x, y1 - ry + p.y});
+    }
+    for (auto it = q.rbegin(); it != q.rend(); ++it) {
+      appendPoint(out, POINTL{x0 + rx - it->x, y1 - ry + it->y});
+    }
+    for (const POINTL& p : q) {
+      appendPoint(out, POINTL{x0 + rx - p.x, y0 + ry - p.y});
+    }
   }
   if (out.size() > 1 && out.back().x == out.front().x && out.back().y == out.front().y) {
     out.pop_back();

@@ -65,39 +65,101 @@ void coverageSpan32(std::uint32_t* row, int x0, int count, const std::uint8_t* c
 
 const PixelFormatOps kXrgb32{mixPel32, areaSpan32, coverageSpan32};
 
-// Appends the pels of a line (Bresenham, both ends) to `out`.
-template <typename Plot>
-void bresenham(POINTL a, POINTL b, Plot&& plot) {
-  const LONG dx = std::abs(b.x - a.x);
-  const LONG dy = -std::abs(b.y - a.y);
-  const LONG sx = a.x < b.x ? 1 : -1;
-  const LONG sy = a.y < b.y ? 1 : -1;
-  LONG err = dx + dy;
-  LONG x = a.x;
-  LONG y = a.y;
-  for (;;) {
-    plot(x, y);
-    if (x == b.x && y == b.y) {
-      break;
+// Page coordinates are kept within ±2^28 (a point beyond is taken at the limit), so the
+// arithmetic of lines and fills never overflows whatever the caller passes.
+constexpr LONG kCoordinateLimit = 1 << 28;
+LONG clampCoordinate(long long v) {
+  return static_cast<LONG>(std::clamp<long long>(v, -kCoordinateLimit, kCoordinateLimit));
+}
+POINTL clampPoint(POINTL p) {
+  return POINTL{clampCoordinate(p.x), clampCoordinate(p.y)};
+}
+RECTL clampRect(const RECTL& r) {
+  return RECTL{clampCoordinate(r.xLeft), clampCoordinate(r.yBottom), clampCoordinate(r.xRight),
+               clampCoordinate(r.yTop)};
+}
+
+long long floorDiv(long long num, long long den) {
+  long long q = num / den;
+  if ((num % den != 0) && ((num < 0) != (den < 0))) {
+    --q;
+  }
+  return q;
+}
+
+// The pels of the line from a to b, both ends included, as visit(x, y, index) with the index
+// counted from a, for the pels whose major coordinate lies inside `bounds` (page coordinates,
+// upper-right edges excluded); the others are skipped without being walked, so a line far
+// longer than the surface costs only what is visible. Each pel is the one nearest the exact
+// line along the minor axis, halves going up (or right), worked out from the line's lower (or
+// left) end: the same pels whichever way round the line is given.
+template <typename Visit>
+void walkLine(POINTL a, POINTL b, const RECTL& bounds, Visit&& visit) {
+  a = clampPoint(a);
+  b = clampPoint(b);
+  const long long dx = static_cast<long long>(b.x) - a.x;
+  const long long dy = static_cast<long long>(b.y) - a.y;
+  const long long adx = dx < 0 ? -dx : dx;
+  const long long ady = dy < 0 ? -dy : dy;
+  const bool xMajor = adx >= ady;
+  // Major and minor coordinates of both ends, and the bounds along the major axis.
+  const long long a0 = xMajor ? a.x : a.y;
+  const long long b0 = xMajor ? b.x : b.y;
+  const long long a1 = xMajor ? a.y : a.x;
+  const long long b1 = xMajor ? b.y : b.x;
+  const long long lowMajor = xMajor ? bounds.xLeft : bounds.yBottom;
+  const long long highMajor = (xMajor ? bounds.xRight : bounds.yTop) - 1;
+  const long long lowMinor = xMajor ? bounds.yBottom : bounds.xLeft;
+  const long long highMinor = (xMajor ? bounds.yTop : bounds.xRight) - 1;
+  const long long step = b0 >= a0 ? 1 : -1;
+  const long long length = b0 >= a0 ? b0 - a0 : a0 - b0;  // pels - 1
+  // The end with the smaller major coordinate.
+  const long long l0 = step > 0 ? a0 : b0;
+  const long long l1 = step > 0 ? a1 : b1;
+  const long long r1 = step > 0 ? b1 : a1;
+  auto minorAt = [&](long long major) {
+    if (length == 0) {
+      return l1;
     }
-    const LONG e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
+    return l1 + floorDiv(2 * (major - l0) * (r1 - l1) + length, 2 * length);
+  };
+  const long long from = std::max(std::min(a0, b0), lowMajor);
+  const long long to = std::min(std::max(a0, b0), highMajor);
+  if (from > to) {
+    return;
+  }
+  const long long firstIndex = step > 0 ? from - a0 : a0 - to;
+  const long long lastIndex = step > 0 ? to - a0 : a0 - from;
+  for (long long i = firstIndex; i <= lastIndex; ++i) {
+    const long long major = a0 + i * step;
+    const long long minor = minorAt(major);
+    if (minor < lowMinor || minor > highMinor) {
+      continue;
     }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
+    const auto x = static_cast<LONG>(xMajor ? major : minor);
+    const auto y = static_cast<LONG>(xMajor ? minor : major);
+    visit(x, y, i);
   }
 }
+
+// The number of pels of a line.
+long long linePels(POINTL a, POINTL b) {
+  a = clampPoint(a);
+  b = clampPoint(b);
+  const long long dx = std::llabs(static_cast<long long>(b.x) - a.x);
+  const long long dy = std::llabs(static_cast<long long>(b.y) - a.y);
+  return std::max(dx, dy) + 1;
+}
+
+// Bounds that clip nothing (coordinates are kept well inside them).
+constexpr RECTL kEverywhere{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
 
 // Twice the signed area of a closed figure.
 long long doubledArea(const std::vector<POINTL>& pts) {
   long long sum = 0;
   for (std::size_t i = 0; i < pts.size(); ++i) {
-    const POINTL& p = pts[i];
-    const POINTL& q = pts[(i + 1) % pts.size()];
+    const POINTL p = clampPoint(pts[i]);
+    const POINTL q = clampPoint(pts[(i + 1) % pts.size()]);
     sum += static_cast<long long>(p.x) * q.y - static_cast<long long>(q.x) * p.y;
   }
   return sum;
@@ -242,20 +304,20 @@ Canvas::Canvas(core::Surface& surface, POINTL origin, const core::Region& clip)
 }
 
 void Canvas::plot(LONG x, LONG y, std::uint32_t colour, LONG mix) {
-  const LONG sx = x + m_origin.x;
-  const LONG sy = y + m_origin.y;
+  const long long sx = static_cast<long long>(x) + m_origin.x;
+  const long long sy = static_cast<long long>(y) + m_origin.y;
   for (const RECTL& r : m_rects) {
     if (sx >= r.xLeft && sx < r.xRight && sy >= r.yBottom && sy < r.yTop) {
-      m_ops.mixPel(m_surface.at(sx, sy), colour, mix);
+      m_ops.mixPel(m_surface.at(static_cast<int>(sx), static_cast<int>(sy)), colour, mix);
       return;
     }
   }
 }
 
 void Canvas::fillSpan(LONG y, LONG x0, LONG x1, const AreaPaint& paint) {
-  const LONG sy = y + m_origin.y;
-  const LONG sx0 = x0 + m_origin.x;
-  const LONG sx1 = x1 + m_origin.x;
+  const LONG sy = clampCoordinate(static_cast<long long>(y) + m_origin.y);
+  const LONG sx0 = clampCoordinate(static_cast<long long>(x0) + m_origin.x);
+  const LONG sx1 = clampCoordinate(static_cast<long long>(x1) + m_origin.x);
   for (const RECTL& r : m_rects) {
     if (sy < r.yBottom || sy >= r.yTop) {
       continue;
@@ -269,7 +331,7 @@ void Canvas::fillSpan(LONG y, LONG x0, LONG x1, const AreaPaint& paint) {
 }
 
 void Canvas::fillRect(const RECTL& rect, const AreaPaint& paint) {
-  const RECTL s = core::rectOffset(rect, m_origin.x, m_origin.y);
+  const RECTL s = core::rectOffset(clampRect(rect), m_origin.x, m_origin.y);
   for (const RECTL& r : m_rects) {
     const RECTL part = core::rectIntersect(s, r);
     for (LONG y = part.yBottom; y < part.yTop; ++y) {
@@ -280,9 +342,9 @@ void Canvas::fillRect(const RECTL& rect, const AreaPaint& paint) {
 
 void Canvas::coverageRun(LONG x, LONG y, int count, const std::uint8_t* coverage, std::uint32_t colour,
                          LONG mix) {
-  const LONG sy = y + m_origin.y;
-  const LONG sx0 = x + m_origin.x;
-  const LONG sx1 = sx0 + count - 1;
+  const LONG sy = clampCoordinate(static_cast<long long>(y) + m_origin.y);
+  const LONG sx0 = clampCoordinate(static_cast<long long>(x) + m_origin.x);
+  const LONG sx1 = clampCoordinate(static_cast<long long>(sx0) + count - 1);
   for (const RECTL& r : m_rects) {
     if (sy < r.yBottom || sy >= r.yTop) {
       continue;
@@ -295,20 +357,50 @@ void Canvas::coverageRun(LONG x, LONG y, int count, const std::uint8_t* coverage
   }
 }
 
-void drawLine(Canvas& canvas, POINTL a, POINTL b, const LinePaint& paint, int& phase, bool skipFirst) {
-  const DashPattern dash = dashPattern(paint.lineType);
+RECTL Canvas::pageBounds() const {
+  RECTL b{0, 0, 0, 0};
   bool first = true;
-  bresenham(a, b, [&](LONG x, LONG y) {
-    if (first && skipFirst) {
+  for (const RECTL& r : m_rects) {
+    const RECTL p = core::rectOffset(r, -m_origin.x, -m_origin.y);
+    if (first) {
+      b = p;
       first = false;
+    } else {
+      b = RECTL{std::min(b.xLeft, p.xLeft), std::min(b.yBottom, p.yBottom), std::max(b.xRight, p.xRight),
+                std::max(b.yTop, p.yTop)};
+    }
+  }
+  return b;
+}
+
+namespace {
+
+// Pels [from, to] of a line (by index from a), with the dash pattern counted from `phase` at
+// index `from`.
+void dashedRun(Canvas& canvas, POINTL a, POINTL b, long long from, long long to, const LinePaint& paint,
+               const DashPattern& dash, int phase) {
+  if (from > to) {
+    return;
+  }
+  walkLine(a, b, canvas.pageBounds(), [&](LONG x, LONG y, long long i) {
+    if (i < from || i > to) {
       return;
     }
-    first = false;
-    if ((dash.bits >> (phase % dash.length)) & 1U) {
+    const long long ordinal = phase + (i - from);
+    if ((dash.bits >> (ordinal % dash.length)) & 1U) {
       canvas.plot(x, y, paint.colour, paint.mix);
     }
-    phase = (phase + 1) % dash.length;
   });
+}
+
+}  // namespace
+
+void drawLine(Canvas& canvas, POINTL a, POINTL b, const LinePaint& paint, int& phase, bool skipFirst) {
+  const DashPattern dash = dashPattern(paint.lineType);
+  const long long count = linePels(a, b);
+  const long long from = skipFirst ? 1 : 0;
+  dashedRun(canvas, a, b, from, count - 1, paint, dash, phase);
+  phase = static_cast<int>((phase + std::max(0LL, count - from)) % dash.length);
 }
 
 void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed, const LinePaint& paint,
@@ -316,35 +408,30 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
   if (points.empty()) {
     return;
   }
-  // Every pel once: joints belong to the line they end, and the closing line stops short of
-  // the first point, which the first line drew.
-  std::vector<POINTL> pels;
-  pels.push_back(points[0]);
-  auto follow = [&pels](POINTL a, POINTL b) {
-    bool first = true;
-    bresenham(a, b, [&](LONG x, LONG y) {
-      if (!first) {
-        pels.push_back(POINTL{x, y});
-      }
-      first = false;
-    });
-  };
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    follow(points[i - 1], points[i]);
-  }
-  if (closed && points.size() > 1) {
-    follow(points.back(), points.front());
-    if (pels.size() > 1 && pels.back().x == pels.front().x && pels.back().y == pels.front().y) {
-      pels.pop_back();
-    }
-  }
+  // Every pel once: joints belong to the line they end, and a closed figure's last pel before
+  // its start is the last one drawn, the start being the first line's.
   const DashPattern dash = dashPattern(paint.lineType);
-  for (const POINTL& p : pels) {
-    if ((dash.bits >> (phase % dash.length)) & 1U) {
-      canvas.plot(p.x, p.y, paint.colour, paint.mix);
-    }
-    phase = (phase + 1) % dash.length;
+  const auto same = [](POINTL p, POINTL q) { return p.x == q.x && p.y == q.y; };
+  const bool closing = closed && points.size() > 1 && !same(points.back(), points.front());
+  const bool endsAtStart = closed && points.size() > 1 && same(points.back(), points.front());
+  long long done = 0;
+  auto run = [&](POINTL a, POINTL b, long long from, long long to) {
+    dashedRun(canvas, a, b, from, to, paint, dash, static_cast<int>((phase + done) % dash.length));
+    done += std::max(0LL, to - from + 1);
+  };
+  if (points.size() == 1) {
+    run(points[0], points[0], 0, 0);
   }
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const long long count = linePels(points[i - 1], points[i]);
+    const bool last = i + 1 == points.size();
+    run(points[i - 1], points[i], i == 1 ? 0 : 1,
+        last && endsAtStart && points.size() > 2 ? count - 2 : count - 1);
+  }
+  if (closing) {
+    run(points.back(), points.front(), 1, linePels(points.back(), points.front()) - 2);
+  }
+  phase = static_cast<int>((phase + done) % dash.length);
 }
 
 namespace {
@@ -406,7 +493,8 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
       continue;
     }
     used.push_back(&fig);
-    for (const POINTL& p : fig) {
+    for (const POINTL& unclamped : fig) {
+      const POINTL p = clampPoint(unclamped);
       if (yMax < yMin) {
         yMin = yMax = p.y;
       }
@@ -438,18 +526,17 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
   };
   std::vector<Edge> edges;
   std::vector<POINTL> outlinePels;
+  // Outline pels matter only on the rows drawn and a pel beyond the visible columns.
+  const RECTL visible = canvas.pageBounds();
+  const RECTL outlineBounds{visible.xLeft - 1, rowLo, visible.xRight + 1, rowHi + 1};
   for (const auto* fig : used) {
     for (std::size_t i = 0; i < fig->size(); ++i) {
-      const POINTL a = (*fig)[i];
-      const POINTL b = (*fig)[(i + 1) % fig->size()];
+      const POINTL a = clampPoint((*fig)[i]);
+      const POINTL b = clampPoint((*fig)[(i + 1) % fig->size()]);
       if (a.y != b.y) {
         edges.push_back(Edge{a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
       }
-      bresenham(a, b, [&](LONG x, LONG y) {
-        if (y >= rowLo && y <= rowHi) {
-          outlinePels.push_back(POINTL{x, y});
-        }
-      });
+      walkLine(a, b, outlineBounds, [&](LONG x, LONG y, long long) { outlinePels.push_back(POINTL{x, y}); });
     }
   }
   std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.low < r.low; });
@@ -529,17 +616,31 @@ void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPai
   if (figure.empty()) {
     return;
   }
-  LONG yMin = figure[0].y;
-  LONG yMax = figure[0].y;
-  for (const POINTL& p : figure) {
+  LONG yMin = clampCoordinate(figure[0].y);
+  LONG yMax = yMin;
+  LONG xMin = clampCoordinate(figure[0].x);
+  LONG xMax = xMin;
+  for (const POINTL& unclamped : figure) {
+    const POINTL p = clampPoint(unclamped);
     yMin = std::min(yMin, p.y);
     yMax = std::max(yMax, p.y);
+    xMin = std::min(xMin, p.x);
+    xMax = std::max(xMax, p.x);
+  }
+  // A figure reaching far past the visible pels takes the general fill, which walks only what
+  // can be seen.
+  const RECTL visible = canvas.pageBounds();
+  constexpr LONG kMargin = 4096;
+  if (xMin < visible.xLeft - kMargin || xMax > visible.xRight + kMargin || yMin < visible.yBottom - kMargin ||
+      yMax > visible.yTop + kMargin) {
+    fillFigures(canvas, {figure}, false, paint, true, true);
+    return;
   }
   const auto rows = static_cast<std::size_t>(yMax - yMin + 1);
   std::vector<LONG> lo(rows, std::numeric_limits<LONG>::max());
   std::vector<LONG> hi(rows, std::numeric_limits<LONG>::min());
   for (std::size_t i = 0; i < figure.size(); ++i) {
-    bresenham(figure[i], figure[(i + 1) % figure.size()], [&](LONG x, LONG y) {
+    walkLine(figure[i], figure[(i + 1) % figure.size()], kEverywhere, [&](LONG x, LONG y, long long) {
       const auto r = static_cast<std::size_t>(y - yMin);
       lo[r] = std::min(lo[r], x);
       hi[r] = std::max(hi[r], x);

@@ -77,6 +77,8 @@ class Canvas {
   core::Surface& surface() { return m_surface; }
   POINTL origin() const { return m_origin; }
   const std::vector<RECTL>& clipRects() const { return m_rects; }
+  // The bounding box of the visible pels in page coordinates (upper-right edges excluded).
+  RECTL pageBounds() const;
   const PixelFormatOps& ops() const { return m_ops; }
 
   // One pel in page coordinates, if inside the clip.

@@ -108,7 +108,9 @@ LONG GpiCharString(HPS hps, LONG lCount, PCSZ pchString) {
   } else {
     advance = pm::gpi::drawRun(*ps, ps->attrs.position, text, pm::gpi::spaceTextPaint(*ps));
   }
-  ps->attrs.position.x += advance;
+  // The position stops at the coordinate range rather than wrapping round.
+  ps->attrs.position.x = static_cast<LONG>(
+      std::min<long long>(static_cast<long long>(ps->attrs.position.x) + advance, 0x7FFFFFFFLL));
   return GPI_OK;
 }
 

@@ -220,3 +220,32 @@ TEST(PelTest, SetAndQueryPel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Coordinates far outside the surface cost only what is visible and draw what falls on it.
+TEST(LineTest, FarCoordinatesDrawTheirVisiblePart) {
+  PixelCanvas canvas(6, 4);
+  const HPS hps = canvas.hps();
+  moveTo(hps, -2000000000, 3);
+  lineTo(hps, 2000000000, 3);
+  moveTo(hps, 2, -2000000000);
+  lineTo(hps, 2, 2000000000);
+  GpiSetColor(hps, CLR_RED);
+  moveTo(hps, -2000000000, -2000000000);
+  boxTo(hps, DRO_OUTLINE, 2000000000, 2000000000, 0, 0);  // its edges are all off the surface
+  moveTo(hps, 4, 0);
+  boxTo(hps, DRO_FILL, 2000000000, 1, 0, 0);
+  ARCPARAMS huge{2000000000, 2000000000, 0, 0};
+  GpiSetArcParams(hps, &huge);
+  moveTo(hps, 0, 0);
+  EXPECT_EQ(GpiFullArc(hps, DRO_OUTLINE, MAKEFIXED(30000, 0)), GPI_OK);
+  EXPECT_PELS(canvas, R"(
+    ######
+    ..#...
+    ..#.rr
+    ..#.rr
+  )");
+}
+
+}  // namespace
