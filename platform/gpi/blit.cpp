@@ -16,52 +16,59 @@ namespace {
 // Pels copied out of a source, so the source's locks are let go before the target's are taken
 // (a blit between two spaces never holds both, whichever way round two threads blit).
 struct SourcePels {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pels;  // row 0 the bottom
-  std::vector<std::uint8_t> valid;  // 0 where the source rectangle left its surface
+  long long width = 0;  // the source rectangle's size
+  long long height = 0;
+  RECTL have{0, 0, 0, 0};           // the part of it on the surface, from its lower-left corner
+  std::vector<std::uint32_t> pels;  // the pels of `have`, row 0 the bottom
 
-  std::optional<std::uint32_t> at(LONG x, LONG y) const {
-    const std::size_t i =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-    if (valid[i] == 0) {
+  std::optional<std::uint32_t> at(long long x, long long y) const {
+    if (x < have.xLeft || x >= have.xRight || y < have.yBottom || y >= have.yTop) {
       return std::nullopt;
     }
+    const auto i =
+        static_cast<std::size_t>((y - have.yBottom) * (have.xRight - have.xLeft) + (x - have.xLeft));
     return pels[i];
   }
 };
 
-// Copies a rectangle of a surface (page coordinates of a space with the given origin).
+// Points of blits are taken within ±2^28, as every drawing call takes them.
+LONG clampCoordinate(long long v) {
+  return static_cast<LONG>(std::clamp(v, -(1LL << 28), 1LL << 28));
+}
+
+// Copies what lies on the surface of a rectangle (page coordinates of a space with the given
+// origin); the rest of the rectangle has no pels.
 SourcePels copyOut(core::SharedSurface& shared, POINTL origin, const RECTL& rect) {
   SourcePels out;
-  out.width = std::max<LONG>(0, rect.xRight - rect.xLeft);
-  out.height = std::max<LONG>(0, rect.yTop - rect.yBottom);
-  const std::size_t count = static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height);
-  out.pels.assign(count, 0);
-  out.valid.assign(count, 0);
+  out.width = std::max(0LL, static_cast<long long>(rect.xRight) - rect.xLeft);
+  out.height = std::max(0LL, static_cast<long long>(rect.yTop) - rect.yBottom);
   core::SurfaceLock lock(shared);
   const core::Surface& surface = lock.surface();
-  for (int y = 0; y < out.height; ++y) {
-    for (int x = 0; x < out.width; ++x) {
-      const LONG sx = rect.xLeft + x + origin.x;
-      const LONG sy = rect.yBottom + y + origin.y;
-      if (surface.inside(sx, sy)) {
-        const std::size_t i =
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x);
-        out.pels[i] = surface.at(sx, sy) & 0xFFFFFFU;
-        out.valid[i] = 1;
-      }
+  const RECTL page{-origin.x, -origin.y, surface.width - origin.x, surface.height - origin.y};
+  const RECTL on = core::rectIntersect(rect, page);
+  if (core::rectEmpty(on)) {
+    return out;
+  }
+  out.have = core::rectOffset(on, -rect.xLeft, -rect.yBottom);
+  const auto w = static_cast<std::size_t>(on.xRight - on.xLeft);
+  out.pels.resize(w * static_cast<std::size_t>(on.yTop - on.yBottom));
+  std::size_t i = 0;
+  for (LONG y = on.yBottom; y < on.yTop; ++y) {
+    for (LONG x = on.xLeft; x < on.xRight; ++x) {
+      out.pels[i++] = surface.at(x + origin.x, y + origin.y) & 0xFFFFFFU;
     }
   }
   return out;
 }
 
-// A monochrome bitmap's pels become two colours: its 1 pels `one`, its 0 pels `zero`.
+// A monochrome bitmap's pels become two colours: its 1 pels `one`, its 0 pels `zero`. `rect`
+// is the source rectangle in the bitmap.
 void recolourMonochrome(const Bitmap& bitmap, const RECTL& rect, std::uint32_t one, std::uint32_t zero,
                         SourcePels& pels) {
   const std::vector<std::uint8_t> indices = bitmap.colourIndices();
-  for (int y = 0; y < pels.height; ++y) {
-    for (int x = 0; x < pels.width; ++x) {
+  std::size_t i = 0;
+  for (LONG y = pels.have.yBottom; y < pels.have.yTop; ++y) {
+    for (LONG x = pels.have.xLeft; x < pels.have.xRight; ++x, ++i) {
       const LONG bx = rect.xLeft + x;
       const LONG by = rect.yBottom + y;
       if (bx < 0 || by < 0 || bx >= bitmap.width() || by >= bitmap.height()) {
@@ -69,8 +76,6 @@ void recolourMonochrome(const Bitmap& bitmap, const RECTL& rect, std::uint32_t o
       }
       const std::size_t b = static_cast<std::size_t>(by) * static_cast<std::size_t>(bitmap.width()) +
                             static_cast<std::size_t>(bx);
-      const std::size_t i =
-          static_cast<std::size_t>(y) * static_cast<std::size_t>(pels.width) + static_cast<std::size_t>(x);
       pels.pels[i] = indices[b] != 0 ? one : zero;
     }
   }
@@ -78,11 +83,11 @@ void recolourMonochrome(const Bitmap& bitmap, const RECTL& rect, std::uint32_t o
 
 // The source range [first, last) that target pel t of `targetLength` takes from `sourceLength`
 // source pels: one pel when stretching, every pel that falls on it when shrinking.
-std::pair<LONG, LONG> sourceRange(LONG t, LONG targetLength, LONG sourceLength) {
-  const long long a = static_cast<long long>(t) * sourceLength / targetLength;
-  long long b = static_cast<long long>(t + 1) * sourceLength / targetLength;
+std::pair<long long, long long> sourceRange(long long t, long long targetLength, long long sourceLength) {
+  const long long a = t * sourceLength / targetLength;
+  long long b = (t + 1) * sourceLength / targetLength;
   b = std::max(b, a + 1);
-  return {static_cast<LONG>(a), static_cast<LONG>(b)};
+  return {a, b};
 }
 
 struct BlitJob {
@@ -97,10 +102,10 @@ struct BlitJob {
 
 // The source pel for a target pel, combining shrunk rows and columns by BBO_OR or BBO_AND.
 std::optional<std::uint32_t> sampleSource(const BlitJob& job, LONG tx, LONG ty) {
-  const LONG tw = job.target.xRight - job.target.xLeft;
-  const LONG th = job.target.yTop - job.target.yBottom;
-  LONG ix = tx - job.target.xLeft;
-  LONG iy = ty - job.target.yBottom;
+  const long long tw = static_cast<long long>(job.target.xRight) - job.target.xLeft;
+  const long long th = static_cast<long long>(job.target.yTop) - job.target.yBottom;
+  long long ix = static_cast<long long>(tx) - job.target.xLeft;
+  long long iy = static_cast<long long>(ty) - job.target.yBottom;
   if (job.flipX) {
     ix = tw - 1 - ix;
   }
@@ -113,8 +118,13 @@ std::optional<std::uint32_t> sampleSource(const BlitJob& job, LONG tx, LONG ty) 
     return job.source->at(x0, y0);
   }
   std::optional<std::uint32_t> result;
-  for (LONG y = y0; y < y1; ++y) {
-    for (LONG x = x0; x < x1; ++x) {
+  // Only pels that exist can merge; a shrink by a huge factor stops at what the surface has.
+  const long long yFrom = std::max(y0, static_cast<long long>(job.source->have.yBottom));
+  const long long yTo = std::min(y1, static_cast<long long>(job.source->have.yTop));
+  const long long xFrom = std::max(x0, static_cast<long long>(job.source->have.xLeft));
+  const long long xTo = std::min(x1, static_cast<long long>(job.source->have.xRight));
+  for (long long y = yFrom; y < yTo; ++y) {
+    for (long long x = xFrom; x < xTo; ++x) {
       const auto p = job.source->at(x, y);
       if (!p) {
         continue;
@@ -158,7 +168,8 @@ bool usesSource(unsigned rop) {
 RECTL normalise(POINTL a, POINTL b, bool& flipX, bool& flipY) {
   flipX = b.x < a.x;
   flipY = b.y < a.y;
-  return RECTL{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+  return RECTL{clampCoordinate(std::min(a.x, b.x)), clampCoordinate(std::min(a.y, b.y)),
+               clampCoordinate(std::max(a.x, b.x)), clampCoordinate(std::max(a.y, b.y))};
 }
 
 }  // namespace
@@ -225,7 +236,9 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LO
     }
     const LONG w = job.target.xRight - job.target.xLeft;
     const LONG h = job.target.yTop - job.target.yBottom;
-    RECTL from{aptlPoints[2].x, aptlPoints[2].y, aptlPoints[2].x + w, aptlPoints[2].y + h};
+    const LONG sx = pm::gpi::clampCoordinate(aptlPoints[2].x);
+    const LONG sy = pm::gpi::clampCoordinate(aptlPoints[2].y);
+    RECTL from{sx, sy, sx + w, sy + h};
     if (lCount == 4) {
       bool flipX = false;
       bool flipY = false;
@@ -301,8 +314,9 @@ BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LON
     job.target = pm::gpi::normalise(POINTL{to->xLeft, to->yBottom}, POINTL{to->xRight, to->yTop}, job.flipX,
                                     job.flipY);
   } else {
-    job.target = RECTL{pptlDst->x, pptlDst->y, pptlDst->x + (from.xRight - from.xLeft),
-                       pptlDst->y + (from.yTop - from.yBottom)};
+    const LONG x = pm::gpi::clampCoordinate(pptlDst->x);
+    const LONG y = pm::gpi::clampCoordinate(pptlDst->y);
+    job.target = RECTL{x, y, x + (from.xRight - from.xLeft), y + (from.yTop - from.yBottom)};
   }
   job.rop = (fl & DBM_INVERT) != 0 ? ROP_NOTSRCCOPY : ROP_SRCCOPY;
   job.halftone = (fl & DBM_HALFTONE) != 0;

@@ -34,8 +34,15 @@ LONG complexity(const pm::core::Region& region) {
   if (region.empty()) {
     return RGN_NULL;
   }
+  // One rectangle when the pieces fill their bounds (counted wide, so nothing overflows).
   const RECTL b = region.bounds();
-  return region.area() == (b.xRight - b.xLeft) * (b.yTop - b.yBottom) ? RGN_RECT : RGN_COMPLEX;
+  long long area = 0;
+  for (const RECTL& r : region.rects()) {
+    area += (static_cast<long long>(r.xRight) - r.xLeft) * (static_cast<long long>(r.yTop) - r.yBottom);
+  }
+  const long long box =
+      (static_cast<long long>(b.xRight) - b.xLeft) * (static_cast<long long>(b.yTop) - b.yBottom);
+  return area == box ? RGN_RECT : RGN_COMPLEX;
 }
 
 pm::core::Region fromRects(LONG count, const RECTL* rects) {

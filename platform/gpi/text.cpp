@@ -342,7 +342,9 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
   paint.halftone = (flCmd & DT_HALFTONE) != 0;
   const bool mnemonics = (flCmd & DT_MNEMONIC) != 0;
   const pm::fonts::Font& font = pm::gpi::currentFont(*ps);
-  const RECTL rect = *prcl;
+  // The rectangle is taken within ±2^28, as every drawing call takes coordinates.
+  auto clampTo = [](LONG v) { return std::clamp<LONG>(v, -(1 << 28), 1 << 28); };
+  const RECTL rect{clampTo(prcl->xLeft), clampTo(prcl->yBottom), clampTo(prcl->xRight), clampTo(prcl->yTop)};
   DrawnLine line = takeLine(text, mnemonics);
   if ((flCmd & DT_WORDBREAK) != 0) {
     breakToWidth(line, text, mnemonics, font, rect.xRight - rect.xLeft);

@@ -105,8 +105,12 @@ BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, L
       }
       break;
   }
-  // DB_STANDARD counts the widths in system border widths, which are one pel here.
-  const RECTL r = *prcl;
+  // DB_STANDARD counts the widths in system border widths, which are one pel here. The
+  // rectangle is taken within ±2^28, as every drawing call takes coordinates.
+  auto clampTo = [](LONG v) { return std::clamp<LONG>(v, -(1 << 28), 1 << 28); };
+  const RECTL r{clampTo(prcl->xLeft), clampTo(prcl->yBottom), clampTo(prcl->xRight), clampTo(prcl->yTop)};
+  cx = clampTo(cx);
+  cy = clampTo(cy);
   pm::gpi::paintOn(*ps, [&](pm::gpi::Canvas& canvas) {
     if ((flCmd & DB_DLGBORDER) != 0) {
       // A dialog frame: the band in the background colour between a line of the foreground

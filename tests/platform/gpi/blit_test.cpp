@@ -138,6 +138,26 @@ TEST(BitBltTest, StretchAndShrink) {
   )");
 }
 
+// Rectangles far beyond the surfaces cost only what is visible.
+TEST(BitBltTest, FarRectangles) {
+  MemorySpace memory(4, 2);
+  paintSource(memory.hps());
+  PixelCanvas canvas(3, 2);
+  POINTL huge[] = {{-2000000000, -2000000000}, {2000000000, 2000000000}, {0, 0}, {4, 2}};
+  EXPECT_EQ(GpiBitBlt(canvas.hps(), memory.hps(), 4, huge, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
+  EXPECT_PELS(canvas, R"(
+    bbb
+    bbb
+  )");
+  POINTL shrink[] = {{0, 0}, {3, 2}, {-2000000000, -2000000000}, {2000000000, 2000000000}};
+  EXPECT_EQ(GpiBitBlt(canvas.hps(), memory.hps(), 4, shrink, ROP_SRCCOPY, BBO_OR), GPI_OK);
+  POINTL wide[] = {{-2000000000, 0}, {2000000000, 1}, {-2000000000, 0}};
+  EXPECT_EQ(GpiBitBlt(canvas.hps(), memory.hps(), 3, wide, ROP_SRCCOPY, 0), GPI_OK);
+  RECTL far{-2000000000, -2000000000, 2000000000, 2000000000};
+  EXPECT_TRUE(WinDrawBorder(canvas.hps(), &far, 2000000000, 3, CLR_RED, CLR_BLUE, DB_INTERIOR));
+  EXPECT_GT(WinDrawText(canvas.hps(), -1, "far", &far, CLR_BLACK, CLR_WHITE, DT_CENTER | DT_VCENTER), 0);
+}
+
 TEST(BitBltTest, PatternOperationsNeedNoSource) {
   PixelCanvas canvas(4, 1);
   GpiSetColor(canvas.hps(), CLR_RED);
