@@ -1,25 +1,53 @@
 // Feeds arbitrary bytes to the OS/2 image parser: it must refuse or decode, never read past the
-// data, and what it decodes must be self-consistent.
+// data, and what it decodes must be self-consistent and accepted by the bitmap and pointer
+// tables that resources and files hand it to.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
+#include "gpi/bitmap_store.h"
 #include "gpi/os2_image.h"
+#include "gpi/pointer_store.h"
+
+namespace {
+
+void checkBitmap(const pm::gpi::DecodedBitmap& b) {
+  const auto pels = static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height);
+  if (b.bitCount == 24 ? b.rgb.size() != pels : b.indices.size() != pels) {
+    std::abort();
+  }
+  if (b.bitCount != 24 && b.palette.size() != (std::size_t{1} << static_cast<unsigned>(b.bitCount))) {
+    std::abort();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const pm::gpi::DecodeResult result = pm::gpi::decodeOs2Image(std::span<const std::uint8_t>(data, size));
   for (const pm::gpi::DecodedImage& image : result.images) {
-    const pm::gpi::DecodedBitmap& b = image.bitmap;
-    const auto pels = static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height);
-    if (b.bitCount == 24 ? b.rgb.size() != pels : b.indices.size() != pels) {
-      std::abort();
+    checkBitmap(image.bitmap);
+    if (image.colour) {
+      checkBitmap(*image.colour);
+      if (image.colour->height * 2 != image.bitmap.height) {
+        std::abort();
+      }
     }
-    if (b.width > 0 && b.height > 0) {
-      (void)b.colourAt(b.width - 1, b.height - 1);
+    // Keep the tables small: only modest images go on to become handles.
+    if (static_cast<long>(image.bitmap.width) * image.bitmap.height > 4096) {
+      continue;
     }
-    if (image.colour && image.colour->height * 2 != b.height) {
-      std::abort();
+    if (image.type == BFT_BMAP) {
+      const HBITMAP hbm = pm::gpi::createBitmapFromDecoded(image.bitmap);
+      if (hbm == 0 || GpiDeleteBitmap(hbm) != TRUE) {
+        std::abort();
+      }
+    } else {
+      const HPOINTER hptr = pm::gpi::createPointerFromDecoded(image);
+      if (hptr == 0 || WinDestroyPointer(hptr) != TRUE) {
+        std::abort();
+      }
     }
   }
   return 0;

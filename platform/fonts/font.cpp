@@ -64,6 +64,29 @@ int roundPels(FT_Pos v) {
   return static_cast<int>((v + 32) >> 6);
 }
 
+// PM's weight classes run from 1 (ultra-light) through 5 (normal) and 7 (bold) to 9; the face's
+// own scale runs from 100 to 900 with 400 normal and 500 medium, which PM counts as normal too.
+int pmWeightClass(int weight) {
+  const int step = std::clamp((weight + 50) / 100, 1, 9);
+  return step == 4 ? 5 : step;
+}
+
+// The design resolution a BDF or PCF strike states; a strike that does not is taken to be
+// drawn for the usual screen resolution.
+int bdfResolution(FT_Face face, const char* property) {
+  BDF_PropertyRec prop;
+  if (FT_Get_BDF_Property(face, property, &prop) != 0) {
+    return 96;
+  }
+  if (prop.type == BDF_PROPERTY_TYPE_INTEGER && prop.u.integer > 0) {
+    return static_cast<int>(prop.u.integer);
+  }
+  if (prop.type == BDF_PROPERTY_TYPE_CARDINAL && prop.u.cardinal > 0) {
+    return static_cast<int>(prop.u.cardinal);
+  }
+  return 96;
+}
+
 // A face of a font file at one size. The face is used only under m_mutex; the glyph cache fills
 // in as glyphs are asked for and a glyph never changes once made, so references stay valid.
 class FreeTypeFont final : public Font {
@@ -74,6 +97,10 @@ class FreeTypeFont final : public Font {
     m_details.faceName = file.face;
     m_details.file = file.file;
     m_details.scalable = FT_IS_SCALABLE(face);
+    if (!m_details.scalable) {
+      m_details.designDpiX = bdfResolution(face, "RESOLUTION_X");
+      m_details.designDpiY = bdfResolution(face, "RESOLUTION_Y");
+    }
     m_family = face->family_name ? face->family_name : file.family;
     setSize(pxX, pxY);
     measure();
@@ -175,7 +202,7 @@ class FreeTypeFont final : public Font {
       d.superscriptYSize = pelsOf(os2->ySuperscriptYSize, sy);
       d.superscriptXOffset = pelsOf(os2->ySuperscriptXOffset, sx);
       d.superscriptYOffset = pelsOf(os2->ySuperscriptYOffset, sy);
-      d.weightClass = std::clamp(os2->usWeightClass / 100, 1, 9);
+      d.weightClass = pmWeightClass(os2->usWeightClass);
       d.widthClass = std::clamp(static_cast<int>(os2->usWidthClass), 1, 9);
       d.familyClass = os2->sFamilyClass;
       std::copy(std::begin(os2->panose), std::end(os2->panose), std::begin(d.panose));
@@ -415,6 +442,8 @@ std::string cacheKey(const FontRequest& r, int dpiX, int dpiY, const std::string
   return key;
 }
 
+constexpr int kMaxPels = 1024;  // the largest em height a font is opened at
+
 int sanitiseDpi(int dpi) {
   return dpi >= 36 && dpi <= 600 ? dpi : 96;
 }
@@ -525,7 +554,7 @@ std::shared_ptr<const Font> openFont(const FontRequest& request, int dpiX, int d
     }
   }
   const int em = request.pixelHeight > 0 ? request.pixelHeight : pointsToPels(request.pointSize, dpiY);
-  return std::make_shared<EmptyFont>(request, em);
+  return std::make_shared<EmptyFont>(request, std::clamp(em, 1, kMaxPels));
 }
 
 std::shared_ptr<const Font> defaultFont() {
@@ -683,19 +712,8 @@ std::vector<Strike> strikesOf(const FaceFile& file) {
     return out;
   }
   if (!FT_IS_SCALABLE(face)) {
-    // BDF and PCF strikes state their design resolution; a strike that does not is taken to be
-    // drawn for the usual screen resolution.
-    int dpiX = 96;
-    int dpiY = 96;
-    BDF_PropertyRec prop;
-    if (FT_Get_BDF_Property(face, "RESOLUTION_X", &prop) == 0 && prop.type != BDF_PROPERTY_TYPE_ATOM) {
-      dpiX = static_cast<int>(
-          prop.type == BDF_PROPERTY_TYPE_INTEGER ? prop.u.integer : static_cast<FT_Int32>(prop.u.cardinal));
-    }
-    if (FT_Get_BDF_Property(face, "RESOLUTION_Y", &prop) == 0 && prop.type != BDF_PROPERTY_TYPE_ATOM) {
-      dpiY = static_cast<int>(
-          prop.type == BDF_PROPERTY_TYPE_INTEGER ? prop.u.integer : static_cast<FT_Int32>(prop.u.cardinal));
-    }
+    const int dpiX = bdfResolution(face, "RESOLUTION_X");
+    const int dpiY = bdfResolution(face, "RESOLUTION_Y");
     for (int i = 0; i < face->num_fixed_sizes; ++i) {
       out.push_back({roundPels(face->available_sizes[i].y_ppem), dpiX, dpiY});
     }
@@ -721,7 +739,25 @@ std::shared_ptr<const Font> openFaceFile(const FaceFile& file, const FontRequest
   const int pxY = request.pixelHeight > 0 ? request.pixelHeight : pointsToPels(request.pointSize, dpiY);
   const int pxX =
       request.pixelHeight > 0 ? request.pixelHeight * dpiX / dpiY : pointsToPels(request.pointSize, dpiX);
-  return std::make_shared<FreeTypeFont>(face, stroker, request, file, std::max(1, pxX), std::max(1, pxY));
+  // Glyphs of thousands of pels would cost hundreds of megabytes each; no screen shows them.
+  return std::make_shared<FreeTypeFont>(face, stroker, request, file, std::clamp(pxX, 1, kMaxPels),
+                                        std::clamp(pxY, 1, kMaxPels));
 }
 
 }  // namespace pm::fonts
+
+// fontconfig loses a few hundred bytes while it parses its configuration files, once per
+// process, out of reach of any call we make; the leak checker of sanitizer builds is told so,
+// so that it keeps watching everything else.
+#if defined(__SANITIZE_ADDRESS__)
+#define PM_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PM_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef PM_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif

@@ -138,9 +138,15 @@ void fillFontMetrics(const Font& font, int dpiX, int dpiY, FONTMETRICS& out) {
   std::memset(&out, 0, sizeof out);
   const FontRequest& request = font.request();
   const FaceDetails& d = font.details();
-  const bool pmName = familyForFace(request.face) != request.face;
+  // A PM face name is reported in its own spelling, whatever case the request used.
+  std::string face = d.faceName.empty() ? request.face : d.faceName;
+  for (const char* name : kPmFaces) {
+    if (sameName(name, request.face)) {
+      face = name;
+    }
+  }
   copyName(out.szFamilyname, font.familyName());
-  copyName(out.szFacename, pmName || d.faceName.empty() ? request.face : d.faceName);
+  copyName(out.szFacename, face);
   out.usCodePage = 850;
   out.lEmHeight = font.emHeight();
   out.lXHeight = d.xHeight;
@@ -156,20 +162,22 @@ void fillFontMetrics(const Font& font, int dpiX, int dpiY, FONTMETRICS& out) {
   out.lEmInc = font.fixedPitch() ? font.averageCharWidth() : font.emHeight() * dpiX / std::max(1, dpiY);
   out.usWeightClass = static_cast<USHORT>(d.weightClass);
   out.usWidthClass = static_cast<USHORT>(d.widthClass);
-  out.sXDeviceRes = toShort(dpiX);
-  out.sYDeviceRes = toShort(dpiY);
+  // A bitmap strike keeps the resolution it was drawn for, whatever device shows it.
+  out.sXDeviceRes = toShort(!d.scalable && d.designDpiX > 0 ? d.designDpiX : dpiX);
+  out.sYDeviceRes = toShort(!d.scalable && d.designDpiY > 0 ? d.designDpiY : dpiY);
   // Code points are offsets from sFirstChar: the font covers bytes 1 to 255, '?' stands in for a
   // missing glyph and the space is the break character.
   out.sFirstChar = 1;
   out.sLastChar = 254;
   out.sDefaultChar = '?' - 1;
   out.sBreakChar = ' ' - 1;
+  const long resY = out.sYDeviceRes;
   const long decipoints = request.pixelHeight > 0
-                              ? (static_cast<long>(request.pixelHeight) * 720 + dpiY / 2) / std::max(1, dpiY)
+                              ? (static_cast<long>(request.pixelHeight) * 720 + resY / 2) / std::max(1L, resY)
                               : static_cast<long>(request.pointSize) * 10;
   out.sNominalPointSize = toShort(decipoints);
-  out.sMinimumPointSize = d.scalable ? 10 : out.sNominalPointSize;
-  out.sMaximumPointSize = d.scalable ? 7200 : out.sNominalPointSize;
+  out.sMinimumPointSize = d.scalable ? SHORT{10} : out.sNominalPointSize;
+  out.sMaximumPointSize = d.scalable ? SHORT{7200} : out.sNominalPointSize;
   out.fsType =
       static_cast<USHORT>((font.fixedPitch() ? FM_TYPE_FIXED : 0) | (d.kerning ? FM_TYPE_KERNING : 0));
   out.fsDefn = d.scalable ? FM_DEFN_OUTLINE : 0;
@@ -246,6 +254,15 @@ FontRequest requestFromAttrs(const FATTRS& attrs) {
     r.face = "System Proportional";
   }
   r.pixelHeight = std::max<LONG>(0, attrs.lMaxBaselineExt);
+  // lMatch names a font that GpiQueryFonts listed: a bitmap strike is taken at its own size.
+  if (attrs.lMatch > 0) {
+    const int dpi = screenFontDpi();
+    const std::vector<CatalogueEntry> all = fontCatalogue(dpi, dpi);
+    const auto i = static_cast<std::size_t>(attrs.lMatch - 1);
+    if (i < all.size() && sameName(all[i].face, r.face) && !all[i].outline) {
+      r.pixelHeight = all[i].pixelHeight;
+    }
+  }
   r.italic = (attrs.fsSelection & FATTR_SEL_ITALIC) != 0;
   r.bold = (attrs.fsSelection & FATTR_SEL_BOLD) != 0;
   r.underscore = (attrs.fsSelection & FATTR_SEL_UNDERSCORE) != 0;

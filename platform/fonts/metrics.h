@@ -58,7 +58,8 @@ struct DialogFontSize {
 DialogFontSize dialogFontSize();
 
 // The request that FATTRS makes: face, em height in pels from lMaxBaselineExt (0 means the
-// face's default size), attributes from fsSelection.
+// face's default size), attributes from fsSelection. An lMatch of a bitmap strike that
+// GpiQueryFonts listed under that face selects the strike's own size.
 FontRequest requestFromAttrs(const FATTRS& attrs);
 
 }  // namespace pm::fonts

@@ -28,6 +28,10 @@ Selections& selections() {
   return *s;
 }
 
+// The most pels a bitmap may have (a quarter of a gigabyte of pels): larger requests are refused
+// rather than left to fail inside the allocator.
+constexpr std::uint64_t kMaxBitmapPels = std::uint64_t{64} << 20U;
+
 bool usableBitCount(int bitCount) {
   return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24;
 }
@@ -309,7 +313,9 @@ HBITMAP addBitmap(std::shared_ptr<Bitmap> bitmap) {
 }
 
 std::shared_ptr<Bitmap> bitmapFromDecoded(const DecodedBitmap& decoded) {
-  if (decoded.width <= 0 || decoded.height <= 0 || !usableBitCount(decoded.bitCount)) {
+  if (decoded.width <= 0 || decoded.height <= 0 || !usableBitCount(decoded.bitCount) ||
+      static_cast<std::uint64_t>(decoded.width) * static_cast<std::uint64_t>(decoded.height) >
+          kMaxBitmapPels) {
     return nullptr;
   }
   auto bitmap = std::make_shared<Bitmap>(decoded.width, decoded.height, decoded.bitCount, decoded.palette);
@@ -328,6 +334,12 @@ std::shared_ptr<Bitmap> bitmapFromDecoded(const DecodedBitmap& decoded) {
 HBITMAP createBitmapFromDecoded(const DecodedBitmap& decoded) {
   auto bitmap = bitmapFromDecoded(decoded);
   return bitmap ? addBitmap(std::move(bitmap)) : 0;
+}
+
+HBITMAP loadBitmapData(std::span<const std::uint8_t> data, int cxScreen, int cyScreen) {
+  const DecodeResult result = decodeOs2Image(data);
+  const DecodedImage* image = chooseImage(result, cxScreen, cyScreen);
+  return image && image->type == BFT_BMAP ? createBitmapFromDecoded(image->bitmap) : 0;
 }
 
 HBITMAP copyBitmap(const Bitmap& bitmap) {
@@ -442,6 +454,10 @@ HBITMAP GpiCreateBitmap(HPS /*hps*/, const BITMAPINFOHEADER2* pbmpNew, ULONG flO
   const bool init = (flOptions & CBM_INIT) != 0;
   if (init && (!pbInitData || !readDataFormat(pbmiInfoTable, dataBitCount, palette))) {
     setError(PMERR_INV_INFO_TABLE);
+    return 0;
+  }
+  if (std::uint64_t{format.width} * format.height > kMaxBitmapPels) {
+    setError(PMERR_INV_BITMAP_DIMENSION);
     return 0;
   }
   // The bitmap keeps the colour table of its data when the data is in its own format.

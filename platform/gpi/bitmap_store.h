@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "core/shared_surface.h"
@@ -85,6 +86,9 @@ HBITMAP addBitmap(std::shared_ptr<Bitmap> bitmap);
 // A new bitmap from a decoded one (resources, files, pointers, system bitmaps).
 std::shared_ptr<Bitmap> bitmapFromDecoded(const DecodedBitmap& decoded);
 HBITMAP createBitmapFromDecoded(const DecodedBitmap& decoded);
+// A bitmap from OS/2 bitmap data (a "BM" file or resource, or an array of them), the array entry
+// chosen for the screen size; 0 when the data does not hold a usable bitmap.
+HBITMAP loadBitmapData(std::span<const std::uint8_t> data, int cxScreen, int cyScreen);
 // A new, independent copy of a bitmap's format and pels, as a new handle.
 HBITMAP copyBitmap(const Bitmap& bitmap);
 // Removes a handle whatever its selections (for owners such as pointers); false when invalid.

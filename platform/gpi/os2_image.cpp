@@ -331,6 +331,18 @@ bool decodeBits(std::span<const std::uint8_t> bits, int width, int height, int b
   return true;
 }
 
+const DecodedImage* chooseImage(const DecodeResult& result, int cxScreen, int cyScreen) {
+  if (result.images.empty()) {
+    return nullptr;
+  }
+  for (const DecodedImage& image : result.images) {
+    if (image.cxDisplay == cxScreen && image.cyDisplay == cyScreen) {
+      return &image;
+    }
+  }
+  return &result.images.front();
+}
+
 DecodeResult decodeOs2Image(std::span<const std::uint8_t> data) {
   DecodeResult result;
   const Reader in(data);

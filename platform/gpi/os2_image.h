@@ -82,6 +82,11 @@ struct DecodeResult {
 // Decodes a whole bitmap, icon, pointer or bitmap-array file (or resource).
 DecodeResult decodeOs2Image(std::span<const std::uint8_t> data);
 
+// The image to use on a screen of cxScreen by cyScreen pels: outside an array the one image;
+// in an array the first entry made for that display size, else the first entry. Null when
+// nothing was decoded.
+const DecodedImage* chooseImage(const DecodeResult& result, int cxScreen, int cyScreen);
+
 // Reads an information header (either form, told apart by its length) from the start of
 // `header`; the span must hold at least the header's cbFix bytes.
 ImageError readBitmapFormat(std::span<const std::uint8_t> header, BitmapFormat& out);

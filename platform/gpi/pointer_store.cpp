@@ -154,13 +154,15 @@ void drawPointerImage(core::Surface& surface, int x, int y, const PointerImage& 
         continue;
       }
       // Halftoned pointers show every other pel, in a checkerboard fixed to the surface.
-      if (mode == PointerDrawMode::Halftoned && (sx + sy) % 2 != 0) {
+      const bool halftoned = mode == PointerDrawMode::Halftoned || mode == PointerDrawMode::HalftonedInverted;
+      const bool inverted = mode == PointerDrawMode::Inverted || mode == PointerDrawMode::HalftonedInverted;
+      if (halftoned && (sx + sy) % 2 != 0) {
         continue;
       }
       const std::size_t i = pel(image.width, px, py);
       std::uint32_t& target = surface.at(sx, sy);
       if (image.andMask[i] == 0) {
-        target = mode == PointerDrawMode::Inverted ? image.colour[i] ^ 0xFFFFFFU : image.colour[i];
+        target = inverted ? image.colour[i] ^ 0xFFFFFFU : image.colour[i];
       } else if (image.xorMask[i] != 0) {
         target ^= 0xFFFFFFU;
       }
@@ -200,6 +202,12 @@ HPOINTER createPointerFromDecoded(const DecodedImage& decoded) {
   image.xHotspot = decoded.xHotspot;
   image.yHotspot = decoded.yHotspot;
   return addPointer(image, false);
+}
+
+HPOINTER loadPointerData(std::span<const std::uint8_t> data, int cxScreen, int cyScreen) {
+  const DecodeResult result = decodeOs2Image(data);
+  const DecodedImage* image = chooseImage(result, cxScreen, cyScreen);
+  return image ? createPointerFromDecoded(*image) : 0;
 }
 
 std::optional<PointerImage> currentPointerImage() {

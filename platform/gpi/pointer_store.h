@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "core/region.h"
@@ -36,7 +37,8 @@ struct PointerImage {
 };
 
 // How drawPointerImage renders a pointer.
-enum class PointerDrawMode { Normal, Halftoned, Inverted };
+// DP_HALFTONED and DP_INVERTED together give HalftonedInverted.
+enum class PointerDrawMode { Normal, Halftoned, Inverted, HalftonedInverted };
 
 // Draws a pointer image with its lower-left corner at (x, y) of a surface (PM coordinates),
 // clipped to the surface. Halftoned draws every other pel in a checkerboard; Inverted swaps
@@ -53,6 +55,9 @@ HPOINTER createPointerFromImage(const PointerImage& image);
 // Makes a pointer from a decoded icon or pointer (IC, PT, CI, CP; a pointer for PT and CP, an
 // icon for IC and CI) with the hot spot of the data; 0 when it is not one.
 HPOINTER createPointerFromDecoded(const DecodedImage& decoded);
+// A pointer or icon from OS/2 data (an icon or pointer file or resource, or an array of them),
+// the array entry chosen for the screen size; 0 when the data does not hold one.
+HPOINTER loadPointerData(std::span<const std::uint8_t> data, int cxScreen, int cyScreen);
 
 // The current pointer (WinSetPointer) for the display: its image with the hot spot, or nullopt
 // when the pointer is hidden. The generation changes with every WinSetPointer that changes it.

@@ -24,10 +24,15 @@ constexpr std::uint32_t kFolder = 0xE0C040;
 
 using Point = std::pair<double, double>;
 
+// Index of pel x of row y in a grid `width` pels wide.
+std::size_t cell(int x, int y, int width) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
+
 // A set of pels on a grid, row 0 at the top.
 class Shape {
  public:
-  Shape(int w, int h) : m_w(w), m_h(h), m_in(static_cast<std::size_t>(w * h), false) {}
+  Shape(int w, int h) : m_w(w), m_h(h), m_in(cell(0, h, w), false) {}
 
   int width() const { return m_w; }
   int height() const { return m_h; }
@@ -111,7 +116,7 @@ class Shape {
   }
 
  private:
-  std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * m_w + x); }
+  std::size_t index(int x, int y) const { return cell(x, y, m_w); }
   int m_w;
   int m_h;
   std::vector<bool> m_in;
@@ -120,6 +125,7 @@ class Shape {
 std::vector<Point> rotated(const std::vector<Point>& points, double degrees, double cx, double cy) {
   const double a = degrees * 3.14159265358979323846 / 180;
   std::vector<Point> out;
+  out.reserve(points.size());
   for (const auto& [x, y] : points) {
     out.emplace_back(cx + (x - cx) * std::cos(a) - (y - cy) * std::sin(a),
                      cy + (x - cx) * std::sin(a) + (y - cy) * std::cos(a));
@@ -131,11 +137,7 @@ std::vector<Point> rotated(const std::vector<Point>& points, double degrees, dou
 class Art {
  public:
   Art(int w, int h)
-      : m_w(w),
-        m_h(h),
-        m_colour(static_cast<std::size_t>(w * h), kBlack),
-        m_and(static_cast<std::size_t>(w * h), 1),
-        m_xor(static_cast<std::size_t>(w * h), 0) {}
+      : m_w(w), m_h(h), m_colour(cell(0, h, w), kBlack), m_and(cell(0, h, w), 1), m_xor(cell(0, h, w), 0) {}
 
   Art& paint(const Shape& s, std::uint32_t colour) {
     each(s, [&](std::size_t i) {
@@ -178,14 +180,14 @@ class Art {
     image.yHotspot = m_h - 1 - yHotFromTop;
     image.isPointer = isPointer;
     image.hasColour = hasColour;
-    const std::size_t pels = static_cast<std::size_t>(m_w * m_h);
+    const std::size_t pels = cell(0, m_h, m_w);
     image.andMask.resize(pels);
     image.xorMask.resize(pels);
     image.colour.resize(pels);
     for (int y = 0; y < m_h; ++y) {
       for (int x = 0; x < m_w; ++x) {
-        const std::size_t from = static_cast<std::size_t>(y * m_w + x);
-        const std::size_t to = static_cast<std::size_t>((m_h - 1 - y) * m_w + x);
+        const std::size_t from = cell(x, y, m_w);
+        const std::size_t to = cell(x, m_h - 1 - y, m_w);
         image.andMask[to] = m_and[from];
         image.xorMask[to] = m_xor[from];
         image.colour[to] = m_and[from] == 0 ? m_colour[from] : kBlack;
@@ -200,12 +202,11 @@ class Art {
     b.width = m_w;
     b.height = m_h;
     b.bitCount = 24;
-    b.rgb.resize(static_cast<std::size_t>(m_w * m_h));
+    b.rgb.resize(cell(0, m_h, m_w));
     for (int y = 0; y < m_h; ++y) {
       for (int x = 0; x < m_w; ++x) {
-        const std::size_t from = static_cast<std::size_t>(y * m_w + x);
-        b.rgb[static_cast<std::size_t>((m_h - 1 - y) * m_w + x)] =
-            m_and[from] == 0 ? m_colour[from] : background;
+        const std::size_t from = cell(x, y, m_w);
+        b.rgb[cell(x, m_h - 1 - y, m_w)] = m_and[from] == 0 ? m_colour[from] : background;
       }
     }
     return b;
@@ -216,8 +217,8 @@ class Art {
     Art out(m_w / 2, m_h / 2);
     for (int y = 0; y < out.m_h; ++y) {
       for (int x = 0; x < out.m_w; ++x) {
-        const std::size_t from = static_cast<std::size_t>((2 * y + 1) * m_w + 2 * x + 1);
-        const std::size_t to = static_cast<std::size_t>(y * out.m_w + x);
+        const std::size_t from = cell(2 * x + 1, 2 * y + 1, m_w);
+        const std::size_t to = cell(x, y, out.m_w);
         out.m_colour[to] = m_colour[from];
         out.m_and[to] = m_and[from];
         out.m_xor[to] = m_xor[from];
@@ -232,7 +233,7 @@ class Art {
     for (int y = 0; y < m_h; ++y) {
       for (int x = 0; x < m_w; ++x) {
         if (s.at(x, y)) {
-          f(static_cast<std::size_t>(y * m_w + x));
+          f(cell(x, y, m_w));
         }
       }
     }
@@ -252,10 +253,10 @@ DecodedBitmap monoBitmap(const Shape& s) {
   b.height = s.height();
   b.bitCount = 1;
   b.palette = {kBlack, kWhite};
-  b.indices.resize(static_cast<std::size_t>(b.width * b.height));
+  b.indices.resize(cell(0, b.height, b.width));
   for (int y = 0; y < b.height; ++y) {
     for (int x = 0; x < b.width; ++x) {
-      b.indices[static_cast<std::size_t>((b.height - 1 - y) * b.width + x)] = s.at(x, y) ? 1 : 0;
+      b.indices[cell(x, b.height - 1 - y, b.width)] = s.at(x, y) ? 1 : 0;
     }
   }
   return b;

@@ -181,8 +181,10 @@ TEST(FontTest, AttributesReachTheMetricsAndTheFace) {
   const FONTMETRICS plain = metricsOf("10.Helv", 96);
   const FONTMETRICS bold = metricsOf("10.Helv.Bold.Underscore.Strikeout.Outline", 96);
   EXPECT_EQ(plain.fsSelection, 0);
+  EXPECT_STREQ(metricsOf("10.HELV", 96).szFacename, "Helv");
   EXPECT_EQ(bold.fsSelection, FM_SEL_BOLD | FM_SEL_UNDERSCORE | FM_SEL_STRIKEOUT | FM_SEL_OUTLINE);
-  EXPECT_GT(bold.usWeightClass, plain.usWeightClass);  // fontconfig found the bold face
+  EXPECT_EQ(plain.usWeightClass, 5);  // PM's normal
+  EXPECT_EQ(bold.usWeightClass, 7);   // fontconfig found the bold face
 }
 
 TEST(FontTest, MeasuresAndRendersText) {
@@ -214,11 +216,31 @@ TEST(FontTest, MeasuresAndRendersText) {
   EXPECT_EQ(renderText(*font, "").width, 0);
 }
 
+// Outlined letters are hollow: a heavy stroke of the plain letter is inked where the outlined
+// one has its hole.
+TEST(FontTest, OutlineWordDrawsHollowLetters) {
+  FontRequest request;
+  parseFontText("40.Helv.Bold", request);
+  const auto plain = openFont(request, 96, 96);
+  request.outline = true;
+  const auto outlined = openFont(request, 96, 96);
+  auto centreOfStroke = [](const Glyph& g) {
+    // The middle of the 'I''s bar: the centre pel of the glyph.
+    return g.coverage[static_cast<std::size_t>(g.height / 2) * static_cast<std::size_t>(g.width) +
+                      static_cast<std::size_t>(g.width / 2)];
+  };
+  EXPECT_GT(centreOfStroke(plain->glyph('I')), 200);
+  EXPECT_LT(centreOfStroke(outlined->glyph('I')), 60);
+  EXPECT_GT(outlined->glyph('I').width, 0);
+}
+
 TEST(FontTest, OpeningTheSameRequestSharesTheFont) {
   FontRequest request;
   parseFontText("11.Courier", request);
   EXPECT_EQ(openFont(request, 96, 96).get(), openFont(request, 96, 96).get());
   EXPECT_NE(openFont(request, 96, 96).get(), openFont(request, 120, 120).get());
+  parseFontText("9999.Helv", request);  // 13,000 pels asked for: held to a size a screen shows
+  EXPECT_LE(openFont(request, 96, 96)->emHeight(), 1024);
   request.face = "No Such Face Anywhere";
   EXPECT_GT(openFont(request, 96, 96)->emHeight(), 0);  // fontconfig's best match stands in
 }

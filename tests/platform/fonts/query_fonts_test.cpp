@@ -67,7 +67,7 @@ TEST(QueryFontsTest, FiltersByFaceNameAndCopiesNoMoreThanAskedFor) {
   EXPECT_EQ(reinterpret_cast<unsigned char*>(&two[2])[0], 0x5A);  // nothing written past the records
 
   // A short record length copies that many bytes of each record, records that far apart.
-  std::vector<unsigned char> names(2 * 64, 0xEE);
+  std::vector<unsigned char> names(std::size_t{2} * 64, 0xEE);
   count = 2;
   queryFonts(QF_PUBLIC, nullptr, &count, 64, reinterpret_cast<FONTMETRICS*>(names.data()), 96, 96);
   EXPECT_STREQ(reinterpret_cast<char*>(names.data() + 64 + 32), "System Monospaced");
@@ -156,6 +156,16 @@ TEST(QueryFontsTest, PrivateBitmapStrikesCarryTheirDesignResolution) {
   const auto font = openFont(request, 96, 96);
   EXPECT_EQ(font->details().scalable, false);
   EXPECT_EQ(font->glyph('A').advance, 4);
+  // Chosen by its lMatch, the strike keeps its design resolution and size.
+  FATTRS attrs{};
+  std::memcpy(attrs.szFacename, "Plenora Test Bitmap", 20);
+  attrs.lMatch = all.back().lMatch;
+  const FontRequest matched = requestFromAttrs(attrs);
+  EXPECT_EQ(matched.pixelHeight, 8);
+  FONTMETRICS m;
+  fillFontMetrics(*openFont(matched, 96, 96), 96, 96, m);
+  EXPECT_EQ(m.sYDeviceRes, 75);
+  EXPECT_EQ(m.sNominalPointSize, 77);
   std::remove(path);
 }
 

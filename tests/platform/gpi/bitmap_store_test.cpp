@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "core/thread_state.h"
@@ -165,7 +166,7 @@ TEST_F(BitmapStoreTest, SetsOnlyTheRowsAskedForAndClipsAtTheTop) {
   const HBITMAP hbm = GpiCreateBitmap(kPs, table.header(), 0, nullptr, nullptr);
   ASSERT_NE(hbm, 0U);
   selectBitmap(kPs, hbm);
-  const std::vector<std::uint8_t> rows(2 * 12, 0xFF);
+  const std::vector<std::uint8_t> rows(std::size_t{2} * 12, 0xFF);
   EXPECT_EQ(GpiSetBitmapBits(kPs, 2, 2, rows.data(), table.info()), 1);  // only row 2 exists
   auto bitmap = findBitmap(hbm);
   core::SurfaceLock lock(*bitmap->surface());
@@ -232,6 +233,35 @@ TEST_F(BitmapStoreTest, RefusesUnusableHeaders) {
   EXPECT_EQ(GpiCreateBitmap(kPs, good.header(), CBM_INIT, nullptr, good.info()), 0U);
   EXPECT_EQ(GpiCreateBitmap(kPs, good.header(), 0x100, nullptr, nullptr), 0U);
   EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_INV_USAGE_PARM);
+  InfoTable huge(64, 16384, 16384, 24);  // a gigabyte of pels
+  EXPECT_EQ(GpiCreateBitmap(kPs, huge.header(), 0, nullptr, nullptr), 0U);
+  EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_INV_BITMAP_DIMENSION);
+}
+
+// The copy that image code makes: header queried in the long form, bits read with a 16-byte
+// table that gives only planes and bits per pel, then a new bitmap from both.
+TEST_F(BitmapStoreTest, CopiesThroughTheHeaderAndBitsQueries) {
+  const Format four = formats()[1];
+  InfoTable table(12, 3, 2, 4, four.palette);
+  const HBITMAP hbm = GpiCreateBitmap(kPs, table.header(), CBM_INIT, four.bits.data(), table.info());
+  BITMAPINFOHEADER2 header{};
+  header.cbFix = 64;
+  ASSERT_EQ(GpiQueryBitmapInfoHeader(hbm, &header), TRUE);
+  std::vector<std::uint32_t> area(17 + 16, 0xDEADBEEF);  // unset fields stay garbage
+  auto* info = reinterpret_cast<BITMAPINFO2*>(area.data());
+  info->cbFix = 16;
+  info->cPlanes = header.cPlanes;
+  info->cBitCount = header.cBitCount;
+  std::vector<std::uint8_t> bits(8, 0);
+  ASSERT_EQ(selectBitmap(kPs, hbm), 0U);
+  ASSERT_EQ(GpiQueryBitmapBits(kPs, 0, 2, bits.data(), info), 2);
+  const HBITMAP copy = GpiCreateBitmap(kPs, &header, CBM_INIT, bits.data(), info);
+  ASSERT_NE(copy, 0U);
+  EXPECT_EQ(findBitmap(copy)->palette(), findBitmap(hbm)->palette());
+  EXPECT_EQ(findBitmap(copy)->colourIndices(), findBitmap(hbm)->colourIndices());
+  selectBitmap(kPs, 0);
+  GpiDeleteBitmap(hbm);
+  GpiDeleteBitmap(copy);
 }
 
 TEST_F(BitmapStoreTest, DrawnPelsGetTheirIndicesBack) {
@@ -252,6 +282,31 @@ TEST_F(BitmapStoreTest, DrawnPelsGetTheirIndicesBack) {
   EXPECT_EQ(findBitmap(copy)->palette(), bitmap->palette());
   GpiDeleteBitmap(hbm);
   GpiDeleteBitmap(copy);
+}
+
+// Each thread creates, selects into its own presentation space, reads and deletes bitmaps while
+// the others do the same.
+TEST_F(BitmapStoreTest, BitmapsAreSafeAcrossThreads) {
+  std::vector<std::thread> threads;
+  for (HPS ps = 1; ps <= 4; ++ps) {
+    threads.emplace_back([ps] {
+      const Format f = formats()[3];
+      InfoTable table(12, 3, 2, 24);
+      for (int i = 0; i < 100; ++i) {
+        const HBITMAP hbm = GpiCreateBitmap(ps, table.header(), CBM_INIT, f.bits.data(), table.info());
+        ASSERT_NE(selectBitmap(0x100 + ps, hbm), kBitmapError);
+        std::vector<std::uint8_t> bits(24);
+        EXPECT_EQ(GpiQueryBitmapBits(0x100 + ps, 0, 2, bits.data(), table.info()), 2);
+        EXPECT_EQ(bits, f.bits);
+        selectBitmap(0x100 + ps, 0);
+        findBitmap(hbm)->noteDrawn();
+        EXPECT_EQ(GpiDeleteBitmap(hbm), TRUE);
+      }
+    });
+  }
+  for (std::thread& th : threads) {
+    th.join();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "gpi/bitmap_store.h"
+#include "gpi/pointer_store.h"
+
 namespace pm::gpi {
 namespace {
 
@@ -223,7 +226,7 @@ Bytes colourIconFile(std::uint16_t type, std::uint32_t cbFix, std::uint32_t colo
   Picture colour{2, colourHeight, 4, std::vector<std::uint32_t>(16, 0), {}};
   colour.palette[1] = 0x123456;
   colour.palette[2] = 0xABCDEF;
-  colour.bits.assign(4U * colourHeight, 0x12);
+  colour.bits.assign(std::size_t{4} * colourHeight, 0x12);
   Bytes file;
   const std::size_t maskOff = appendHeader(file, type, mask, cbFix);
   const std::size_t colourOff = appendHeader(file, type, colour, cbFix);
@@ -318,7 +321,7 @@ TEST(Os2ImageTest, BitmapArraysGiveEveryEntryInChainOrder) {
 
 TEST(Os2ImageTest, BrokenArrayChainsStopWithTheEntriesReadSoFar) {
   const Bytes chain = arrayFile({{640, 480}, {1024, 768}}, {1, 2});
-  const std::uint32_t secondStart = chain[6] | (chain[7] << 8U);
+  const std::uint32_t secondStart = std::uint32_t{chain[6]} | (std::uint32_t{chain[7]} << 8U);
   struct Case {
     const char* what;
     std::vector<std::uint32_t> links;
@@ -335,6 +338,32 @@ TEST(Os2ImageTest, BrokenArrayChainsStopWithTheEntriesReadSoFar) {
     EXPECT_EQ(r.error, c.expected) << c.what;
     EXPECT_EQ(r.images.size(), c.images) << c.what;
   }
+}
+
+// An array with entries for 640 x 480 and 1024 x 768 yields the second on a 1024 x 768 screen and
+// the first on any other.
+TEST(Os2ImageTest, ChoosesTheArrayEntryForTheScreen) {
+  const DecodeResult r = decodeOs2Image(arrayFile({{640, 480}, {1024, 768}}, {0x111111, 0x222222}));
+  EXPECT_EQ(chooseImage(r, 1024, 768)->bitmap.colourAt(0, 0), 0x222222U);
+  EXPECT_EQ(chooseImage(r, 800, 600)->bitmap.colourAt(0, 0), 0x111111U);
+  const DecodeResult single = decodeOs2Image(bitmapFile(sample(24), 12));
+  EXPECT_EQ(chooseImage(single, 1024, 768), &single.images[0]);
+  EXPECT_EQ(chooseImage(decodeOs2Image(Bytes{}), 1024, 768), nullptr);
+
+  const Bytes array = arrayFile({{640, 480}, {1024, 768}}, {0x111111, 0x222222});
+  const HBITMAP hbm = loadBitmapData(array, 1024, 768);
+  ASSERT_NE(hbm, 0U);
+  EXPECT_EQ(findBitmap(hbm)->decoded().colourAt(0, 0), 0x222222U);
+  GpiDeleteBitmap(hbm);
+  EXPECT_EQ(loadBitmapData(pointerFile(BFT_POINTER, 0, 0), 1024, 768), 0U);  // not a bitmap
+  EXPECT_EQ(loadPointerData(bitmapFile(sample(1), 12), 1024, 768), 0U);      // not a pointer
+  const HPOINTER hptr = loadPointerData(colourIconFile(BFT_COLORICON, 64, 2), 1024, 768);
+  ASSERT_NE(hptr, 0U);
+  POINTERINFO info{};
+  ASSERT_EQ(WinQueryPointerInfo(hptr, &info), TRUE);
+  EXPECT_EQ(info.fPointer, FALSE);
+  EXPECT_NE(info.hbmColor, 0U);
+  WinDestroyPointer(hptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/thread_state.h"
@@ -129,6 +130,7 @@ TEST(PointerStoreTest, DrawsEachMaskCombinationInEachMode) {
   EXPECT_EQ(drawn(mono, PointerDrawMode::Inverted), "w k g i ");
   EXPECT_EQ(drawn(mono, PointerDrawMode::Halftoned, 0), "k g g g ");  // pels where x + y is even
   EXPECT_EQ(drawn(mono, PointerDrawMode::Halftoned, 1), "g w g i ");
+  EXPECT_EQ(drawn(mono, PointerDrawMode::HalftonedInverted, 1), "g k g i ");
   const HPOINTER colour = everyCombination(true);
   EXPECT_EQ(drawn(colour, PointerDrawMode::Normal),
             std::to_string(0x112233) + " " + std::to_string(0x445566) + " g i ");
@@ -222,6 +224,61 @@ TEST(PointerStoreTest, SystemBitmapsAreNewCopiesOfTheFrameImages) {
   EXPECT_NE(systemBitmapArt(SBMP_MINBUTTON)->rgb, systemBitmapArt(SBMP_MINBUTTONDEP)->rgb);
 }
 
+// Rows (top first) of a region of a pointer: '.' leaves the screen, 'I' inverts it, '#' black,
+// 'o' white.
+std::vector<std::string> pointerRows(const PointerImage& p, int width, int rows) {
+  std::vector<std::string> out;
+  for (int y = p.height - 1; y >= p.height - rows; --y) {
+    std::string row;
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x);
+      row += p.andMask[i] ? (p.xorMask[i] ? 'I' : '.') : (p.colour[i] == 0 ? '#' : 'o');
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
+TEST(PointerStoreTest, ArrowAndMenuCheckLookAsDrawn) {
+  const PointerImage arrow = *systemPointerArt(SPTR_ARROW);
+  const std::vector<std::string> tip = {
+      "........",  //
+      "###.....",  //
+      "#o##....",  //
+      "#oo##...",  //
+      "#ooo##..",  //
+      "#oooo##.",  //
+  };
+  EXPECT_EQ(pointerRows(arrow, 8, 6), tip);
+  EXPECT_EQ(arrow.xHotspot, 1);
+  EXPECT_EQ(arrow.yHotspot, 30);  // the tip, one row below the top
+  const DecodedBitmap check = *systemBitmapArt(SBMP_MENUCHECK);
+  const std::vector<std::string> expected = {
+      ".........",  //
+      "......###",  //
+      "......##.",  //
+      ".....##..",  //
+      ".#..###..",  //
+      ".#####...",  //
+      ".####....",  //
+      "..##.....",  //
+      ".........",  //
+  };
+  std::vector<std::string> rows;
+  for (int y = check.height - 1; y >= 0; --y) {
+    std::string row;
+    for (int x = 0; x < check.width; ++x) {
+      row += check.indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(check.width) +
+                           static_cast<std::size_t>(x)]
+                 ? '#'
+                 : '.';
+    }
+    rows.push_back(row);
+  }
+  EXPECT_EQ(rows, expected);
+}
+
 TEST(PointerStoreTest, TheCurrentPointerIsKeptForTheDisplay) {
   if (currentPointerGeneration() == 0) {
     EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
@@ -272,6 +329,32 @@ TEST(PointerStoreTest, PointersFromDecodedFilesKeepTypeAndHotSpot) {
   WinDestroyPointer(hptr);
   decoded.type = BFT_BMAP;
   EXPECT_EQ(createPointerFromDecoded(decoded), 0U);
+}
+
+// Threads that set, show and destroy pointers at once: every system pointer is made once, and
+// the display's view of the current pointer is always a whole image.
+TEST(PointerStoreTest, PointersAreSafeAcrossThreads) {
+  std::vector<std::thread> threads;
+  std::vector<HPOINTER> firstSeen(4, 0);
+  for (std::size_t t = 0; t < firstSeen.size(); ++t) {
+    threads.emplace_back([&, t] {
+      firstSeen[t] = WinQuerySysPointer(HWND_DESKTOP, SPTR_MULTFILE, FALSE);
+      for (int i = 0; i < 50; ++i) {
+        const HPOINTER own = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, TRUE);
+        WinSetPointer(HWND_DESKTOP, own);
+        if (const std::optional<PointerImage> shown = currentPointerImage()) {
+          EXPECT_EQ(shown->andMask.size(), static_cast<std::size_t>(shown->width * shown->height));
+        }
+        WinDestroyPointer(own);
+      }
+    });
+  }
+  for (std::thread& th : threads) {
+    th.join();
+  }
+  for (HPOINTER h : firstSeen) {
+    EXPECT_EQ(h, firstSeen[0]);
+  }
 }
 
 }  // namespace
