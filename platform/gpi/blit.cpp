@@ -218,6 +218,43 @@ HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm) {
   return previous;
 }
 
+namespace {
+
+enum class SourceResult { Read, Empty, Failed };
+
+// Reads the source rectangle of a blit out of the source space: its pels, with a monochrome
+// bitmap's in the target's two colours. The spaces are locked one after the other, never both,
+// so a space may blit onto itself and two threads may blit between two spaces either way round.
+SourceResult readSource(HPS hpsTarget, HPS hpsSource, const RECTL& from, pm::gpi::SourcePels& out) {
+  std::uint32_t fore = 0;
+  std::uint32_t back = 0xFFFFFF;
+  {
+    PsAccess target(hpsTarget);
+    if (!target) {
+      return SourceResult::Failed;
+    }
+    fore = pm::gpi::foregroundPel(*target);
+    back = pm::gpi::backgroundPel(*target);
+  }
+  PsAccess src(hpsSource);
+  if (!src) {
+    return SourceResult::Failed;
+  }
+  const pm::gpi::DeviceView view = pm::gpi::deviceView(*src);
+  if (!view.surface) {
+    return SourceResult::Empty;  // a source with no pels gives nothing
+  }
+  out = pm::gpi::copyOut(*view.surface, view.origin, from);
+  if (src->bitmap != 0) {
+    if (auto bitmap = pm::gpi::findBitmap(src->bitmap); bitmap && bitmap->bitCount() == 1) {
+      pm::gpi::recolourMonochrome(*bitmap, from, fore, back, out);
+    }
+  }
+  return out.width == 0 || out.height == 0 ? SourceResult::Empty : SourceResult::Read;
+}
+
+}  // namespace
+
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop, ULONG flOptions) {
   if (aptlPoints == nullptr || lCount < 2 || lCount > 4 || lRop < 0 || lRop > 0xFF) {
     pm::core::setError(PMERR_INVALID_PARAMETERS);
@@ -228,17 +265,17 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LO
   job.rop = rop;
   job.shrink = flOptions & (BBO_AND | BBO_IGNORE);
   job.target = pm::gpi::normalise(aptlPoints[0], aptlPoints[1], job.flipX, job.flipY);
-  std::optional<pm::gpi::SourcePels> source;
+  pm::gpi::SourcePels source;
   if (pm::gpi::usesSource(rop)) {
     if (lCount < 3) {
       pm::core::setError(PMERR_INVALID_PARAMETERS);
       return GPI_ERROR;
     }
-    const LONG w = job.target.xRight - job.target.xLeft;
-    const LONG h = job.target.yTop - job.target.yBottom;
+    // Without a fourth point the source has the target's size.
     const LONG sx = pm::gpi::clampCoordinate(aptlPoints[2].x);
     const LONG sy = pm::gpi::clampCoordinate(aptlPoints[2].y);
-    RECTL from{sx, sy, sx + w, sy + h};
+    RECTL from{sx, sy, sx + (job.target.xRight - job.target.xLeft),
+               sy + (job.target.yTop - job.target.yBottom)};
     if (lCount == 4) {
       bool flipX = false;
       bool flipY = false;
@@ -246,35 +283,11 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LO
       job.flipX = job.flipX != flipX;
       job.flipY = job.flipY != flipY;
     }
-    // The target's colours give a monochrome source its two colours.
-    std::uint32_t fore = 0;
-    std::uint32_t back = 0xFFFFFF;
-    {
-      PsAccess target(hpsTarget);
-      if (!target) {
-        return GPI_ERROR;
-      }
-      fore = pm::gpi::foregroundPel(*target);
-      back = pm::gpi::backgroundPel(*target);
+    switch (readSource(hpsTarget, hpsSource, from, source)) {
+      case SourceResult::Failed: return GPI_ERROR;
+      case SourceResult::Empty: return GPI_OK;
+      case SourceResult::Read: job.source = &source; break;
     }
-    PsAccess src(hpsSource);
-    if (!src) {
-      return GPI_ERROR;
-    }
-    const pm::gpi::DeviceView view = pm::gpi::deviceView(*src);
-    if (!view.surface) {
-      return GPI_OK;  // a source with no pels gives nothing
-    }
-    source = pm::gpi::copyOut(*view.surface, view.origin, from);
-    if (src->bitmap != 0) {
-      if (auto bitmap = pm::gpi::findBitmap(src->bitmap); bitmap && bitmap->bitCount() == 1) {
-        pm::gpi::recolourMonochrome(*bitmap, from, fore, back, *source);
-      }
-    }
-    if (source->width == 0 || source->height == 0) {
-      return GPI_OK;
-    }
-    job.source = &*source;
   }
   PsAccess target(hpsTarget);
   if (!target) {

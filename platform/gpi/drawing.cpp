@@ -298,61 +298,12 @@ LONG GpiPointArc(HPS hps, PPOINTL pptl2) {
   if (!ps || badPointer(pptl2)) {
     return GPI_ERROR;
   }
-  const ARCPARAMS& arc = ps->attrs.arc;
-  const double det = static_cast<double>(arc.lP) * arc.lQ - static_cast<double>(arc.lR) * arc.lS;
-  const POINTL p[3] = {ps->attrs.position, pptl2[0], pptl2[1]};
-  // In the space where the arc parameters' ellipse is the unit circle, the arc is the circle
-  // through the three points.
-  double u[3][2];
-  for (int i = 0; i < 3; ++i) {
-    const double x = p[i].x;
-    const double y = p[i].y;
-    u[i][0] = det != 0 ? (arc.lQ * x - arc.lR * y) / det : x;
-    u[i][1] = det != 0 ? (-arc.lS * x + arc.lP * y) / det : y;
-  }
-  const double ax = u[1][0] - u[0][0];
-  const double ay = u[1][1] - u[0][1];
-  const double bx = u[2][0] - u[0][0];
-  const double by = u[2][1] - u[0][1];
-  const double cross = ax * by - ay * bx;
-  if (det == 0 || std::abs(cross) < 1e-9) {
-    lineThrough(*ps, {p[1], p[2]});
-    return GPI_OK;
-  }
-  const double a2 = ax * ax + ay * ay;
-  const double b2 = bx * bx + by * by;
-  const double cx = u[0][0] + (by * a2 - ay * b2) / (2 * cross);
-  const double cy = u[0][1] + (ax * b2 - bx * a2) / (2 * cross);
-  const double radius = std::hypot(u[0][0] - cx, u[0][1] - cy);
-  auto angleOf = [&](int i) {
-    return std::atan2(u[i][1] - cy, u[i][0] - cx) * 180.0 / 3.14159265358979323846;
-  };
-  const double start = angleOf(0);
-  double sweep = angleOf(2) - start;
-  if (cross > 0 && sweep < 0) {
-    sweep += 360;
-  } else if (cross < 0 && sweep > 0) {
-    sweep -= 360;
-  }
-  // The centre back in page space; the points are worked out around it unrounded.
-  const double centreX = arc.lP * cx + arc.lR * cy;
-  const double centreY = arc.lS * cx + arc.lQ * cy;
+  // The arc from the current position through the first point to the second; three points on
+  // a line make two lines.
   std::vector<POINTL> points;
-  const double reach = radius * (std::hypot(arc.lP, arc.lS) + std::hypot(arc.lR, arc.lQ));
-  const long steps = std::clamp(
-      static_cast<long>(std::ceil(std::abs(sweep) / 360.0 * 3.14159265358979 * reach)), 1L, 1L << 16);
-  for (long i = 1; i <= steps; ++i) {
-    const double a = (start + sweep * static_cast<double>(i) / static_cast<double>(steps)) *
-                     3.14159265358979323846 / 180.0;
-    const double ex = radius * std::cos(a);
-    const double ey = radius * std::sin(a);
-    const POINTL q{static_cast<LONG>(std::lround(centreX + arc.lP * ex + arc.lR * ey)),
-                   static_cast<LONG>(std::lround(centreY + arc.lS * ex + arc.lQ * ey))};
-    if (points.empty() || points.back().x != q.x || points.back().y != q.y) {
-      points.push_back(q);
-    }
+  if (!pm::gpi::appendPointArc(points, ps->attrs.position, pptl2[0], pptl2[1], ps->attrs.arc)) {
+    points = {pptl2[0], pptl2[1]};
   }
-  points.back() = p[2];
   lineThrough(*ps, points);
   return GPI_OK;
 }

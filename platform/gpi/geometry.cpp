@@ -260,4 +260,65 @@ std::vector<POINTL> boxOutline(POINTL a, POINTL b, LONG hRound, LONG vRound) {
   return out;
 }
 
+bool appendPointArc(std::vector<POINTL>& out, POINTL start, POINTL through, POINTL end,
+                    const ARCPARAMS& arc) {
+  const double det = static_cast<double>(arc.lP) * arc.lQ - static_cast<double>(arc.lR) * arc.lS;
+  if (det == 0) {
+    return false;
+  }
+  // In the space where the arc parameters' ellipse is the unit circle, the arc is the circle
+  // through the three points.
+  const POINTL p[3] = {start, through, end};
+  double u[3][2];
+  for (int i = 0; i < 3; ++i) {
+    const double x = p[i].x;
+    const double y = p[i].y;
+    u[i][0] = (arc.lQ * x - arc.lR * y) / det;
+    u[i][1] = (-arc.lS * x + arc.lP * y) / det;
+  }
+  const double ax = u[1][0] - u[0][0];
+  const double ay = u[1][1] - u[0][1];
+  const double bx = u[2][0] - u[0][0];
+  const double by = u[2][1] - u[0][1];
+  const double cross = ax * by - ay * bx;
+  if (std::abs(cross) < 1e-9) {
+    return false;
+  }
+  const double a2 = ax * ax + ay * ay;
+  const double b2 = bx * bx + by * by;
+  const double cx = u[0][0] + (by * a2 - ay * b2) / (2 * cross);
+  const double cy = u[0][1] + (ax * b2 - bx * a2) / (2 * cross);
+  const double radius = std::hypot(u[0][0] - cx, u[0][1] - cy);
+  auto angleOf = [&](int i) { return std::atan2(u[i][1] - cy, u[i][0] - cx) * 180.0 / std::numbers::pi; };
+  const double from = angleOf(0);
+  // Counter-clockwise when the three points turn left, the way that passes the middle one.
+  double sweep = angleOf(2) - from;
+  if (cross > 0 && sweep < 0) {
+    sweep += 360;
+  } else if (cross < 0 && sweep > 0) {
+    sweep -= 360;
+  }
+  // The centre back in page space; the points are worked out around it unrounded.
+  const double centreX = arc.lP * cx + arc.lR * cy;
+  const double centreY = arc.lS * cx + arc.lQ * cy;
+  const double reach = radius * (std::hypot(arc.lP, arc.lS) + std::hypot(arc.lR, arc.lQ));
+  const long steps = std::clamp(
+      static_cast<long>(std::ceil(std::abs(sweep) / 360.0 * std::numbers::pi * reach)), 1L, 1L << 16);
+  for (long i = 1; i <= steps; ++i) {
+    const double a =
+        (from + sweep * static_cast<double>(i) / static_cast<double>(steps)) * std::numbers::pi / 180.0;
+    const double ex = radius * std::cos(a);
+    const double ey = radius * std::sin(a);
+    appendPoint(out, POINTL{roundPel(centreX + arc.lP * ex + arc.lR * ey),
+                            roundPel(centreY + arc.lS * ex + arc.lQ * ey)});
+  }
+  // The arc ends exactly at the end point.
+  if (out.empty()) {
+    out.push_back(end);
+  } else {
+    out.back() = end;
+  }
+  return true;
+}
+
 }  // namespace pm::gpi

@@ -24,6 +24,11 @@ POINTL arcPoint(POINTL centre, const ARCPARAMS& arc, double multiplier, double d
 void appendArc(std::vector<POINTL>& out, POINTL centre, const ARCPARAMS& arc, double multiplier, double start,
                double sweep);
 
+// Appends the points of the arc from `start` through `through` to `end` on an ellipse of the
+// shape the arc parameters give (a circle for the defaults), `start` left out and `end`
+// included; false, appending nothing, when no such arc exists (the points lie on a line).
+bool appendPointArc(std::vector<POINTL>& out, POINTL start, POINTL through, POINTL end, const ARCPARAMS& arc);
+
 // The outline of a box between two corners (both included), with corner rounding axes hRound
 // and vRound (the full widths of the corner ellipses; 0 for square corners), as one closed
 // figure counter-clockwise from the lower left.

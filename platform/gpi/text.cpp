@@ -2,6 +2,7 @@
 // font metrics, and the window manager's WinDrawText.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "core/thread_state.h"
@@ -315,41 +316,16 @@ void breakToWidth(DrawnLine& line, std::string_view text, bool mnemonics, const 
 
 }  // namespace
 
-LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore, LONG clrBack, ULONG flCmd) {
-  PsAccess ps(hps);
-  if (!ps) {
-    return 0;
-  }
-  if (lpchText == nullptr || prcl == nullptr) {
-    pm::core::setError(PMERR_INVALID_PARAMETERS);
-    return 0;
-  }
-  const std::size_t length = cchText < 0 ? std::strlen(lpchText) : static_cast<std::size_t>(cchText);
-  const std::string_view text(lpchText, length);
-  pm::gpi::TextPaint paint = pm::gpi::spaceTextPaint(*ps);
-  if ((flCmd & DT_TEXTATTRS) == 0) {
-    const auto fore = pm::gpi::resolveColour(ps->attrs.colours, clrFore, false);
-    const auto back = pm::gpi::resolveColour(ps->attrs.colours, clrBack, true);
-    if (!fore || !back) {
-      pm::core::setError(PMERR_INVALID_PARAMETERS);
-      return 0;
-    }
-    paint.fore = *fore;
-    paint.back = *back;
-    paint.mix = FM_OVERPAINT;
-    paint.backMix = BM_LEAVEALONE;
-  }
-  paint.halftone = (flCmd & DT_HALFTONE) != 0;
-  const bool mnemonics = (flCmd & DT_MNEMONIC) != 0;
-  const pm::fonts::Font& font = pm::gpi::currentFont(*ps);
-  // The rectangle is taken within ±2^28, as every drawing call takes coordinates.
-  auto clampTo = [](LONG v) { return std::clamp<LONG>(v, -(1 << 28), 1 << 28); };
-  const RECTL rect{clampTo(prcl->xLeft), clampTo(prcl->yBottom), clampTo(prcl->xRight), clampTo(prcl->yTop)};
-  DrawnLine line = takeLine(text, mnemonics);
-  if ((flCmd & DT_WORDBREAK) != 0) {
-    breakToWidth(line, text, mnemonics, font, rect.xRight - rect.xLeft);
-  }
-  const LONG width = font.textWidth(line.shown);
+namespace {
+
+// Where a line goes in the rectangle by the DT_ flags: its pen start on the baseline and the
+// box it fills.
+struct Placement {
+  POINTL pen{0, 0};
+  RECTL box{0, 0, 0, 0};
+};
+
+Placement placeLine(const pm::fonts::Font& font, const RECTL& rect, LONG width, ULONG flCmd) {
   const LONG lineHeight =
       font.ascender() + font.descender() + ((flCmd & DT_EXTERNALLEADING) ? font.externalLeading() : 0);
   LONG x = rect.xLeft;
@@ -364,40 +340,93 @@ LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore
   } else if ((flCmd & DT_BOTTOM) != 0) {
     baseline = rect.yBottom + font.descender();
   }
-  if ((flCmd & DT_QUERYEXTENT) != 0) {
-    *prcl = RECTL{x, baseline - font.descender(), x + width, baseline - font.descender() + lineHeight};
-    return line.consumed;
-  }
-  if ((flCmd & DT_ERASERECT) != 0) {
-    pm::gpi::AreaPaint erase;
-    erase.fore = paint.back;
-    pm::gpi::paintOn(*ps, [&](pm::gpi::Canvas& canvas) { canvas.fillRect(rect, erase); });
-  }
-  // Text stays inside the rectangle.
-  pm::gpi::drawRun(*ps, POINTL{x, baseline}, line.shown, paint, &rect);
-  // Lines under the mnemonic character, under the whole text, or through it.
+  const LONG bottom = baseline - font.descender();
+  return Placement{POINTL{x, baseline}, RECTL{x, bottom, x + width, bottom + lineHeight}};
+}
+
+// The lines under the mnemonic character, under the whole text (DT_UNDERSCORE) and through it
+// (DT_STRIKEOUT), one pel thick.
+std::vector<RECTL> decorations(const pm::fonts::Font& font, const DrawnLine& line, POINTL pen, LONG width,
+                               ULONG flCmd) {
   std::vector<RECTL> lines;
   const std::vector<int> advances = pm::fonts::textAdvances(font, line.shown);
   if (line.mnemonic >= 0 && line.mnemonic < static_cast<int>(advances.size())) {
-    LONG start = x;
+    LONG start = pen.x;
     for (int i = 0; i < line.mnemonic; ++i) {
       start += advances[static_cast<std::size_t>(i)];
     }
     lines.push_back(
-        RECTL{start, baseline - 1, start + advances[static_cast<std::size_t>(line.mnemonic)], baseline});
+        RECTL{start, pen.y - 1, start + advances[static_cast<std::size_t>(line.mnemonic)], pen.y});
   }
   if ((flCmd & DT_UNDERSCORE) != 0) {
-    lines.push_back(RECTL{x, baseline - 1, x + width, baseline});
+    lines.push_back(RECTL{pen.x, pen.y - 1, pen.x + width, pen.y});
   }
   if ((flCmd & DT_STRIKEOUT) != 0) {
-    const LONG middle = baseline + font.ascender() / 3;
-    lines.push_back(RECTL{x, middle, x + width, middle + 1});
+    const LONG middle = pen.y + font.ascender() / 3;
+    lines.push_back(RECTL{pen.x, middle, pen.x + width, middle + 1});
   }
+  return lines;
+}
+
+// The paint of WinDrawText: the colours given, or the space's with DT_TEXTATTRS.
+std::optional<pm::gpi::TextPaint> drawTextPaint(const pm::gpi::PresentationSpace& ps, LONG clrFore,
+                                                LONG clrBack, ULONG flCmd) {
+  pm::gpi::TextPaint paint = pm::gpi::spaceTextPaint(ps);
+  if ((flCmd & DT_TEXTATTRS) == 0) {
+    const auto fore = pm::gpi::resolveColour(ps.attrs.colours, clrFore, false);
+    const auto back = pm::gpi::resolveColour(ps.attrs.colours, clrBack, true);
+    if (!fore || !back) {
+      return std::nullopt;
+    }
+    paint = pm::gpi::TextPaint{*fore, *back, FM_OVERPAINT, BM_LEAVEALONE, false};
+  }
+  paint.halftone = (flCmd & DT_HALFTONE) != 0;
+  return paint;
+}
+
+}  // namespace
+
+LONG WinDrawText(HPS hps, LONG cchText, PCSZ lpchText, PRECTL prcl, LONG clrFore, LONG clrBack, ULONG flCmd) {
+  PsAccess ps(hps);
+  if (!ps) {
+    return 0;
+  }
+  const auto paint =
+      lpchText != nullptr && prcl != nullptr ? drawTextPaint(*ps, clrFore, clrBack, flCmd) : std::nullopt;
+  if (!paint) {
+    pm::core::setError(PMERR_INVALID_PARAMETERS);
+    return 0;
+  }
+  const std::size_t length = cchText < 0 ? std::strlen(lpchText) : static_cast<std::size_t>(cchText);
+  const std::string_view text(lpchText, length);
+  const bool mnemonics = (flCmd & DT_MNEMONIC) != 0;
+  const pm::fonts::Font& font = pm::gpi::currentFont(*ps);
+  // The rectangle is taken within ±2^28, as every drawing call takes coordinates.
+  auto clampTo = [](LONG v) { return std::clamp<LONG>(v, -(1 << 28), 1 << 28); };
+  const RECTL rect{clampTo(prcl->xLeft), clampTo(prcl->yBottom), clampTo(prcl->xRight), clampTo(prcl->yTop)};
+  DrawnLine line = takeLine(text, mnemonics);
+  if ((flCmd & DT_WORDBREAK) != 0) {
+    breakToWidth(line, text, mnemonics, font, rect.xRight - rect.xLeft);
+  }
+  const LONG width = font.textWidth(line.shown);
+  const Placement place = placeLine(font, rect, width, flCmd);
+  if ((flCmd & DT_QUERYEXTENT) != 0) {
+    *prcl = place.box;
+    return line.consumed;
+  }
+  if ((flCmd & DT_ERASERECT) != 0) {
+    pm::gpi::AreaPaint erase;
+    erase.fore = paint->back;
+    pm::gpi::paintOn(*ps, [&](pm::gpi::Canvas& canvas) { canvas.fillRect(rect, erase); });
+  }
+  // Text and its lines stay inside the rectangle.
+  pm::gpi::drawRun(*ps, place.pen, line.shown, *paint, &rect);
+  const std::vector<RECTL> lines = decorations(font, line, place.pen, width, flCmd);
   if (!lines.empty()) {
     pm::gpi::AreaPaint ink;
-    ink.fore = paint.fore;
-    ink.mix = paint.mix;
-    if (paint.halftone) {
+    ink.fore = paint->fore;
+    ink.mix = paint->mix;
+    if (paint->halftone) {
       // The same checkerboard as the characters', counted from the page's origin.
       ink.pattern = pm::gpi::patternMask(PATSYM_HALFTONE);
       ink.phase = ps->kind == pm::gpi::SpaceKind::Window ? ps->target.origin : POINTL{0, 0};

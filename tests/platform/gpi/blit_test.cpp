@@ -158,6 +158,20 @@ TEST(BitBltTest, FarRectangles) {
   EXPECT_GT(WinDrawText(canvas.hps(), -1, "far", &far, CLR_BLACK, CLR_WHITE, DT_CENTER | DT_VCENTER), 0);
 }
 
+// A space blits onto itself (scrolling), reading the source before it writes.
+TEST(BitBltTest, OntoItself) {
+  PixelCanvas canvas(5, 1);
+  GpiSetColor(canvas.hps(), CLR_RED);
+  POINTL first{0, 0};
+  GpiSetPel(canvas.hps(), &first);
+  GpiSetColor(canvas.hps(), CLR_BLUE);
+  POINTL second{1, 0};
+  GpiSetPel(canvas.hps(), &second);
+  POINTL points[] = {{2, 0}, {5, 1}, {0, 0}};
+  EXPECT_EQ(GpiBitBlt(canvas.hps(), canvas.hps(), 3, points, ROP_SRCCOPY, 0), GPI_OK);
+  EXPECT_PELS(canvas, "rbrb.");
+}
+
 TEST(BitBltTest, PatternOperationsNeedNoSource) {
   PixelCanvas canvas(4, 1);
   GpiSetColor(canvas.hps(), CLR_RED);
