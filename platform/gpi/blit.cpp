@@ -361,13 +361,19 @@ BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs) {
   if (!ps) {
     return FALSE;
   }
-  const auto image = pm::gpi::pointerImage(hptr);
+  auto image = pm::gpi::pointerImage(hptr);
   if (!image) {
     pm::core::setError(PMERR_INVALID_HPTR);
     return FALSE;
   }
   pm::gpi::PointerDrawMode mode = pm::gpi::PointerDrawMode::Normal;
-  if ((fs & DP_HALFTONED) != 0) {
+  if ((fs & DP_INVERTED) != 0 && (fs & DP_HALFTONED) != 0) {
+    // Both: the inverted colours, halftoned.
+    for (std::uint32_t& colour : image->colour) {
+      colour ^= 0xFFFFFFU;
+    }
+    mode = pm::gpi::PointerDrawMode::Halftoned;
+  } else if ((fs & DP_HALFTONED) != 0) {
     mode = pm::gpi::PointerDrawMode::Halftoned;
   } else if ((fs & DP_INVERTED) != 0) {
     mode = pm::gpi::PointerDrawMode::Inverted;

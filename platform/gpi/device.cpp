@@ -35,6 +35,17 @@ std::shared_ptr<DeviceContext> contextOf(HDC hdc) {
   return dc;
 }
 
+// The display's own context: what GpiQueryDevice answers for window spaces (the screen's
+// included), so their caller can ask DevQueryCaps about the screen. It is never closed.
+HDC displayContext() {
+  static const HDC hdc = [] {
+    auto dc = std::make_shared<DeviceContext>();
+    dc->type = OD_DIRECT;
+    return contexts().add(std::move(dc));
+  }();
+  return hdc;
+}
+
 // Ends the association of a space with its context; the caller holds the space's lock.
 void dissociate(PresentationSpace& ps) {
   if (ps.hdc != 0) {
@@ -141,6 +152,10 @@ HDC DevOpenDC(HAB /*hab*/, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA 
 }
 
 HMF DevCloseDC(HDC hdc) {
+  if (hdc == pm::gpi::displayContext()) {
+    pm::core::setError(PMERR_INVALID_PARAMETERS);
+    return DEV_ERROR;
+  }
   auto dc = pm::gpi::contexts().remove(hdc);
   if (!dc) {
     pm::core::setError(PMERR_INVALID_PARAMETERS);
@@ -276,7 +291,7 @@ HDC GpiQueryDevice(HPS hps) {
   if (!ps) {
     return HDC_ERROR;
   }
-  return ps->hdc;
+  return ps->kind == pm::gpi::SpaceKind::Window ? pm::gpi::displayContext() : ps->hdc;
 }
 
 LONG GpiSavePS(HPS hps) {

@@ -259,6 +259,13 @@ TEST(DrawPointerTest, NormalHalftonedAndInverted) {
     #.rrr.rr.#r
     .rcr.rcr#rc
   )");
+  // Both flags: the inverted colours on the halftone's pels.
+  PixelCanvas both(3, 2, 0xFF0000);
+  EXPECT_TRUE(WinDrawPointer(both.hps(), 0, 0, pointer, DP_HALFTONED | DP_INVERTED));
+  EXPECT_PELS(both, R"(
+    r#r
+    #rc
+  )");
   EXPECT_FALSE(WinDrawPointer(canvas.hps(), 0, 0, 0, DP_NORMAL));
   WinDestroyPointer(pointer);
 }

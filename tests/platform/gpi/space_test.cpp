@@ -286,6 +286,22 @@ TEST(DeviceTest, DisplayContextNeedsTheDisplay) {
   DevCloseDC(display);
 }
 
+// A window space (the screen's too) answers the display's context, whose capabilities are
+// the screen's; that context cannot be closed.
+TEST(DeviceTest, WindowSpacesAnswerTheDisplayContext) {
+  PixelCanvas canvas(2, 2);
+  const HDC hdc = GpiQueryDevice(canvas.hps());
+  ASSERT_NE(hdc, 0U);
+  ASSERT_NE(hdc, HDC_ERROR);
+  LONG res[2] = {};
+  EXPECT_TRUE(DevQueryCaps(hdc, CAPS_HORIZONTAL_FONT_RES, 2, res));
+  EXPECT_EQ(res[0], 96);
+  EXPECT_EQ(res[1], 96);
+  EXPECT_EQ(DevCloseDC(hdc), DEV_ERROR);
+  EXPECT_EQ(GpiQueryDevice(canvas.hps()), hdc);
+  EXPECT_EQ(GpiQueryDevice(0), HDC_ERROR);
+}
+
 TEST(DeviceTest, CapabilitiesOfTheScreen) {
   const HDC hdc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
   LONG caps[CAPS_VERTICAL_FONT_RES + 1] = {};
