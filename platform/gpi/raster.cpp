@@ -8,6 +8,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pm::gpi {
 namespace {
 
@@ -17,10 +21,23 @@ void mixPel32(std::uint32_t& pel, std::uint32_t colour, LONG mix) {
   pel = applyMix(colour, pel, mix);
 }
 
+// Sets n pels to one value, four at a time where the processor can.
+void fillPels(std::uint32_t* p, std::size_t n, std::uint32_t value) {
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+  for (; n >= 4; n -= 4, p += 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+  }
+#endif
+  for (; n > 0; --n) {
+    *p++ = value;
+  }
+}
+
 void areaSpan32(std::uint32_t* row, int x0, int x1, int y, const AreaPaint& paint) {
   if (paint.solid()) {
     if (paint.mix == FM_OVERPAINT) {
-      std::fill(row + x0, row + x1 + 1, paint.fore);
+      fillPels(row + x0, static_cast<std::size_t>(x1 - x0 + 1), paint.fore);
       return;
     }
     for (int x = x0; x <= x1; ++x) {
