@@ -70,6 +70,22 @@ TEST(ArcTest, ArcParametersMakeAnEllipse) {
   )");
 }
 
+// The ellipse the runtime inscribes between (10, 10) and (31, 20): P = 10, Q = 5 around
+// (20, 15), touching x 10 and 30 and y 10 and 20.
+TEST(ArcTest, InscribedEllipseTouchesItsBox) {
+  PixelCanvas canvas(40, 30);
+  ARCPARAMS arc{10, 5, 0, 0};
+  GpiSetArcParams(canvas.hps(), &arc);
+  moveTo(canvas.hps(), 20, 15);
+  GpiFullArc(canvas.hps(), DRO_OUTLINE, MAKEFIXED(1, 0));
+  for (const POINTL& p : {POINTL{10, 15}, POINTL{30, 15}, POINTL{20, 10}, POINTL{20, 20}}) {
+    EXPECT_EQ(canvas.pel(p.x, p.y), 0x000000U) << p.x << "," << p.y;
+  }
+  for (const POINTL& p : {POINTL{9, 15}, POINTL{31, 15}, POINTL{20, 9}, POINTL{20, 21}, POINTL{20, 15}}) {
+    EXPECT_EQ(canvas.pel(p.x, p.y), 0xFFFFFFU) << p.x << "," << p.y;
+  }
+}
+
 // A point arc runs from the current position through one point to another: here the upper
 // half of a circle of radius 4, counter-clockwise.
 TEST(ArcTest, PointArcThroughThreePoints) {
