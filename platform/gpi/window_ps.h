@@ -26,11 +26,12 @@ struct DrawTarget {
   std::string fontNameSize;
 };
 
-// A presentation space drawing into the target; 0 when none can be made.
+// A presentation space drawing into the target, with default attributes (as PM's cached micro
+// PS has whenever it is handed out); 0 when none can be made. A target without a surface (the
+// screen's space) draws nothing but answers every query.
 HPS createWindowPS(const DrawTarget& target);
-// A window PS starts with default attributes, as PM's cached micro PS does whenever it is handed
-// out. Replaces the target of a window PS (the window moved, or its update region changed);
-// the attributes stay, the font follows a changed fontNameSize unless a logical font is
+// Replaces the target of a window PS (the window moved, or its update region changed); the
+// attributes stay, and the font follows a changed fontNameSize unless a logical font is
 // selected.
 bool retargetWindowPS(HPS hps, const DrawTarget& target);
 // Frees a window PS; false for a handle that is not one.
