@@ -94,9 +94,11 @@ LONG GpiFillPath(HPS hps, LONG lPath, LONG lOptions) {
   for (auto& fig : figures) {
     outlines.push_back(std::move(fig.points));
   }
+  // The boundary's pels are part of the fill unless FPATH_EXCL leaves them out.
   const bool winding = (lOptions & FPATH_WINDING) != 0;
+  const bool boundary = (lOptions & FPATH_EXCL) == 0;
   pm::gpi::paintOn(*ps, [&](pm::gpi::Canvas& canvas) {
-    pm::gpi::fillFigures(canvas, outlines, winding, pm::gpi::areaPaint(*ps));
+    pm::gpi::fillFigures(canvas, outlines, winding, pm::gpi::areaPaint(*ps), boundary);
   });
   return GPI_OK;
 }

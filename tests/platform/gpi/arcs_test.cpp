@@ -186,6 +186,23 @@ TEST(PathTest, AlternateAndWindingFills) {
   )");
 }
 
+TEST(PathTest, ExcludingTheBoundary) {
+  PixelCanvas canvas(5, 4);
+  GpiBeginPath(canvas.hps(), 1);
+  moveTo(canvas.hps(), 0, 0);
+  POINTL square[] = {{4, 0}, {4, 3}, {0, 3}};
+  GpiPolyLine(canvas.hps(), 3, square);
+  GpiCloseFigure(canvas.hps());
+  GpiEndPath(canvas.hps());
+  EXPECT_EQ(GpiFillPath(canvas.hps(), 1, FPATH_ALTERNATE | FPATH_EXCL), GPI_OK);
+  EXPECT_PELS(canvas, R"(
+    .....
+    .###.
+    .###.
+    .....
+  )");
+}
+
 TEST(PathTest, StrokeAndOutlineDrawThePathsLines) {
   PixelCanvas canvas(10, 4);
   for (int i = 0; i < 2; ++i) {
