@@ -56,6 +56,27 @@ std::uint32_t systemColour(LONG sysclr) {
   return builtInSystemColour(sysclr);
 }
 
+LONG nearestColourValue(const ColourTable& table, std::uint32_t rgb) {
+  if (table.rgbMode) {
+    return static_cast<LONG>(rgb & 0xFFFFFFU);
+  }
+  LONG best = 0;
+  long bestDistance = std::numeric_limits<long>::max();
+  for (std::size_t i = 0; i < table.entries.size(); ++i) {
+    long distance = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const long d =
+          static_cast<long>((table.entries[i] >> shift) & 0xFFU) - static_cast<long>((rgb >> shift) & 0xFFU);
+      distance += d * d;
+    }
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = static_cast<LONG>(i);
+    }
+  }
+  return best;
+}
+
 std::optional<std::uint32_t> resolveColour(const ColourTable& table, LONG colour, bool background) {
   switch (colour) {
     case CLR_DEFAULT:
@@ -185,30 +206,11 @@ LONG GpiQueryNearestColor(HPS hps, ULONG /*flOptions*/, LONG lRgbIn) {
 
 LONG GpiQueryColorIndex(HPS hps, ULONG /*flOptions*/, LONG lRgbColor) {
   return queryAttribute(hps, CLR_ERROR, [&](pm::gpi::PresentationSpace& ps) {
-    const pm::gpi::ColourTable& table = ps.attrs.colours;
     if (lRgbColor < 0 || lRgbColor > 0xFFFFFF) {
       pm::core::setError(PMERR_INVALID_PARAMETERS);
       return CLR_ERROR;
     }
-    if (table.rgbMode) {
-      return lRgbColor;
-    }
-    // The entry nearest in RGB space; the first of equals.
-    LONG best = 0;
-    long bestDistance = std::numeric_limits<long>::max();
-    for (std::size_t i = 0; i < table.entries.size(); ++i) {
-      long distance = 0;
-      for (int shift = 0; shift <= 16; shift += 8) {
-        const long d = static_cast<long>((table.entries[i] >> shift) & 0xFFU) -
-                       static_cast<long>((static_cast<std::uint32_t>(lRgbColor) >> shift) & 0xFFU);
-        distance += d * d;
-      }
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = static_cast<LONG>(i);
-      }
-    }
-    return best;
+    return pm::gpi::nearestColourValue(ps.attrs.colours, static_cast<std::uint32_t>(lRgbColor));
   });
 }
 

@@ -16,6 +16,10 @@ namespace pm::gpi {
 // system colours in both modes.
 std::optional<std::uint32_t> resolveColour(const ColourTable& table, LONG colour, bool background);
 
+// The index of the table entry nearest to a pel (the first of equals); in RGB mode the pel's
+// RGB value itself.
+LONG nearestColourValue(const ColourTable& table, std::uint32_t rgb);
+
 // System colours (SYSCLR_, -50 to -10). The window manager, which keeps them, installs its
 // lookup; until it does a built-in table of the default scheme answers.
 bool isSystemColour(LONG colour);

@@ -196,16 +196,8 @@ LONG GpiQueryPel(HPS hps, PPOINTL pptlPoint) {
     }
     pel = lock.surface().at(sx, sy);
   }
-  if (ps->attrs.colours.rgbMode) {
-    return static_cast<LONG>(pel);
-  }
-  const auto& entries = ps->attrs.colours.entries;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i] == pel) {
-      return static_cast<LONG>(i);
-    }
-  }
-  return CLR_ERROR;
+  // The pel's colour as the space counts colours: RGB, or the nearest index.
+  return pm::gpi::nearestColourValue(ps->attrs.colours, pel & 0xFFFFFFU);
 }
 
 LONG GpiBox(HPS hps, LONG lControl, PPOINTL pptlPoint, LONG lHRound, LONG lVRound) {
