@@ -254,6 +254,47 @@ TEST(WinDrawTest, DrawBorderAndInterior) {
   )");
 }
 
+// The border's raster operations: copy in the colour, invert the pels under it, or XOR the
+// colour; DB_AREAATTRS takes the space's colour and pattern instead.
+TEST(WinDrawTest, BorderOperations) {
+  PixelCanvas canvas(12, 3, 0x00FF00);
+  RECTL a{0, 0, 3, 3};
+  EXPECT_TRUE(WinDrawBorder(canvas.hps(), &a, 1, 1, CLR_RED, CLR_WHITE, DB_PATCOPY));
+  RECTL b{3, 0, 6, 3};
+  EXPECT_TRUE(WinDrawBorder(canvas.hps(), &b, 1, 1, CLR_RED, CLR_WHITE, DB_DESTINVERT));
+  RECTL c{6, 0, 9, 3};
+  EXPECT_TRUE(WinDrawBorder(canvas.hps(), &c, 1, 1, CLR_RED, CLR_WHITE, DB_PATINVERT));
+  GpiSetColor(canvas.hps(), CLR_BLUE);
+  RECTL d{9, 0, 12, 3};
+  EXPECT_TRUE(WinDrawBorder(canvas.hps(), &d, 1, 1, CLR_RED, CLR_WHITE, DB_AREAATTRS | DB_INTERIOR));
+  EXPECT_PELS(canvas, R"(
+    rrrpppyyybbb
+    rGrpGpyGyb.b
+    rrrpppyyybbb
+  )");
+}
+
+TEST(SpaceTest, ResetAndPatternReference) {
+  PixelCanvas canvas(4, 1);
+  const HPS hps = canvas.hps();
+  GpiSetColor(hps, CLR_RED);
+  GpiSetMix(hps, FM_XOR);
+  GpiSavePS(hps);
+  EXPECT_TRUE(GpiResetPS(hps, GRES_ATTRS));
+  EXPECT_EQ(GpiQueryColor(hps), CLR_DEFAULT);
+  EXPECT_EQ(GpiQueryMix(hps), FM_OVERPAINT);
+  EXPECT_FALSE(GpiRestorePS(hps, -1));  // the reset empties the save stack
+  // The pattern starts at the reference point: moved by one pel, the halftone shifts.
+  GpiSetPattern(hps, PATSYM_HALFTONE);
+  POINTL ref{1, 0};
+  EXPECT_TRUE(GpiSetPatternRefPoint(hps, &ref));
+  POINTL from{0, 0};
+  GpiMove(hps, &from);
+  POINTL to{3, 0};
+  GpiBox(hps, DRO_FILL, &to, 0, 0);
+  EXPECT_PELS(canvas, ".#.#");
+}
+
 TEST(DeviceTest, MemoryContextAndNormalSpace) {
   const HDC hdc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
   ASSERT_NE(hdc, 0U);

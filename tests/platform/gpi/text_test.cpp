@@ -252,6 +252,37 @@ TEST(DrawTextTest, MnemonicUnderline) {
   EXPECT_GT(differing, 0);
 }
 
+// DT_TEXTATTRS takes the space's colours; DT_UNDERSCORE and DT_STRIKEOUT add lines as wide
+// as the text.
+TEST(DrawTextTest, TextAttributesUnderscoreAndStrikeout) {
+  FontCanvas attrs(40, 20, "10.System Monospaced");
+  GpiSetColor(attrs.hps(), CLR_RED);
+  RECTL r{0, 0, 40, 20};
+  WinDrawText(attrs.hps(), -1, "Ab", &r, CLR_BLACK, CLR_WHITE, DT_TEXTATTRS | DT_VCENTER);
+  EXPECT_GT(attrs.count(0xFF0000), 0);
+  EXPECT_EQ(attrs.count(0x000000), 0);
+  const FONTMETRICS fm = metricsOf(attrs.hps());
+  for (ULONG flag : {DT_UNDERSCORE, DT_STRIKEOUT}) {
+    FontCanvas plain(40, 20, "10.System Monospaced");
+    FontCanvas lined(40, 20, "10.System Monospaced");
+    WinDrawText(plain.hps(), -1, "ab", &r, CLR_BLACK, CLR_WHITE, DT_VCENTER);
+    WinDrawText(lined.hps(), -1, "ab", &r, CLR_BLACK, CLR_WHITE, DT_VCENTER | flag);
+    // One more full row of black, exactly the text's width.
+    const auto a = plain.pels();
+    const auto b = lined.pels();
+    int added = 0;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        if (a.at(x, y) != b.at(x, y)) {
+          ++added;
+          EXPECT_LT(x, 2 * fm.lAveCharWidth);
+        }
+      }
+    }
+    EXPECT_GT(added, 0) << flag;
+  }
+}
+
 TEST(DrawTextTest, EraseRectHalftoneAndClipping) {
   FontCanvas erased(40, 20, "10.System Monospaced");
   RECTL r{5, 5, 15, 15};
