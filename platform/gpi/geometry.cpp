@@ -186,30 +186,35 @@ void appendArc(std::vector<POINTL>& out, POINTL centre, const ARCPARAMS& arc, do
     from += 360.0;
   }
   const std::size_t n = loop.size();
-  // The offset of each pel from the start, in the direction of the sweep.
-  std::vector<double> offsets(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double angle = angles[i];
-    double d = std::fmod(counterClockwise ? angle - from : from - angle, 360.0);
+  const POINTL c = centre;
+  out.reserve(out.size() + n + 1);
+  // The offset of a pel from the start, in the direction of the sweep, from 0 to 360 (angles
+  // and start both lie in [0, 360)).
+  auto offsetOf = [&](std::size_t i) {
+    double d = counterClockwise ? angles[i] - from : from - angles[i];
     if (d < -1e-9) {
       d += 360.0;
     }
-    offsets[i] = std::max(d, 0.0);
-  }
-  // The pel the arc starts at: the one whose offset is smallest.
+    return std::max(d, 0.0);
+  };
+  // The pel the arc starts at: the one whose offset is smallest (the loop's first pel for the
+  // arcs that start at 0 degrees, such as full ellipses).
   std::size_t first = 0;
-  for (std::size_t i = 1; i < n; ++i) {
-    if (offsets[i] < offsets[first] - 1e-9) {
-      first = i;
+  if (from != 0.0 || !counterClockwise) {
+    double best = offsetOf(0);
+    for (std::size_t i = 1; i < n; ++i) {
+      const double d = offsetOf(i);
+      if (d < best - 1e-9) {
+        best = d;
+        first = i;
+      }
     }
   }
-  const POINTL c = centre;
   appendPoint(out, POINTL{c.x + loop[first].x, c.y + loop[first].y});
+  const bool full = extent >= 360.0;
   for (std::size_t k = 1; k <= n; ++k) {
     const std::size_t i = counterClockwise ? (first + k) % n : (first + n - k) % n;
-    const double d = offsets[i];
-    const bool full = extent >= 360.0;
-    if (!full && (d > extent + 1e-9 || k == n)) {
+    if (!full && (k == n || offsetOf(i) > extent + 1e-9)) {
       break;
     }
     appendPoint(out, POINTL{c.x + loop[i].x, c.y + loop[i].y});

@@ -392,19 +392,19 @@ RECTL Canvas::pageBounds() const {
 
 namespace {
 
-// Pels [from, to] of a line (by index from a), with the dash pattern counted from `phase` at
-// index `from`.
-void dashedRun(Canvas& canvas, POINTL a, POINTL b, long long from, long long to, const LinePaint& paint,
-               const DashPattern& dash, int phase) {
+// Pels [from, to] of a line (by index from a) inside `bounds`, with the dash pattern counted
+// from `phase` at index `from`.
+void dashedRun(Canvas& canvas, const RECTL& bounds, POINTL a, POINTL b, long long from, long long to,
+               const LinePaint& paint, const DashPattern& dash, int phase) {
   if (from > to) {
     return;
   }
-  walkLine(a, b, canvas.pageBounds(), [&](LONG x, LONG y, long long i) {
+  const bool solid = dash.length == 1 && dash.bits == 1;
+  walkLine(a, b, bounds, [&](LONG x, LONG y, long long i) {
     if (i < from || i > to) {
       return;
     }
-    const long long ordinal = phase + (i - from);
-    if ((dash.bits >> (ordinal % dash.length)) & 1U) {
+    if (solid || ((dash.bits >> ((phase + (i - from)) % dash.length)) & 1U) != 0) {
       canvas.plot(x, y, paint.colour, paint.mix);
     }
   });
@@ -416,7 +416,7 @@ void drawLine(Canvas& canvas, POINTL a, POINTL b, const LinePaint& paint, int& p
   const DashPattern dash = dashPattern(paint.lineType);
   const long long count = linePels(a, b);
   const long long from = skipFirst ? 1 : 0;
-  dashedRun(canvas, a, b, from, count - 1, paint, dash, phase);
+  dashedRun(canvas, canvas.pageBounds(), a, b, from, count - 1, paint, dash, phase);
   phase = static_cast<int>((phase + std::max(0LL, count - from)) % dash.length);
 }
 
@@ -432,8 +432,9 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
   const bool closing = closed && points.size() > 1 && !same(points.back(), points.front());
   const bool endsAtStart = closed && points.size() > 1 && same(points.back(), points.front());
   long long done = 0;
+  const RECTL bounds = canvas.pageBounds();
   auto run = [&](POINTL a, POINTL b, long long from, long long to) {
-    dashedRun(canvas, a, b, from, to, paint, dash, static_cast<int>((phase + done) % dash.length));
+    dashedRun(canvas, bounds, a, b, from, to, paint, dash, static_cast<int>((phase + done) % dash.length));
     done += std::max(0LL, to - from + 1);
   };
   if (points.size() == 1) {
