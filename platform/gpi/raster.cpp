@@ -54,28 +54,29 @@ void areaSpan32(std::uint32_t* row, int x0, int x1, int y, const AreaPaint& pain
   }
 }
 
-std::uint32_t blendChannel(std::uint32_t src, std::uint32_t dst, std::uint32_t coverage, int shift) {
-  const int s = static_cast<int>((src >> shift) & 0xFFU);
-  const int d = static_cast<int>((dst >> shift) & 0xFFU);
-  const int c = static_cast<int>(coverage);
-  const int v = d + ((s - d) * c + (s >= d ? 127 : -127)) / 255;
-  return static_cast<std::uint32_t>(v) << shift;
+// src over dst at coverage c (0..255), each channel rounded to nearest: the red and blue
+// channels are worked out side by side in one word, green in another.
+std::uint32_t blendPel(std::uint32_t src, std::uint32_t dst, std::uint32_t c) {
+  const std::uint32_t inv = 255U - c;
+  std::uint32_t rb = (src & 0xFF00FFU) * c + (dst & 0xFF00FFU) * inv + 0x800080U;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFU)) >> 8) & 0xFF00FFU;
+  std::uint32_t g = (src & 0x00FF00U) * c + (dst & 0x00FF00U) * inv + 0x008000U;
+  g = ((g + ((g >> 8) & 0x00FF00U)) >> 8) & 0x00FF00U;
+  return rb | g;
 }
 
 void coverageSpan32(std::uint32_t* row, int x0, int count, const std::uint8_t* coverage, std::uint32_t colour,
                     LONG mix) {
+  std::uint32_t* pels = row + x0;
   for (int i = 0; i < count; ++i) {
     const std::uint32_t c = coverage[i];
     if (c == 0) {
       continue;
     }
-    std::uint32_t& pel = row[x0 + i];
     if (mix == FM_OVERPAINT) {
-      pel = c == 255 ? colour
-                     : (blendChannel(colour, pel, c, 16) | blendChannel(colour, pel, c, 8) |
-                        blendChannel(colour, pel, c, 0));
+      pels[i] = c == 255 ? colour : blendPel(colour, pels[i] & 0xFFFFFFU, c);
     } else if (c >= 128) {
-      pel = applyMix(colour, pel, mix);
+      pels[i] = applyMix(colour, pels[i], mix);
     }
   }
 }
