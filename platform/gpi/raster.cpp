@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -459,7 +460,12 @@ using Spans = std::vector<std::pair<LONG, LONG>>;
 
 // Sorts and merges touching or overlapping spans.
 void normalise(Spans& row) {
-  std::sort(row.begin(), row.end());
+  if (row.size() <= 1) {
+    return;
+  }
+  if (!std::is_sorted(row.begin(), row.end())) {
+    std::sort(row.begin(), row.end());
+  }
   std::size_t out = 0;
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (out > 0 && row[i].first <= row[out - 1].second + 1) {
@@ -593,8 +599,12 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
           e->a.x + static_cast<double>(y - e->a.y) * (e->b.x - e->a.x) / static_cast<double>(e->b.y - e->a.y);
       crossings.push_back({x, e->b.y > e->a.y ? 1 : -1});
     }
-    std::sort(crossings.begin(), crossings.end(),
-              [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+    // A handful of crossings per row: an insertion sort is all it takes.
+    for (std::size_t i = 1; i < crossings.size(); ++i) {
+      for (std::size_t j = i; j > 0 && crossings[j].x < crossings[j - 1].x; --j) {
+        std::swap(crossings[j], crossings[j - 1]);
+      }
+    }
     inside.clear();
     int count = 0;
     for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
@@ -611,16 +621,20 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
     }
     outline.clear();
     const std::size_t row = static_cast<std::size_t>(y - rowLo);
-    std::sort(outlineX.begin() + static_cast<std::ptrdiff_t>(rowStart[row]),
-              outlineX.begin() + static_cast<std::ptrdiff_t>(rowStart[row + 1]));
+    for (std::size_t i = rowStart[row] + 1; i < rowStart[row + 1]; ++i) {
+      for (std::size_t j = i; j > rowStart[row] && outlineX[j] < outlineX[j - 1]; --j) {
+        std::swap(outlineX[j], outlineX[j - 1]);
+      }
+    }
     for (std::size_t i = rowStart[row]; i < rowStart[row + 1]; ++i) {
       addSpanTo(outline, outlineX[i], outlineX[i]);
     }
     normalise(inside);
     normalise(outline);
     if (includeOutline) {
-      paintRow = inside;
-      paintRow.insert(paintRow.end(), outline.begin(), outline.end());
+      // Merge the two sorted lists of spans.
+      paintRow.clear();
+      std::merge(inside.begin(), inside.end(), outline.begin(), outline.end(), std::back_inserter(paintRow));
       normalise(paintRow);
     } else {
       subtract(inside, outline, paintRow);
