@@ -8,6 +8,8 @@
 #include "core/handle_table.h"
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
+#include "gpi/colour.h"
+#include "win/sysvalues.h"
 #include "win/thread_link.h"
 #include "win/window.h"
 
@@ -272,6 +274,9 @@ HAB WinInitialize(ULONG /*flOptions*/) {
   if (link.hab) {
     return link.hab;
   }
+  // Presentation spaces resolve SYSCLR_ colours through the window manager's table, so that
+  // WinSetSysColors reaches what is drawn.
+  gpi::setSystemColourSource(&win::sysColorRgb);
   auto block = std::make_shared<win::AnchorBlock>();
   block->tid = core::currentTid();
   link.hab = win::anchorBlocks().add(block);
