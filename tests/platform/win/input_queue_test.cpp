@@ -274,15 +274,17 @@ TEST_F(InputQueueTest, KeyStateFollowsTakenEventsAndPhysicalStateFollowsInjectio
   EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
 }
 
+int g_charsSeen = 0;
+
 BOOL swallowFirstChar(HAB, PQMSG pqmsg, ULONG) {
-  static int chars = 0;
-  return pqmsg->msg == WM_CHAR && chars++ == 0 ? TRUE : FALSE;
+  return pqmsg->msg == WM_CHAR && g_charsSeen++ == 0 ? TRUE : FALSE;
 }
 
 TEST_F(InputQueueTest, InputSwallowedByAHookCountsAsHandled) {
   WinSetFocus(HWND_DESKTOP, top);
   pumpUntilIdle();
   clearRecorded();
+  g_charsSeen = 0;
   ASSERT_TRUE(WinSetHook(hab, HMQ_CURRENT, HK_INPUT, reinterpret_cast<PFN>(&swallowFirstChar), 0));
   static constexpr MsgEntry kRest[] = {{WM_CHAR, kPosted | kMp2, 0, MAKEULONG('y', 0), "top"}};
   win::injectKey(0, 'x', 0x2D, true);
