@@ -35,6 +35,15 @@ MRESULT focusOnClickProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return r;
 }
 
+// Records, then captures the mouse on a button 1 press, as a control does that tracks a drag.
+MRESULT captureOnPressProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  const MRESULT r = recordingProc(hwnd, msg, mp1, mp2);
+  if (msg == WM_BUTTON1DOWN) {
+    WinSetCapture(HWND_DESKTOP, hwnd);
+  }
+  return r;
+}
+
 // What a key-state probe saw while handling each WM_CHAR.
 struct KeySight {
   USHORT character = 0;
@@ -64,6 +73,7 @@ class InputQueueTest : public GeomTest {
     ASSERT_TRUE(WinRegisterClass(hab, "TabMover", tabMoverProc, 0, kFrameData));
     ASSERT_TRUE(WinRegisterClass(hab, "FocusOnClick", focusOnClickProc, 0, kFrameData));
     ASSERT_TRUE(WinRegisterClass(hab, "KeyStateProbe", keyStateProbeProc, 0, kFrameData));
+    ASSERT_TRUE(WinRegisterClass(hab, "CaptureOnPress", captureOnPressProc, 0, kFrameData));
     // Only the input messages and what they lead to are looked at.
     for (ULONG msg : {WM_ADJUSTWINDOWPOS, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE, WM_SHOW, WM_PAINT,
                       WM_HITTEST, WM_CONTROLPOINTER, WM_FOCUSCHANGE, WM_SETSELECTION, WM_ACTIVATE}) {
@@ -136,6 +146,50 @@ TEST_F(InputQueueTest, TextTypedAfterAClickLandsInTheWindowTheClickFocused) {
   EXPECT_SEQUENCE(kClickThenType, "click on an inactive window's field, then typing");
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), top);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), field);
+}
+
+TEST_F(InputQueueTest, CaptureTakenWhileHandlingAPressGetsTheMovesAfterIt) {
+  WinSetFocus(HWND_DESKTOP, top);
+  const HWND knob = make("knob", top, 10, 10, 10, 10, WS_VISIBLE, "CaptureOnPress");
+  pumpUntilIdle();
+  clearRecorded();
+  // The drag leaves every window; the moves still reach the knob, in its coordinates.
+  static constexpr MsgEntry kDrag[] = {
+      {WM_BUTTON1DOWN, kPosted | kMp1, MAKEULONG(5, 5), 0, "knob"},
+      {WM_MOUSEMOVE, kPosted | kMp1, MAKEULONG(static_cast<USHORT>(-110), static_cast<USHORT>(-110)), 0,
+       "knob"},
+      {WM_BUTTON1UP, kPosted | kMp1, MAKEULONG(static_cast<USHORT>(-110), static_cast<USHORT>(-110)), 0,
+       "knob"},
+  };
+  win::injectMouseButton(1, true, 115, 115);
+  win::injectMouseMove(0, 0);
+  win::injectMouseButton(1, false, 0, 0);
+  pumpUntilIdle();
+  EXPECT_SEQUENCE(kDrag, "press on a knob that captures, then a drag off every window");
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), knob);
+}
+
+TEST_F(InputQueueTest, InputForAWindowDestroyedBeforeItIsTakenIsDropped) {
+  const HWND victim = make("victim", top, 0, 0, 20, 20);
+  WinSetFocus(HWND_DESKTOP, victim);
+  pumpUntilIdle();
+  clearRecorded();
+  win::injectKey(0, 'a', 0x1E, true);
+  win::injectKey(0, 'b', 0x30, true);
+  // Peeking without removing routes the head and shows it, but leaves it waiting.
+  QMSG qmsg{};
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(qmsg.hwnd, victim);
+  EXPECT_EQ(qmsg.msg, static_cast<ULONG>(WM_CHAR));
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(SHORT1FROMMP(qmsg.mp2), 'a') << "the same message, not the next one";
+  WinDestroyWindow(victim);
+  WinSetFocus(HWND_DESKTOP, top);
+  clearRecorded();
+  static constexpr MsgEntry kAfter[] = {{WM_CHAR, kPosted | kMp2, 0, MAKEULONG('b', 0), "top"}};
+  pumpUntilIdle();
+  EXPECT_SEQUENCE(kAfter, "'a' for a destroyed window, then 'b'");
+  EXPECT_TRUE(win::waitIdle(0));
 }
 
 // A top-level window of a thread of its own that runs its message loop until WM_QUIT.
