@@ -201,14 +201,25 @@ void sleepUntilWork(MessageQueue& queue, const Filter& filter, std::uint64_t see
 }
 
 // The heart of WinGetMsg, WinPeekMsg and WinWaitMsg: sent messages are delivered first, then a
-// posted message is taken in order, then WM_PAINT is made for a window that needs painting, then
-// WM_TIMER for a due timer. With wait the thread sleeps until something arrives.
+// posted message is taken in order, then input from the system input queue, then WM_PAINT is
+// made for a window that needs painting, then WM_TIMER for a due timer. With wait the thread
+// sleeps until something arrives.
 bool fetch(MessageQueue& queue, HAB hab, const Filter& filter, bool remove, bool wait, QMSG& out) {
+  // Coming back for a message is what ends the handling of the input this thread took last, so
+  // that the next event is routed with the focus and capture that handling left.
+  finishTakenInput(queue);
+  const auto accepts = [&filter](HWND hwnd, ULONG msg) { return filter.accepts(hwnd, msg); };
   for (;;) {
     std::uint64_t seen = 0;
     if (takeQueued(queue, filter, remove, out, seen)) {
       if (remove && callInputHooks(hab, out, PM_REMOVE)) {
         continue;  // a hook swallowed it
+      }
+      return true;
+    }
+    if (takeInput(queue, accepts, remove, out)) {
+      if (remove && callInputHooks(hab, out, PM_REMOVE)) {
+        continue;  // a hook swallowed it, which handles it
       }
       return true;
     }

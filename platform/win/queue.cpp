@@ -45,6 +45,7 @@ void retireQueue(const std::shared_ptr<MessageQueue>& queue) {
   for (const auto& sent : waiting) {
     replySent(*sent, nullptr);
   }
+  noteInputQueueEnded(*queue);
   queues().remove(queue->hmq);
 }
 
@@ -106,6 +107,9 @@ void noteQueueWaiting() {
 }
 
 bool allQueuesIdle() {
+  if (!systemInputIdle()) {
+    return false;
+  }
   const std::shared_ptr<MessageQueue> own = currentQueue();
   for (const auto& queue : allQueues()) {
     if (!queueIdle(*queue, queue == own)) {
