@@ -103,7 +103,11 @@ LONG GpiFillPath(HPS hps, LONG lPath, LONG lOptions) {
   return GPI_OK;
 }
 
-LONG GpiStrokePath(HPS hps, LONG lPath, ULONG /*flOptions*/) {
+namespace {
+
+// Draws the outline of the defined path and frees it. Lines are one pel wide here, so stroking a
+// path and outlining it draw the same pels.
+LONG strokeDefinedPath(HPS hps, LONG lPath) {
   PsAccess ps(hps);
   if (!ps) {
     return GPI_ERROR;
@@ -112,20 +116,16 @@ LONG GpiStrokePath(HPS hps, LONG lPath, ULONG /*flOptions*/) {
   if (!takeDefinedPath(*ps, lPath, figures)) {
     return GPI_ERROR;
   }
-  // Lines are one pel wide here, so the stroked path is its outline.
   strokeFigures(*ps, figures);
   return GPI_OK;
 }
 
+}  // namespace
+
+LONG GpiStrokePath(HPS hps, LONG lPath, ULONG /*flOptions*/) {
+  return strokeDefinedPath(hps, lPath);
+}
+
 LONG GpiOutlinePath(HPS hps, LONG lPath, LONG /*lOptions*/) {
-  PsAccess ps(hps);
-  if (!ps) {
-    return GPI_ERROR;
-  }
-  std::vector<pm::gpi::Figure> figures;
-  if (!takeDefinedPath(*ps, lPath, figures)) {
-    return GPI_ERROR;
-  }
-  strokeFigures(*ps, figures);
-  return GPI_OK;
+  return strokeDefinedPath(hps, lPath);
 }

@@ -410,17 +410,33 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return win::postToQueue(*queue, qmsg) ? TRUE : FALSE;
 }
 
-BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) {
-  std::shared_ptr<win::MessageQueue> queue = win::queueOrFail();
+namespace {
+
+// What WinGetMsg and WinPeekMsg check before they fetch: the caller's queue, the message record
+// and the filter; null (with the last error set) when any of them is unusable.
+std::shared_ptr<pm::win::MessageQueue> queueForFetch(PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
+                                                     ULONG msgFilterLast, pm::win::Filter& filter) {
+  std::shared_ptr<pm::win::MessageQueue> queue = pm::win::queueOrFail();
   if (!queue) {
-    return FALSE;
+    return nullptr;
   }
   if (!pqmsg) {
-    core::setError(PMERR_INVALID_PARAMETERS);
-    return FALSE;
+    pm::core::setError(PMERR_INVALID_PARAMETERS);
+    return nullptr;
   }
+  if (!pm::win::makeFilter(hwndFilter, msgFilterFirst, msgFilterLast, filter)) {
+    return nullptr;
+  }
+  return queue;
+}
+
+}  // namespace
+
+BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) {
   win::Filter filter;
-  if (!win::makeFilter(hwndFilter, msgFilterFirst, msgFilterLast, filter)) {
+  const std::shared_ptr<win::MessageQueue> queue =
+      queueForFetch(pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, filter);
+  if (!queue) {
     return FALSE;
   }
   win::fetch(*queue, hab, filter, true, true, *pqmsg);
@@ -428,16 +444,10 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULON
 }
 
 BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast, ULONG fl) {
-  std::shared_ptr<win::MessageQueue> queue = win::queueOrFail();
-  if (!queue) {
-    return FALSE;
-  }
-  if (!pqmsg) {
-    core::setError(PMERR_INVALID_PARAMETERS);
-    return FALSE;
-  }
   win::Filter filter;
-  if (!win::makeFilter(hwndFilter, msgFilterFirst, msgFilterLast, filter)) {
+  const std::shared_ptr<win::MessageQueue> queue =
+      queueForFetch(pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, filter);
+  if (!queue) {
     return FALSE;
   }
   return win::fetch(*queue, hab, filter, (fl & PM_REMOVE) != 0, false, *pqmsg) ? TRUE : FALSE;
