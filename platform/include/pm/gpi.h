@@ -255,6 +255,21 @@ constexpr LONG CAPS_RASTER_BITBLT_SCALING = 4;
 constexpr LONG CAPS_RASTER_SET_PEL = 16;
 constexpr LONG CAPS_RASTER_FONTS = 32;
 constexpr LONG CAPS_RASTER_FLOOD_FILL = 64;
+// CAPS_FOREGROUND_MIX_SUPPORT and CAPS_BACKGROUND_MIX_SUPPORT: the mixes the device honours.
+constexpr LONG CAPS_FM_OR = 1;
+constexpr LONG CAPS_FM_OVERPAINT = 2;
+constexpr LONG CAPS_FM_XOR = 8;
+constexpr LONG CAPS_FM_LEAVEALONE = 16;
+constexpr LONG CAPS_FM_AND = 32;
+constexpr LONG CAPS_FM_GENERAL_BOOLEAN = 64;
+constexpr LONG CAPS_BM_OR = 1;
+constexpr LONG CAPS_BM_OVERPAINT = 2;
+constexpr LONG CAPS_BM_XOR = 8;
+constexpr LONG CAPS_BM_LEAVEALONE = 16;
+constexpr LONG CAPS_BM_AND = 32;
+constexpr LONG CAPS_BM_GENERAL_BOOLEAN = 64;
+constexpr LONG CAPS_BM_SRCTRANSPARENT = 128;
+constexpr LONG CAPS_BM_DESTTRANSPARENT = 256;
 
 // Opens a device context; OD_MEMORY gives a memory context compatible with the screen.
 HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData, HDC hdcComp);
