@@ -458,7 +458,9 @@ constexpr ULONG BBO_NO_COLOR_INFO = 8;
 // Copies pels from the source space (or none, for the raster operations that use no source)
 // to the target, combining them by the raster operation. aptlPoints: target lower left and
 // upper right (the upper right excluded), source lower left and, with lCount 4, the source
-// upper right (excluded) to stretch or shrink. GPI_OK, or GPI_ERROR.
+// upper right (excluded) to stretch or shrink. The target's background mix BM_SRCTRANSPARENT
+// leaves out source pels of the target's background colour; BM_DESTTRANSPARENT writes only
+// target pels of that colour. GPI_OK, or GPI_ERROR.
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop, ULONG flOptions);
 
 constexpr ULONG DBM_NORMAL = 0x0000;
