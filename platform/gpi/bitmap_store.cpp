@@ -7,6 +7,7 @@
 
 #include "core/handle_table.h"
 #include "core/thread_state.h"
+#include "gpi/presentation_space.h"
 #include "pm/pmerr.h"
 
 namespace pm::gpi {
@@ -429,10 +430,13 @@ using pm::gpi::Bitmap;
 using pm::gpi::BitmapFormat;
 using namespace pm::gpi;  // the helpers above
 
-// FIXME: the presentation space of GpiCreateBitmap is not checked until the presentation spaces
-// offer a validity test; any value is accepted.
-HBITMAP GpiCreateBitmap(HPS /*hps*/, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions,
-                        const BYTE* pbInitData, const BITMAPINFO2* pbmiInfoTable) {
+// The presentation space only has to be a valid one (window or memory): every device here is
+// compatible with the screen, so the bitmap's format does not depend on it.
+HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions, const BYTE* pbInitData,
+                        const BITMAPINFO2* pbmiInfoTable) {
+  if (!pm::gpi::spaceOf(hps)) {
+    return 0;  // PMERR_INVALID_HPS
+  }
   if (!pbmpNew) {
     setError(PMERR_INV_INFO_TABLE);
     return 0;
@@ -538,6 +542,9 @@ namespace {
 
 // The bitmap of a presentation space and the format of an information table for the bits calls.
 std::shared_ptr<Bitmap> bitsTarget(HPS hps, const BITMAPINFO2* info, LONG start, LONG scans) {
+  if (!pm::gpi::spaceOf(hps)) {
+    return nullptr;  // PMERR_INVALID_HPS
+  }
   const HBITMAP hbm = pm::gpi::selectedBitmap(hps);
   auto bitmap = pm::gpi::findBitmap(hbm);
   if (!bitmap) {

@@ -98,6 +98,10 @@ struct BlitJob {
   unsigned rop = ROP_SRCCOPY;
   ULONG shrink = BBO_OR;
   bool halftone = false;  // only pels of a checkerboard of the page
+  // GpiBitBlt's transparent background mixes: BM_SRCTRANSPARENT leaves the target where the
+  // source is the background colour, BM_DESTTRANSPARENT writes only where the target is.
+  LONG transparency = BM_OVERPAINT;
+  std::uint32_t background = 0;
 };
 
 // The source pel for a target pel, combining shrunk rows and columns by BBO_OR or BBO_AND.
@@ -146,6 +150,9 @@ void runBlit(PresentationSpace& target, const BlitJob& job) {
       if (job.halftone && ((x + y) & 1) != 0) {
         return;
       }
+      if (job.transparency == BM_DESTTRANSPARENT && (pel & 0xFFFFFFU) != job.background) {
+        return;
+      }
       std::uint32_t src = 0;
       if (job.source != nullptr) {
         const auto p = sampleSource(job, x, y);
@@ -153,6 +160,9 @@ void runBlit(PresentationSpace& target, const BlitJob& job) {
           return;
         }
         src = *p;
+        if (job.transparency == BM_SRCTRANSPARENT && (src & 0xFFFFFFU) == job.background) {
+          return;
+        }
       }
       const bool patternOn = pattern.foregroundAt(x + canvas.origin().x, y + canvas.origin().y);
       pel = applyRop(patternOn ? pattern.fore : pattern.back, src, pel & 0xFFFFFFU, job.rop);
@@ -292,6 +302,11 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LO
   PsAccess target(hpsTarget);
   if (!target) {
     return GPI_ERROR;
+  }
+  // The target's background mix chooses a transparent blit (only GpiBitBlt honours these two).
+  if (target->attrs.backMix == BM_SRCTRANSPARENT || target->attrs.backMix == BM_DESTTRANSPARENT) {
+    job.transparency = target->attrs.backMix;
+    job.background = pm::gpi::backgroundPel(*target) & 0xFFFFFFU;
   }
   if (job.target.xLeft < job.target.xRight && job.target.yBottom < job.target.yTop) {
     pm::gpi::runBlit(*target, job);

@@ -108,8 +108,14 @@ LONG capability(LONG item) {
     case CAPS_COLOR_BITCOUNT: return 24;
     case CAPS_COLOR_TABLE_SUPPORT: return CAPS_COLTABL_RGB_8 | CAPS_COLTABL_TRUE_MIX;
     case CAPS_MOUSE_BUTTONS: return 3;
+    // Every foreground mix is drawn; of the background mixes, the ones GpiSetBackMix takes
+    // (the transparent two for blits).
     case CAPS_FOREGROUND_MIX_SUPPORT:
-    case CAPS_BACKGROUND_MIX_SUPPORT: return 0x7;
+      return CAPS_FM_OR | CAPS_FM_OVERPAINT | CAPS_FM_XOR | CAPS_FM_LEAVEALONE | CAPS_FM_AND |
+             CAPS_FM_GENERAL_BOOLEAN;
+    case CAPS_BACKGROUND_MIX_SUPPORT:
+      return CAPS_BM_OR | CAPS_BM_OVERPAINT | CAPS_BM_XOR | CAPS_BM_LEAVEALONE | CAPS_BM_SRCTRANSPARENT |
+             CAPS_BM_DESTTRANSPARENT;
     case CAPS_BITMAP_FORMATS: return 4;  // 1, 4, 8 and 24 bits per pel
     case CAPS_RASTER_CAPS:
       return CAPS_RASTER_BITBLT | CAPS_RASTER_BITBLT_SCALING | CAPS_RASTER_SET_PEL | CAPS_RASTER_FONTS;

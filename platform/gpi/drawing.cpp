@@ -19,6 +19,11 @@ std::uint32_t backgroundPel(const PresentationSpace& ps) {
   return resolveColour(ps.attrs.colours, ps.attrs.backColour, true).value_or(0xFFFFFF);
 }
 
+LONG primitiveBackMix(const PresentationSpace& ps) {
+  const LONG mix = ps.attrs.backMix;
+  return mix == BM_SRCTRANSPARENT || mix == BM_DESTTRANSPARENT ? BM_LEAVEALONE : mix;
+}
+
 LinePaint linePaint(const PresentationSpace& ps) {
   return LinePaint{foregroundPel(ps), ps.attrs.mix, ps.attrs.lineType};
 }
@@ -28,7 +33,7 @@ AreaPaint areaPaint(const PresentationSpace& ps) {
   paint.fore = foregroundPel(ps);
   paint.back = backgroundPel(ps);
   paint.mix = ps.attrs.mix;
-  paint.backMix = ps.attrs.backMix;
+  paint.backMix = primitiveBackMix(ps);
   paint.pattern = patternMask(ps.attrs.pattern);
   const POINTL origin = ps.kind == SpaceKind::Window ? ps.target.origin : POINTL{0, 0};
   paint.phase = POINTL{origin.x + ps.attrs.patternRef.x, origin.y + ps.attrs.patternRef.y};

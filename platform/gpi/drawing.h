@@ -15,6 +15,10 @@ namespace pm::gpi {
 std::uint32_t foregroundPel(const PresentationSpace& ps);
 std::uint32_t backgroundPel(const PresentationSpace& ps);
 
+// The background mix that lines, areas and text use: the transparent mixes are for blits, and
+// leave the background of other primitives alone.
+LONG primitiveBackMix(const PresentationSpace& ps);
+
 LinePaint linePaint(const PresentationSpace& ps);
 AreaPaint areaPaint(const PresentationSpace& ps);
 

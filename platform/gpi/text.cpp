@@ -77,7 +77,7 @@ LONG drawRun(PresentationSpace& ps, POINTL pen, std::string_view text, const Tex
 }
 
 TextPaint spaceTextPaint(const PresentationSpace& ps) {
-  return TextPaint{foregroundPel(ps), backgroundPel(ps), ps.attrs.mix, ps.attrs.backMix, false};
+  return TextPaint{foregroundPel(ps), backgroundPel(ps), ps.attrs.mix, primitiveBackMix(ps), false};
 }
 
 bool badText(LONG count, PCSZ text) {

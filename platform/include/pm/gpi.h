@@ -255,6 +255,21 @@ constexpr LONG CAPS_RASTER_BITBLT_SCALING = 4;
 constexpr LONG CAPS_RASTER_SET_PEL = 16;
 constexpr LONG CAPS_RASTER_FONTS = 32;
 constexpr LONG CAPS_RASTER_FLOOD_FILL = 64;
+// CAPS_FOREGROUND_MIX_SUPPORT and CAPS_BACKGROUND_MIX_SUPPORT: the mixes the device honours.
+constexpr LONG CAPS_FM_OR = 1;
+constexpr LONG CAPS_FM_OVERPAINT = 2;
+constexpr LONG CAPS_FM_XOR = 8;
+constexpr LONG CAPS_FM_LEAVEALONE = 16;
+constexpr LONG CAPS_FM_AND = 32;
+constexpr LONG CAPS_FM_GENERAL_BOOLEAN = 64;
+constexpr LONG CAPS_BM_OR = 1;
+constexpr LONG CAPS_BM_OVERPAINT = 2;
+constexpr LONG CAPS_BM_XOR = 8;
+constexpr LONG CAPS_BM_LEAVEALONE = 16;
+constexpr LONG CAPS_BM_AND = 32;
+constexpr LONG CAPS_BM_GENERAL_BOOLEAN = 64;
+constexpr LONG CAPS_BM_SRCTRANSPARENT = 128;
+constexpr LONG CAPS_BM_DESTTRANSPARENT = 256;
 
 // Opens a device context; OD_MEMORY gives a memory context compatible with the screen.
 HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PDEVOPENDATA pdopData, HDC hdcComp);
@@ -443,7 +458,9 @@ constexpr ULONG BBO_NO_COLOR_INFO = 8;
 // Copies pels from the source space (or none, for the raster operations that use no source)
 // to the target, combining them by the raster operation. aptlPoints: target lower left and
 // upper right (the upper right excluded), source lower left and, with lCount 4, the source
-// upper right (excluded) to stretch or shrink. GPI_OK, or GPI_ERROR.
+// upper right (excluded) to stretch or shrink. The target's background mix BM_SRCTRANSPARENT
+// leaves out source pels of the target's background colour; BM_DESTTRANSPARENT writes only
+// target pels of that colour. GPI_OK, or GPI_ERROR.
 LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, PPOINTL aptlPoints, LONG lRop, ULONG flOptions);
 
 constexpr ULONG DBM_NORMAL = 0x0000;

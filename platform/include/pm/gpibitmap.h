@@ -268,7 +268,7 @@ constexpr ULONG SBMP_CHECKBOXES = 48;
 // Makes a bitmap of the size and format of pbmpNew (a BITMAPINFOHEADER or a
 // BITMAPINFOHEADER2, told apart by cbFix). With CBM_INIT its pels come from pbInitData in the
 // format pbmiInfoTable describes (1, 4, 8 or 24 bits per pel, with its colour table); without,
-// it starts black. The presentation space is only checked. 0 on failure.
+// it starts black. The presentation space must be a valid one (PMERR_INVALID_HPS). 0 on failure.
 HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER2* pbmpNew, ULONG flOptions, const BYTE* pbInitData,
                         const BITMAPINFO2* pbmiInfoTable);
 // Deletes a bitmap; fails while it is selected in a presentation space.

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/thread_state.h"
 #include "fonts/metrics.h"
+#include "pm/gpi.h"
 #include "pm/gpifont.h"
+#include "pm/pmerr.h"
 
 namespace pm::fonts {
 namespace {
@@ -169,17 +172,34 @@ TEST(QueryFontsTest, PrivateBitmapStrikesCarryTheirDesignResolution) {
   std::remove(path);
 }
 
-// The two-step walk that font enumeration does: count, then fetch into a buffer of that size.
+// The two-step walk that font enumeration does: count, then fetch into a buffer of that size,
+// on the memory space a program keeps for measuring. A handle that is no space is refused.
 TEST(QueryFontsTest, GpiQueryFontsCountsThenFillsAtTheScreenResolution) {
+  const HDC hdc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
+  SIZEL size{0, 0};
+  const HPS hps = GpiCreatePS(0, hdc, &size, PU_PELS | GPIA_ASSOC);
+  ASSERT_NE(hps, 0U);
   LONG count = 0;
-  const LONG total = GpiQueryFonts(0, QF_PUBLIC | QF_PRIVATE, nullptr, &count, sizeof(FONTMETRICS), nullptr);
+  const LONG total =
+      GpiQueryFonts(hps, QF_PUBLIC | QF_PRIVATE, nullptr, &count, sizeof(FONTMETRICS), nullptr);
   ASSERT_GT(total, 0);
   std::vector<FONTMETRICS> fonts(static_cast<std::size_t>(total));
   count = total;
-  EXPECT_EQ(GpiQueryFonts(0, QF_PUBLIC | QF_PRIVATE, nullptr, &count, sizeof(FONTMETRICS), fonts.data()), 0);
+  EXPECT_EQ(GpiQueryFonts(hps, QF_PUBLIC | QF_PRIVATE, nullptr, &count, sizeof(FONTMETRICS), fonts.data()),
+            0);
   EXPECT_EQ(count, total);
   EXPECT_EQ(fonts[0].sXDeviceRes, 96);
-  EXPECT_EQ(GpiQueryFonts(0, QF_PUBLIC, nullptr, nullptr, sizeof(FONTMETRICS), nullptr), -1);
+  EXPECT_EQ(GpiQueryFonts(hps, QF_PUBLIC, nullptr, nullptr, sizeof(FONTMETRICS), nullptr), -1);
+  EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_INVALID_PARAMETERS);
+
+  GpiDestroyPS(hps);
+  DevCloseDC(hdc);
+  for (const HPS bad : {HPS{0}, HPS{0x1234}, hps}) {
+    count = 0;
+    EXPECT_EQ(GpiQueryFonts(bad, QF_PUBLIC, nullptr, &count, sizeof(FONTMETRICS), nullptr), GPI_ALTERROR)
+        << bad;
+    EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_INVALID_HPS) << bad;
+  }
 }
 
 TEST(QueryFontsTest, FontAttributesBecomeARequest) {

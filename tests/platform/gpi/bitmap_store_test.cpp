@@ -10,13 +10,35 @@
 #include <vector>
 
 #include "core/thread_state.h"
+#include "pixel_image.h"
+#include "pm/gpi.h"
 #include "pm/pmerr.h"
 
 namespace pm::gpi {
 namespace {
 
-constexpr HPS kPs = 0x1234;  // any value: the presentation spaces only key the selections
-constexpr HPS kOtherPs = 0x5678;
+// A memory device context with a presentation space associated with it, as a program makes one
+// to hold a bitmap: the bits calls work on the bitmap selected into such a space.
+class MemorySpace {
+ public:
+  MemorySpace() {
+    m_hdc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
+    SIZEL size{0, 0};
+    m_hps = GpiCreatePS(0, m_hdc, &size, PU_PELS | GPIA_ASSOC);
+    EXPECT_NE(m_hps, 0U);
+  }
+  ~MemorySpace() {
+    GpiDestroyPS(m_hps);
+    DevCloseDC(m_hdc);
+  }
+  MemorySpace(const MemorySpace&) = delete;
+  MemorySpace& operator=(const MemorySpace&) = delete;
+  HPS hps() const { return m_hps; }
+
+ private:
+  HDC m_hdc = 0;
+  HPS m_hps = 0;
+};
 
 // An information table (either form) with its colour table, as the bits calls take it.
 class InfoTable {
@@ -97,11 +119,12 @@ std::vector<Format> formats() {
 
 class BitmapStoreTest : public testing::Test {
  protected:
-  void TearDown() override {
-    selectBitmap(kPs, 0);
-    selectBitmap(kOtherPs, 0);
-    core::takeError();
-  }
+  void TearDown() override { core::takeError(); }
+
+  MemorySpace m_space;
+  MemorySpace m_other;
+  const HPS kPs = m_space.hps();
+  const HPS kOtherPs = m_other.hps();
 };
 
 TEST_F(BitmapStoreTest, CreatesEveryFormatInBothHeaderFormsAndGivesTheBitsBack) {
@@ -117,7 +140,7 @@ TEST_F(BitmapStoreTest, CreatesEveryFormatInBothHeaderFormsAndGivesTheBitsBack) 
         EXPECT_EQ(lock.surface().at(0, 0), f.bottomLeft);
         EXPECT_EQ(lock.surface().at(2, 1), f.topRight);
       }
-      ASSERT_EQ(selectBitmap(kPs, hbm), 0U);
+      ASSERT_EQ(GpiSetBitmap(kPs, hbm), 0U);
       InfoTable out(cbFix, 0, 0, f.bitCount);
       std::vector<std::uint8_t> bits(f.bits.size() + 4, 0xEE);
       EXPECT_EQ(GpiQueryBitmapBits(kPs, 0, 2, bits.data(), out.info()), 2);
@@ -128,7 +151,7 @@ TEST_F(BitmapStoreTest, CreatesEveryFormatInBothHeaderFormsAndGivesTheBitsBack) 
       for (std::size_t i = 0; i < f.palette.size(); ++i) {
         EXPECT_EQ(out.colour(i), f.palette[i]) << "entry " << i;
       }
-      EXPECT_EQ(selectBitmap(kPs, 0), hbm);
+      EXPECT_EQ(GpiSetBitmap(kPs, 0), hbm);
       EXPECT_EQ(GpiDeleteBitmap(hbm), TRUE);
     }
   }
@@ -138,7 +161,7 @@ TEST_F(BitmapStoreTest, ConvertsBitsBetweenFormats) {
   const Format eight = formats()[2];
   InfoTable table(64, 3, 2, 8, eight.palette);
   const HBITMAP hbm = GpiCreateBitmap(kPs, table.header(), CBM_INIT, eight.bits.data(), table.info());
-  ASSERT_EQ(selectBitmap(kPs, hbm), 0U);
+  ASSERT_EQ(GpiSetBitmap(kPs, hbm), 0U);
   // As 24 bits: the colours.
   InfoTable rgb(16, 3, 2, 24);
   std::vector<std::uint8_t> bits(24, 0);
@@ -165,7 +188,7 @@ TEST_F(BitmapStoreTest, SetsOnlyTheRowsAskedForAndClipsAtTheTop) {
   InfoTable table(12, 4, 3, 24);
   const HBITMAP hbm = GpiCreateBitmap(kPs, table.header(), 0, nullptr, nullptr);
   ASSERT_NE(hbm, 0U);
-  selectBitmap(kPs, hbm);
+  GpiSetBitmap(kPs, hbm);
   const std::vector<std::uint8_t> rows(std::size_t{2} * 12, 0xFF);
   EXPECT_EQ(GpiSetBitmapBits(kPs, 2, 2, rows.data(), table.info()), 1);  // only row 2 exists
   auto bitmap = findBitmap(hbm);
@@ -177,11 +200,12 @@ TEST_F(BitmapStoreTest, SetsOnlyTheRowsAskedForAndClipsAtTheTop) {
 TEST_F(BitmapStoreTest, DeleteRefusesASelectedBitmapAndStaleHandlesFail) {
   InfoTable table(12, 2, 2, 1);
   const HBITMAP hbm = GpiCreateBitmap(kPs, table.header(), 0, nullptr, nullptr);
-  ASSERT_EQ(selectBitmap(kPs, hbm), 0U);
-  EXPECT_EQ(selectBitmap(kOtherPs, hbm), kBitmapError);  // one presentation space at a time
+  ASSERT_EQ(GpiSetBitmap(kPs, hbm), 0U);
+  EXPECT_EQ(GpiSetBitmap(kOtherPs, hbm), HBM_ERROR);  // one presentation space at a time
+  EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_BITMAP_IN_USE);
   EXPECT_EQ(GpiDeleteBitmap(hbm), FALSE);
   EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_BITMAP_IS_SELECTED);
-  forgetPresentationSpace(kPs);
+  EXPECT_EQ(GpiSetBitmap(kPs, 0), hbm);
   EXPECT_EQ(selectedBitmap(kPs), 0U);
   EXPECT_EQ(GpiDeleteBitmap(hbm), TRUE);
   EXPECT_EQ(GpiDeleteBitmap(hbm), FALSE);
@@ -189,7 +213,7 @@ TEST_F(BitmapStoreTest, DeleteRefusesASelectedBitmapAndStaleHandlesFail) {
   BITMAPINFOHEADER header{};
   EXPECT_EQ(GpiQueryBitmapParameters(hbm, &header), FALSE);
   EXPECT_EQ(GpiQueryBitmapParameters(0x12345678, &header), FALSE);
-  EXPECT_EQ(selectBitmap(kPs, hbm), kBitmapError);
+  EXPECT_EQ(GpiSetBitmap(kPs, hbm), HBM_ERROR);
   std::vector<std::uint8_t> bits(16);
   EXPECT_EQ(GpiQueryBitmapBits(kPs, 0, 1, bits.data(), table.info()), -1);
   EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_BITMAP_NOT_SELECTED);
@@ -238,6 +262,33 @@ TEST_F(BitmapStoreTest, RefusesUnusableHeaders) {
   EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_INV_BITMAP_DIMENSION);
 }
 
+// PM refuses a handle that is no presentation space: made up, 0, or one already destroyed. A
+// window's space is a valid one for creating bitmaps, but has none selected for the bits calls.
+TEST_F(BitmapStoreTest, RefusesHandlesThatAreNoPresentationSpace) {
+  InfoTable table(12, 2, 2, 24);
+  HPS destroyed = 0;
+  {
+    MemorySpace gone;
+    destroyed = gone.hps();
+  }
+  std::vector<std::uint8_t> bits(16);
+  for (const HPS bad : {HPS{0}, HPS{0x1234}, destroyed}) {
+    SCOPED_TRACE(testing::Message() << "hps " << bad);
+    EXPECT_EQ(GpiCreateBitmap(bad, table.header(), 0, nullptr, nullptr), 0U);
+    EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_INVALID_HPS);
+    EXPECT_EQ(GpiQueryBitmapBits(bad, 0, 1, bits.data(), table.info()), GPI_ALTERROR);
+    EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_INVALID_HPS);
+    EXPECT_EQ(GpiSetBitmapBits(bad, 0, 1, bits.data(), table.info()), GPI_ALTERROR);
+    EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_INVALID_HPS);
+  }
+  test::PixelCanvas window(2, 2);
+  const HBITMAP hbm = GpiCreateBitmap(window.hps(), table.header(), 0, nullptr, nullptr);
+  EXPECT_NE(hbm, 0U);
+  EXPECT_EQ(GpiQueryBitmapBits(window.hps(), 0, 1, bits.data(), table.info()), GPI_ALTERROR);
+  EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_BITMAP_NOT_SELECTED);
+  EXPECT_EQ(GpiDeleteBitmap(hbm), TRUE);
+}
+
 // The copy that image code makes: header queried in the long form, bits read with a 16-byte
 // table that gives only planes and bits per pel, then a new bitmap from both.
 TEST_F(BitmapStoreTest, CopiesThroughTheHeaderAndBitsQueries) {
@@ -253,13 +304,13 @@ TEST_F(BitmapStoreTest, CopiesThroughTheHeaderAndBitsQueries) {
   info->cPlanes = header.cPlanes;
   info->cBitCount = header.cBitCount;
   std::vector<std::uint8_t> bits(8, 0);
-  ASSERT_EQ(selectBitmap(kPs, hbm), 0U);
+  ASSERT_EQ(GpiSetBitmap(kPs, hbm), 0U);
   ASSERT_EQ(GpiQueryBitmapBits(kPs, 0, 2, bits.data(), info), 2);
   const HBITMAP copy = GpiCreateBitmap(kPs, &header, CBM_INIT, bits.data(), info);
   ASSERT_NE(copy, 0U);
   EXPECT_EQ(findBitmap(copy)->palette(), findBitmap(hbm)->palette());
   EXPECT_EQ(findBitmap(copy)->colourIndices(), findBitmap(hbm)->colourIndices());
-  selectBitmap(kPs, 0);
+  GpiSetBitmap(kPs, 0);
   GpiDeleteBitmap(hbm);
   GpiDeleteBitmap(copy);
 }
@@ -288,17 +339,19 @@ TEST_F(BitmapStoreTest, DrawnPelsGetTheirIndicesBack) {
 // the others do the same.
 TEST_F(BitmapStoreTest, BitmapsAreSafeAcrossThreads) {
   std::vector<std::thread> threads;
-  for (HPS ps = 1; ps <= 4; ++ps) {
-    threads.emplace_back([ps] {
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([] {
       const Format f = formats()[3];
       InfoTable table(12, 3, 2, 24);
+      MemorySpace space;
+      const HPS ps = space.hps();
       for (int i = 0; i < 100; ++i) {
         const HBITMAP hbm = GpiCreateBitmap(ps, table.header(), CBM_INIT, f.bits.data(), table.info());
-        ASSERT_NE(selectBitmap(0x100 + ps, hbm), kBitmapError);
+        ASSERT_NE(GpiSetBitmap(ps, hbm), HBM_ERROR);
         std::vector<std::uint8_t> bits(24);
-        EXPECT_EQ(GpiQueryBitmapBits(0x100 + ps, 0, 2, bits.data(), table.info()), 2);
+        EXPECT_EQ(GpiQueryBitmapBits(ps, 0, 2, bits.data(), table.info()), 2);
         EXPECT_EQ(bits, f.bits);
-        selectBitmap(0x100 + ps, 0);
+        GpiSetBitmap(ps, 0);
         findBitmap(hbm)->noteDrawn();
         EXPECT_EQ(GpiDeleteBitmap(hbm), TRUE);
       }

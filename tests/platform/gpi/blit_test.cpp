@@ -99,7 +99,7 @@ TEST(BitBltTest, RasterOperations) {
     const char* row;  // the top row of the result (the source's upper row: red red blue blue)
   };
   const Case cases[] = {
-      {ROP_SRCCOPY, "rrbb"},   {ROP_SRCAND, "..##"},  // red & green = 0, blue & green = 0
+      {ROP_SRCCOPY, "rrbb"},   {ROP_SRCAND, "####"},  // red & green = 0, blue & green = 0
       {ROP_SRCPAINT, "yycc"},  {ROP_SRCINVERT, "yycc"}, {ROP_NOTSRCCOPY, "ccyy"}, {ROP_PATCOPY, "dddd"},
       {ROP_DSTINVERT, "pppp"}, {ROP_ZERO, "####"},      {ROP_ONE, "...."},
   };
@@ -111,11 +111,7 @@ TEST(BitBltTest, RasterOperations) {
     const pm::core::Surface pels = canvas.pels();
     std::string text = pm::test::surfaceText(pels, pm::test::standardPalette());
     text = text.substr(text.find('"') + 1, 4);
-    if (c.rop == ROP_SRCAND) {
-      EXPECT_EQ(text, "####") << "ROP_SRCAND";
-    } else {
-      EXPECT_EQ(text, c.row) << "rop " << c.rop;
-    }
+    EXPECT_EQ(text, c.row) << "rop " << c.rop;
   }
 }
 
