@@ -1,6 +1,7 @@
 // Message order between threads and around WM_QUIT: sent messages are handled before posted
 // ones, a thread waiting in a send handles only sends, WM_QUIT keeps its place in the posted
-// order, shutdown spares only the queues that cancelled it for good, and hooks run newest first.
+// order, shutdown spares only the queues that cancelled it for good, hooks run newest first,
+// BMSG_POSTQUEUE reaches every queue, and QW_NEXTTOP/QW_PREVTOP follow the desktop's order.
 #include <latch>
 #include <thread>
 
@@ -218,6 +219,47 @@ TEST_F(ConformanceQueueTest, AHookMayReleaseItselfWhileItRuns) {
   EXPECT_FALSE(WinCallMsgFilter(hab, &qmsg, MSGF_DIALOGBOX));
   EXPECT_FALSE(WinCallMsgFilter(hab, &qmsg, MSGF_DIALOGBOX));
   EXPECT_EQ(OneShot::calls, 1);
+}
+
+TEST_F(ConformanceQueueTest, BroadcastToQueuesPostsToEveryQueueForNoWindow) {
+  std::latch ready{1};
+  std::latch posted{1};
+  QMSG got{};
+  bool gotOne = false;
+  std::thread other([&] {
+    const HAB otherHab = WinInitialize(0);
+    const HMQ otherQueue = WinCreateMsgQueue(otherHab, 0);
+    ready.count_down();
+    posted.wait();
+    gotOne = WinPeekMsg(otherHab, &got, 0, 0, 0, PM_REMOVE) != FALSE;
+    WinDestroyMsgQueue(otherQueue);
+    WinTerminate(otherHab);
+  });
+  ready.wait();
+  // WinBroadcastMsg(BMSG_POSTQUEUE): a WM_USER + 7 for no window in each queue of the process.
+  ASSERT_TRUE(WinBroadcastMsg(HWND_DESKTOP, WM_USER + 7, MPFROMLONG(5), MPFROMLONG(6), BMSG_POSTQUEUE));
+  posted.count_down();
+  other.join();
+  ASSERT_TRUE(gotOne);
+  EXPECT_EQ(got.msg, WM_USER + 7);
+  EXPECT_EQ(got.hwnd, 0U);
+  EXPECT_EQ(LONGFROMMP(got.mp1), 5U);
+  QMSG mine{};
+  ASSERT_TRUE(WinPeekMsg(hab, &mine, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(mine.msg, WM_USER + 7);
+  EXPECT_EQ(LONGFROMMP(mine.mp2), 6U);
+  EXPECT_FALSE(WinPeekMsg(hab, &mine, 0, 0, 0, PM_REMOVE)) << "one message per queue";
+}
+
+TEST_F(ConformanceQueueTest, NextAndPreviousTopLevelWindowsFollowTheDesktopsOrder) {
+  const HWND a = make("a", HWND_DESKTOP, 0, 0, 5, 5);
+  const HWND b = make("b", HWND_DESKTOP, 0, 0, 5, 5);
+  const HWND c = make("c", HWND_DESKTOP, 0, 0, 5, 5);  // front to back: c b a
+  const HWND bChild = make("b1", b, 0, 0, 1, 1);
+  EXPECT_EQ(WinQueryWindow(b, QW_NEXTTOP), a);
+  EXPECT_EQ(WinQueryWindow(b, QW_PREVTOP), c);
+  EXPECT_EQ(WinQueryWindow(bChild, QW_NEXTTOP), a) << "a child answers for its top-level window";
+  EXPECT_EQ(WinQueryWindow(bChild, QW_PREVTOP), c);
 }
 
 }  // namespace
