@@ -73,6 +73,23 @@ TEST_F(ConformanceHandlesTest, EveryCallGivenABadHandleFailsWithItsError) {
          return !WinSetSysColors(bad, 0, 1, 0, 2, rgb);
        },
        PMERR_INVALID_HWND, true},
+      {"WinSetSysValue desktop", [](ULONG bad) { return !WinSetSysValue(bad, SV_DBLCLKTIME, 400); },
+       PMERR_INVALID_HWND},
+      {"WinSetActiveWindow desktop", [&](ULONG bad) { return !WinSetActiveWindow(bad, good); },
+       PMERR_INVALID_HWND},
+      {"WinFocusChange desktop", [&](ULONG bad) { return !WinFocusChange(bad, good, 0); },
+       PMERR_INVALID_HWND},
+      {"WinQueryCapture desktop", [](ULONG bad) { return WinQueryCapture(bad) == 0; }, PMERR_INVALID_HWND},
+      {"WinQueryPointerPos desktop",
+       [](ULONG bad) {
+         POINTL p{};
+         return !WinQueryPointerPos(bad, &p);
+       },
+       PMERR_INVALID_HWND},
+      {"WinSetPointerPos desktop", [](ULONG bad) { return !WinSetPointerPos(bad, 1, 1); },
+       PMERR_INVALID_HWND},
+      {"WinGetKeyState desktop", [](ULONG bad) { return WinGetKeyState(bad, VK_SHIFT) == 0; },
+       PMERR_INVALID_HWND},
       {"WinDefWindowProc",
        [](ULONG bad) { return WinDefWindowProc(bad, WM_CLOSE, nullptr, nullptr) == nullptr; },
        PMERR_INVALID_HWND, true},
