@@ -30,7 +30,6 @@ class ConformancePresParamTest : public GeomTest {
 TEST_F(ConformancePresParamTest, AnInheritorOnAnotherThreadHearsOnItsOwnThreadBeforeTheCallReturns) {
   const HWND owner = make("owner", HWND_DESKTOP, 0, 0, 10, 10);
   std::latch ready{1};
-  std::latch done{1};
   HWND owned = 0;
   TID otherTid = 0;
   HMQ otherQueue = 0;
