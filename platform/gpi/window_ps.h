@@ -7,6 +7,7 @@
 #define PM_GPI_WINDOW_PS_H
 
 #include <memory>
+#include <string>
 
 #include "core/region.h"
 #include "core/shared_surface.h"
@@ -18,12 +19,20 @@ struct DrawTarget {
   std::shared_ptr<core::SharedSurface> surface;  // the top-level window's (or desktop's) pels
   POINTL origin{0, 0};  // the window's lower-left corner in surface coordinates (y up)
   core::Region clip;    // the pels the PS may touch, in window coordinates
+  SIZEL size{0, 0};     // the window's size (GpiQueryPS); 0 by 0: the clip's bounds
   HWND hwnd = 0;        // the window, whose presentation parameters choose the font
+  // The window's font presentation parameter (PP_FONTNAMESIZE, "10.System Monospaced" with
+  // optional ".Outline", ".Underscore", ".Strikeout" words); empty for the system default font.
+  std::string fontNameSize;
 };
 
-// A presentation space drawing into the target; 0 when none can be made.
+// A presentation space drawing into the target, with default attributes (as PM's cached micro
+// PS has whenever it is handed out); 0 when none can be made. A target without a surface (the
+// screen's space) draws nothing but answers every query.
 HPS createWindowPS(const DrawTarget& target);
-// Replaces the target of a window PS (the window moved, or its update region changed).
+// Replaces the target of a window PS (the window moved, or its update region changed); the
+// attributes stay, and the font follows a changed fontNameSize unless a logical font is
+// selected.
 bool retargetWindowPS(HPS hps, const DrawTarget& target);
 // Frees a window PS; false for a handle that is not one.
 bool releaseWindowPS(HPS hps);

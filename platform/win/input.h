@@ -2,11 +2,14 @@
 // channel put mouse and keyboard events here, and the window manager routes them to the
 // capture, pointer or focus window in arrival order.
 //
-// Each event is routed when it is injected: a mouse event goes to the capture window, else to
-// the window under the pointer after WM_HITTEST (sent to it, on its thread, while the injecting
-// thread waits); a key goes to the focus window. The message is then posted to the window's
-// queue, so the thread's message loop, its hooks and its modal loops see it as input. Events
-// from one injecting thread keep their order.
+// An injection only queues the event (and moves the pointer and the physical key state); it
+// never waits and may be called from any thread, also one without a message queue. Each event
+// is routed once the one before it was handled, that is once its thread came back to WinGetMsg
+// or WinPeekMsg after dispatching it: a mouse event goes to the capture window, else to the
+// window under the pointer after WM_HITTEST (sent to it, on its thread); a key goes to the focus
+// window. The window's thread takes the message in its message loop after its posted messages,
+// so its hooks and modal loops see it as input. So a key typed after a Tab reaches the window
+// the Tab moved the focus to.
 #ifndef PM_WIN_INPUT_H
 #define PM_WIN_INPUT_H
 
@@ -28,8 +31,10 @@ void injectKey(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down);
 // carrying that character; the others are dropped.
 void injectText(std::string_view utf8);
 
-// Waits until every queue is empty and nothing needs painting, or the time runs out (in
-// milliseconds); true when idle was reached.
+// Waits until the input queue and every message queue are empty and nothing needs painting, or
+// the time runs out (in milliseconds); true when idle was reached. The threads that own windows
+// must be in their message loops for input to move on; the calling thread's own queue counts as
+// idle when nothing is pending for it, since it cannot take input while it waits here.
 bool waitIdle(ULONG timeoutMs);
 
 // WinDefWindowProc's handling of WM_MOUSEMOVE (through defaultWindowMessage, which also answers

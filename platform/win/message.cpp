@@ -201,14 +201,25 @@ void sleepUntilWork(MessageQueue& queue, const Filter& filter, std::uint64_t see
 }
 
 // The heart of WinGetMsg, WinPeekMsg and WinWaitMsg: sent messages are delivered first, then a
-// posted message is taken in order, then WM_PAINT is made for a window that needs painting, then
-// WM_TIMER for a due timer. With wait the thread sleeps until something arrives.
+// posted message is taken in order, then input from the system input queue, then WM_PAINT is
+// made for a window that needs painting, then WM_TIMER for a due timer. With wait the thread
+// sleeps until something arrives.
 bool fetch(MessageQueue& queue, HAB hab, const Filter& filter, bool remove, bool wait, QMSG& out) {
+  // Coming back for a message is what ends the handling of the input this thread took last, so
+  // that the next event is routed with the focus and capture that handling left.
+  finishTakenInput(queue);
+  const auto accepts = [&filter](HWND hwnd, ULONG msg) { return filter.accepts(hwnd, msg); };
   for (;;) {
     std::uint64_t seen = 0;
     if (takeQueued(queue, filter, remove, out, seen)) {
       if (remove && callInputHooks(hab, out, PM_REMOVE)) {
         continue;  // a hook swallowed it
+      }
+      return true;
+    }
+    if (takeInput(queue, accepts, remove, out)) {
+      if (remove && callInputHooks(hab, out, PM_REMOVE)) {
+        continue;  // a hook swallowed it, which handles it
       }
       return true;
     }
@@ -399,17 +410,33 @@ BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return win::postToQueue(*queue, qmsg) ? TRUE : FALSE;
 }
 
-BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) {
-  std::shared_ptr<win::MessageQueue> queue = win::queueOrFail();
+namespace {
+
+// What WinGetMsg and WinPeekMsg check before they fetch: the caller's queue, the message record
+// and the filter; null (with the last error set) when any of them is unusable.
+std::shared_ptr<pm::win::MessageQueue> queueForFetch(PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst,
+                                                     ULONG msgFilterLast, pm::win::Filter& filter) {
+  std::shared_ptr<pm::win::MessageQueue> queue = pm::win::queueOrFail();
   if (!queue) {
-    return FALSE;
+    return nullptr;
   }
   if (!pqmsg) {
-    core::setError(PMERR_INVALID_PARAMETERS);
-    return FALSE;
+    pm::core::setError(PMERR_INVALID_PARAMETERS);
+    return nullptr;
   }
+  if (!pm::win::makeFilter(hwndFilter, msgFilterFirst, msgFilterLast, filter)) {
+    return nullptr;
+  }
+  return queue;
+}
+
+}  // namespace
+
+BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) {
   win::Filter filter;
-  if (!win::makeFilter(hwndFilter, msgFilterFirst, msgFilterLast, filter)) {
+  const std::shared_ptr<win::MessageQueue> queue =
+      queueForFetch(pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, filter);
+  if (!queue) {
     return FALSE;
   }
   win::fetch(*queue, hab, filter, true, true, *pqmsg);
@@ -417,16 +444,10 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULON
 }
 
 BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast, ULONG fl) {
-  std::shared_ptr<win::MessageQueue> queue = win::queueOrFail();
-  if (!queue) {
-    return FALSE;
-  }
-  if (!pqmsg) {
-    core::setError(PMERR_INVALID_PARAMETERS);
-    return FALSE;
-  }
   win::Filter filter;
-  if (!win::makeFilter(hwndFilter, msgFilterFirst, msgFilterLast, filter)) {
+  const std::shared_ptr<win::MessageQueue> queue =
+      queueForFetch(pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, filter);
+  if (!queue) {
     return FALSE;
   }
   return win::fetch(*queue, hab, filter, (fl & PM_REMOVE) != 0, false, *pqmsg) ? TRUE : FALSE;

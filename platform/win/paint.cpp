@@ -18,6 +18,7 @@
 #include "pm/winpos.h"
 #include "win/composition.h"
 #include "win/geometry.h"
+#include "win/presparam.h"
 #include "win/sysvalues.h"
 
 namespace pm::win {
@@ -44,6 +45,8 @@ std::map<HPS, HandedOutPs>& handedOut() {
 gpi::DrawTarget targetFor(Window& w, core::Region clip) {
   gpi::DrawTarget target;
   target.hwnd = w.hwnd;
+  target.size = SIZEL{w.rect.xRight - w.rect.xLeft, w.rect.yTop - w.rect.yBottom};
+  target.fontNameSize = inheritedFontNameSize(w);
   if (Window* top = topLevelOf(w)) {
     target.surface = top->surface;
     const POINTL o = screenOrigin(w);

@@ -58,6 +58,21 @@ void announce(const std::vector<HWND>& windows, ULONG id) {
 
 }  // namespace
 
+std::string inheritedFontNameSize(const Window& w) {
+  const Window* at = &w;
+  for (int hops = 0; at && hops < 4096; ++hops) {
+    auto own = std::find_if(at->presParams.begin(), at->presParams.end(),
+                            [](const PresParam& p) { return p.id == PP_FONTNAMESIZE; });
+    if (own != at->presParams.end()) {
+      // The value is text with its terminator; a value without one is taken whole.
+      const auto* text = reinterpret_cast<const char*>(own->value.data());
+      return std::string(text, strnlen(text, own->value.size()));
+    }
+    at = at->owner != 0 ? findWindow(at->owner) : nullptr;
+  }
+  return {};
+}
+
 std::vector<PresParam> parsePresParams(const BYTE* data, std::size_t available) {
   std::vector<PresParam> out;
   if (data == nullptr || available < sizeof(ULONG)) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "win/window.h"
@@ -20,6 +21,10 @@ std::vector<PresParam> parsePresParams(const BYTE* data, std::size_t available);
 
 // The RGB value of a colour index: a CLR_ index of the default colour table or a SYSCLR_ index.
 std::uint32_t rgbFromColorIndex(LONG index);
+
+// The font a window draws with: its PP_FONTNAMESIZE, or its owner chain's, as a query without
+// QPF_NOINHERIT finds it; empty for the system default font. Called with the lock held.
+std::string inheritedFontNameSize(const Window& w);
 
 }  // namespace pm::win
 

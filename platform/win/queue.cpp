@@ -8,6 +8,8 @@
 #include "core/handle_table.h"
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
+#include "gpi/colour.h"
+#include "win/sysvalues.h"
 #include "win/thread_link.h"
 #include "win/window.h"
 
@@ -43,6 +45,7 @@ void retireQueue(const std::shared_ptr<MessageQueue>& queue) {
   for (const auto& sent : waiting) {
     replySent(*sent, nullptr);
   }
+  noteInputQueueEnded(*queue);
   queues().remove(queue->hmq);
 }
 
@@ -104,6 +107,9 @@ void noteQueueWaiting() {
 }
 
 bool allQueuesIdle() {
+  if (!systemInputIdle()) {
+    return false;
+  }
   const std::shared_ptr<MessageQueue> own = currentQueue();
   for (const auto& queue : allQueues()) {
     if (!queueIdle(*queue, queue == own)) {
@@ -272,6 +278,9 @@ HAB WinInitialize(ULONG /*flOptions*/) {
   if (link.hab) {
     return link.hab;
   }
+  // Presentation spaces resolve SYSCLR_ colours through the window manager's table, so that
+  // WinSetSysColors reaches what is drawn.
+  gpi::setSystemColourSource(&win::sysColorRgb);
   auto block = std::make_shared<win::AnchorBlock>();
   block->tid = core::currentTid();
   link.hab = win::anchorBlocks().add(block);

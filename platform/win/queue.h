@@ -121,9 +121,10 @@ void handleSent(MessageQueue& queue, const std::shared_ptr<SentMessage>& sent);
 // Delivers every message sent to the calling thread's queue that is waiting now.
 void handleAllSent(MessageQueue& queue);
 
-// Idle: every queue's thread sleeps in a message call with nothing posted, sent, due or to
-// paint. The calling thread's own queue counts as idle when it has nothing pending (it cannot be
-// asleep while it asks). Waits until that holds or the time runs out; true when it held.
+// Idle: the system input queue is empty and every queue's thread sleeps in a message call with
+// nothing posted, sent, due or to paint. The calling thread's own queue counts as idle when it has nothing
+// pending (it cannot be asleep while it asks). Waits until that holds or the time runs out; true when it
+// held.
 bool waitAllQueuesIdle(ULONG timeoutMs);
 bool allQueuesIdle();
 // Called by a queue's thread right before it sleeps; wakes idle waiters to look again.
@@ -131,6 +132,23 @@ void noteQueueWaiting();
 
 // The system's shutdown: posts WM_QUIT to every queue that has not cancelled shutdown for good.
 void startShutdown();
+
+// ---- The system input queue (win/input.cpp) ---------------------------------------------------
+
+// The fetch seam of WinGetMsg and WinPeekMsg, after sent and posted messages. Routes the head of
+// the system input queue when the event before it was handled (any thread may route; WM_HITTEST
+// goes to the window's own thread), then takes the routed message when it is for this queue's
+// thread and the filter accepts it. With remove the message counts as taken: the keyboard state
+// moves on, and the next event waits until this thread comes back for its next message.
+bool takeInput(const MessageQueue& queue, const std::function<bool(HWND, ULONG)>& accepts, bool remove,
+               QMSG& out);
+// The queue's thread came back for its next message: the input it took last has been handled.
+void finishTakenInput(const MessageQueue& queue);
+// The queue ended: input taken by its thread is handled, input waiting for it is dropped.
+void noteInputQueueEnded(const MessageQueue& queue);
+// Nothing waits in the system input queue, nothing is being routed, and no routed message waits
+// or is being handled.
+bool systemInputIdle();
 
 // ---- The clock --------------------------------------------------------------------------------
 

@@ -32,8 +32,12 @@ GuiString mapped(const GuiString& s, int (*map)(int)) {
   return GuiStringBuffer::adopt(buffer);
 }
 
-int toUpper(int c) { return std::toupper(c); }
-int toLower(int c) { return std::tolower(c); }
+int toUpper(int c) {
+  return std::toupper(c);
+}
+int toLower(int c) {
+  return std::tolower(c);
+}
 }  // namespace
 
 GuiString GuiStrConcat(const GuiString& a, const GuiString& b) {
@@ -80,49 +84,43 @@ GuiString GuiStrMid(const GuiString& s, LONG start, LONG count) {
   return part(s, from, clampedCount(count, length - from));
 }
 
-GuiString GuiStrTrimLeft(const GuiString& s) {
-  const char* text = GuiStringBuffer::text(s);
-  if (text == nullptr) {
-    return GuiString();
-  }
-  const std::size_t length = std::strlen(text);
-  std::size_t first = 0;
-  while (first < length && text[first] == ' ') {
-    ++first;
-  }
-  return part(s, first, length - first);
-}
+namespace {
 
-GuiString GuiStrTrimRight(const GuiString& s) {
+// The part of s left when leading and/or trailing blanks (spaces only) are cut off.
+GuiString trimmed(const GuiString& s, bool left, bool right) {
   const char* text = GuiStringBuffer::text(s);
   if (text == nullptr) {
     return GuiString();
   }
   std::size_t end = std::strlen(text);
-  while (end > 0 && text[end - 1] == ' ') {
-    --end;
-  }
-  return part(s, 0, end);
-}
-
-GuiString GuiStrTrim(const GuiString& s) {
-  const char* text = GuiStringBuffer::text(s);
-  if (text == nullptr) {
-    return GuiString();
-  }
-  std::size_t end = std::strlen(text);
-  while (end > 0 && text[end - 1] == ' ') {
+  while (right && end > 0 && text[end - 1] == ' ') {
     --end;
   }
   std::size_t first = 0;
-  while (first < end && text[first] == ' ') {
+  while (left && first < end && text[first] == ' ') {
     ++first;
   }
   return part(s, first, end - first);
 }
 
-GuiString GuiStrUpper(const GuiString& s) { return mapped(s, toUpper); }
-GuiString GuiStrLower(const GuiString& s) { return mapped(s, toLower); }
+}  // namespace
+
+GuiString GuiStrTrimLeft(const GuiString& s) {
+  return trimmed(s, true, false);
+}
+GuiString GuiStrTrimRight(const GuiString& s) {
+  return trimmed(s, false, true);
+}
+GuiString GuiStrTrim(const GuiString& s) {
+  return trimmed(s, true, true);
+}
+
+GuiString GuiStrUpper(const GuiString& s) {
+  return mapped(s, toUpper);
+}
+GuiString GuiStrLower(const GuiString& s) {
+  return mapped(s, toLower);
+}
 
 GuiString GuiStrRepeat(const GuiString& s, LONG count) {
   const char* text = GuiStringBuffer::text(s);

@@ -141,9 +141,13 @@ BOOL WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 
 // ---- Keyboard ---------------------------------------------------------------------------------
 
-// The state of a virtual key as the keyboard events injected so far leave it: 0x8000 while it
-// is down, 0x0001 after an odd number of presses (the toggle of caps lock, num lock, scroll
-// lock and insert).
+// The state of a virtual key (mouse buttons included) as the input messages taken from the
+// queues so far leave it, so a window procedure sees the keyboard as it was when the message it
+// handles was made, whatever was typed since: 0x8000 while it is down, 0x0001 after an odd
+// number of presses (the toggle of caps lock, num lock, scroll lock and insert).
 LONG WinGetKeyState(HWND hwndDesktop, LONG vkey);
+// The state of a key by scan code as the keyboard reports it now, taken or not: 0x8000 while it
+// is down, 0x0001 after an odd number of presses.
+LONG WinGetPhysKeyState(HWND hwndDesktop, LONG sc);
 
 #endif

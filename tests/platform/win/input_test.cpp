@@ -129,7 +129,10 @@ TEST_F(InputTest, PressOnAnInactiveWindowActivatesItFirst) {
   EXPECT_SEQUENCE(kClick, "button 1 down on an inactive window");
   EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), top);
   EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000, 0x8000);
+  // The release changes the key state once it has been taken, not when it is injected.
   win::injectMouseButton(1, false, 115, 115);
+  EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000, 0x8000);
+  pumpUntilIdle();
   EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000, 0);
 }
 
@@ -184,21 +187,24 @@ TEST_F(InputTest, KeysCarryPmFlagsRepeatAndScanCode) {
   win::injectKey(0, 'a', 0x1E, true);
   win::injectKey(0, 'a', 0x1E, false);
   win::injectKey(VK_SHIFT, 0, 0x2A, true);
-  EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_SHIFT) & 0x8000, 0x8000);
+  EXPECT_EQ(WinGetPhysKeyState(HWND_DESKTOP, 0x2A) & 0x8000, 0x8000);
   win::injectKey(VK_TAB, 0, 0x0F, true);
   win::injectKey(VK_TAB, 0, 0x0F, false);
   win::injectKey(VK_SHIFT, 0, 0x2A, false);
-  EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_SHIFT) & 0x8000, 0);
+  EXPECT_EQ(WinGetPhysKeyState(HWND_DESKTOP, 0x2A) & 0x8000, 0);
   pumpUntilIdle();
   EXPECT_SEQUENCE(kKeys, "keys to the focus window");
 }
 
 TEST_F(InputTest, ToggleKeysFlipOnEachPress) {
+  // With no focus window the keys go nowhere, but taking them still moves the key state.
   EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_CAPSLOCK), 0);
   win::injectKey(VK_CAPSLOCK, 0, 0x3A, true);
   win::injectKey(VK_CAPSLOCK, 0, 0x3A, false);
+  pumpUntilIdle();
   EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_CAPSLOCK), 0x0001);
   win::injectKey(VK_CAPSLOCK, 0, 0x3A, true);
+  pumpUntilIdle();
   EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_CAPSLOCK), 0x8000);
 }
 

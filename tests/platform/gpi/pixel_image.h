@@ -1,0 +1,60 @@
+// Pixel tests of drawing: a small window surface to draw into through a presentation space, and
+// comparison of what was drawn with an expected image written as palette-indexed text.
+//
+// Expected images are rows of characters, top row first, one character per pel; the palette
+// maps characters to colours. On a mismatch the test prints both images as text and writes
+// actual, expected and difference PNGs into the working folder (the build folder under ctest).
+#ifndef TESTS_PLATFORM_GPI_PIXEL_IMAGE_H
+#define TESTS_PLATFORM_GPI_PIXEL_IMAGE_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/shared_surface.h"
+#include "gpi/window_ps.h"
+
+namespace pm::test {
+
+using Palette = std::map<char, std::uint32_t>;
+
+// White background, black, and the chart's colours.
+const Palette& standardPalette();
+
+// Writes a surface as PNG; false on failure.
+bool writeSurfacePng(const core::Surface& surface, const std::string& path);
+
+class PixelCanvas {
+ public:
+  PixelCanvas(int width, int height, std::uint32_t fill = 0xFFFFFF);
+  ~PixelCanvas();
+  PixelCanvas(const PixelCanvas&) = delete;
+  PixelCanvas& operator=(const PixelCanvas&) = delete;
+
+  HPS hps() const { return m_hps; }
+  core::Surface pels() const;
+  std::uint32_t pel(int x, int y) const;
+  const std::shared_ptr<core::SharedSurface>& surface() const { return m_surface; }
+
+  // Compares the surface with the expected rows; `name` names the PNG files.
+  ::testing::AssertionResult matches(std::string_view expected, const std::string& name,
+                                     const Palette& palette = standardPalette()) const;
+
+ private:
+  std::shared_ptr<core::SharedSurface> m_surface;
+  HPS m_hps = 0;
+};
+
+// The surface as palette text (unknown colours as '?').
+std::string surfaceText(const core::Surface& surface, const Palette& palette);
+
+}  // namespace pm::test
+
+#define EXPECT_PELS(canvas, expected) \
+  EXPECT_TRUE((canvas).matches((expected), ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+
+#endif
