@@ -1,6 +1,7 @@
 // WM_PAINT synthesis and synchronous painting as message sequences: paint comes after every
 // posted message, a filtered read still gets it, the default procedure validates, and
-// WS_SYNCPAINT windows paint inside the call that invalidated them, on their own thread only.
+// WS_SYNCPAINT windows paint inside the call that invalidated them, on their own thread only;
+// WinInvalidateRegion adds a region's area and nothing more.
 #include <thread>
 
 #include "geom_fixture.h"
@@ -128,6 +129,66 @@ TEST_F(ConformancePaintTest, SyncPaintFromAnotherThreadPaintsOnTheOwnerThread) {
   }
   EXPECT_EQ(paints, 1);
   EXPECT_FALSE(WinQueryUpdateRect(sync, nullptr));
+}
+
+bool sameRect(const RECTL& a, const RECTL& b) {
+  return a.xLeft == b.xLeft && a.yBottom == b.yBottom && a.xRight == b.xRight && a.yTop == b.yTop;
+}
+
+TEST_F(ConformancePaintTest, InvalidatingARegionAddsItsAreaOnly) {
+  const HWND w = make("w", HWND_DESKTOP, 0, 0, 40, 40, WS_VISIBLE, "PaintsByTheBook");
+  pumpUntilIdle();
+  clearRecorded();
+  const HPS hps = WinGetPS(w);
+  RECTL parts[] = {{0, 0, 5, 5}, {20, 20, 30, 30}};
+  const HRGN hrgn = GpiCreateRegion(hps, 2, parts);
+  ASSERT_NE(hrgn, static_cast<HRGN>(RGN_ERROR));
+  ASSERT_TRUE(WinInvalidateRegion(w, hrgn, FALSE));
+  RECTL update{};
+  ASSERT_TRUE(WinQueryUpdateRect(w, &update));
+  EXPECT_TRUE(sameRect(update, RECTL{0, 0, 30, 30}));
+  // Only the two pieces are invalid: validating one leaves exactly the other.
+  ASSERT_TRUE(WinValidateRect(w, &parts[0], FALSE));
+  ASSERT_TRUE(WinQueryUpdateRect(w, &update));
+  EXPECT_TRUE(sameRect(update, parts[1]));
+  pumpUntilIdle();
+  static constexpr MsgEntry kPaint[] = {{WM_PAINT, kPosted, 0, 0, "w"}};
+  EXPECT_SEQUENCE(kPaint, "WinInvalidateRegion");
+
+  // No region means all of the window; an empty region changes nothing.
+  ASSERT_TRUE(WinInvalidateRegion(w, 0, FALSE));
+  ASSERT_TRUE(WinQueryUpdateRect(w, &update));
+  EXPECT_TRUE(sameRect(update, RECTL{0, 0, 40, 40}));
+  pumpUntilIdle();
+  clearRecorded();
+  ASSERT_TRUE(GpiSetRegion(hps, hrgn, 0, nullptr));
+  ASSERT_TRUE(WinInvalidateRegion(w, hrgn, FALSE));
+  EXPECT_FALSE(WinQueryUpdateRect(w, nullptr));
+
+  // A bad region or window fails with an error and invalidates nothing.
+  EXPECT_TRUE(GpiDestroyRegion(hps, hrgn));
+  core::takeError();
+  EXPECT_FALSE(WinInvalidateRegion(w, hrgn, FALSE));
+  EXPECT_NE(lastErrorNumber(), PMERR_OK);
+  EXPECT_FALSE(WinInvalidateRegion(0x8FFF0001U, 0, FALSE));
+  EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+  EXPECT_FALSE(WinQueryUpdateRect(w, nullptr));
+  WinReleasePS(hps);
+}
+
+TEST_F(ConformancePaintTest, ASyncPaintWindowPaintsAnInvalidatedRegionAtOnce) {
+  const HWND sync = make("sync", HWND_DESKTOP, 0, 0, 40, 40, WS_VISIBLE, "PaintsAtOnce");
+  pumpUntilIdle();
+  clearRecorded();
+  const HPS hps = WinGetPS(sync);
+  RECTL part{2, 2, 6, 6};
+  const HRGN hrgn = GpiCreateRegion(hps, 1, &part);
+  static constexpr MsgEntry kInside[] = {{WM_PAINT, kSent, 0, 0, "sync"}};
+  ASSERT_TRUE(WinInvalidateRegion(sync, hrgn, FALSE));
+  EXPECT_SEQUENCE(kInside, "WinInvalidateRegion of a CS_SYNCPAINT window");
+  EXPECT_FALSE(WinQueryUpdateRect(sync, nullptr));
+  GpiDestroyRegion(hps, hrgn);
+  WinReleasePS(hps);
 }
 
 }  // namespace
