@@ -5,6 +5,7 @@
 #include "core/handle_table.h"
 #include "core/thread_state.h"
 #include "gpi/presentation_space.h"
+#include "gpi/region_object.h"
 #include "pm/pmerr.h"
 
 namespace {
@@ -273,3 +274,17 @@ LONG GpiIntersectClipRectangle(HPS hps, PRECTL prclRectangle) {
 LONG GpiExcludeClipRectangle(HPS hps, PRECTL prclRectangle) {
   return narrowClip(hps, prclRectangle, [](pm::core::Region& clip, const RECTL& r) { clip.subtract(r); });
 }
+
+namespace pm::gpi {
+
+bool regionArea(HRGN hrgn, core::Region& out) {
+  auto object = regionOf(hrgn);
+  if (!object) {
+    return false;
+  }
+  std::lock_guard lock(object->mutex);
+  out = object->region;
+  return true;
+}
+
+}  // namespace pm::gpi

@@ -247,6 +247,11 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     return 0;  // it destroyed itself while being created
   }
   win::applyInitialPosition(hwnd, cs);
+  // Its first WM_SIZE or WM_SHOW may have destroyed it as well; a handle that no longer works is
+  // no window created.
+  if (!WinIsWindow(0, hwnd)) {
+    return 0;
+  }
   return hwnd;
 }
 

@@ -12,6 +12,7 @@
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
 #include "display/display.h"
+#include "gpi/region_object.h"
 #include "gpi/window_ps.h"
 #include "pm/pmerr.h"
 #include "pm/winpaint.h"
@@ -423,6 +424,35 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {
     pm::win::invalidateArea(*w, pm::core::Region(area), fIncludeChildren != FALSE, batch);
     if (hwnd == HWND_DESKTOP) {
       pm::win::damageScreen(area);
+    }
+  }
+  batch.finish();
+  return TRUE;
+}
+
+BOOL WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren) {
+  // The region's area is copied before the window manager's lock is taken, so the two locks are
+  // never held together.
+  pm::core::Region area;
+  if (hrgn != 0 && !pm::gpi::regionArea(hrgn, area)) {
+    return FALSE;
+  }
+  pm::win::PaintBatch batch;
+  {
+    pm::core::WmLock lock;
+    Window* w = findWindowOrFail(hwnd);
+    if (!w) {
+      return FALSE;
+    }
+    if (hrgn == 0) {
+      area = pm::core::Region(pm::win::sizeRect(*w));
+    }
+    if (area.empty()) {
+      return TRUE;
+    }
+    pm::win::invalidateArea(*w, area, fIncludeChildren != FALSE, batch);
+    if (hwnd == HWND_DESKTOP) {
+      pm::win::damageScreen(area.bounds());
     }
   }
   batch.finish();

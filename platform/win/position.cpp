@@ -448,6 +448,12 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
       pm::core::setError(PMERR_INVALID_HWND);
       return FALSE;
     }
+    // A restack behind a handle that is no window fails as PM's does, rather than quietly
+    // bringing the window to the front.
+    if ((fl & SWP_ZORDER) != 0 && hwndInsertBehind != 0 && hwndInsertBehind != HWND_TOP &&
+        hwndInsertBehind != HWND_BOTTOM && !findWindowOrFail(hwndInsertBehind)) {
+      return FALSE;
+    }
     swp = pm::win::planRequest(*w, hwndInsertBehind, x, y, cx, cy, fl);
   }
   if ((swp.fl & SWP_NOADJUST) == 0 && (swp.fl & pm::win::kPositionChanges) != 0) {

@@ -26,6 +26,9 @@ BOOL WinReleasePS(HPS hps);
 // fIncludeChildren its children are invalidated too, else only for WS_CLIPCHILDREN windows
 // are they left out.
 BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
+// WinInvalidateRect for a region of the window's coordinates (a GpiCreateRegion object; 0: all
+// of the window). FALSE with an error for a bad window or region.
+BOOL WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren);
 // Removes a rectangle (null: all) from the window's update region.
 BOOL WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
 // The bounding rectangle of the update region; FALSE when it is empty.
