@@ -63,7 +63,7 @@ struct MessageQueue {
   std::deque<QMSG> posted;
   std::deque<std::shared_ptr<SentMessage>> sent;
   std::vector<Timer> timers;
-  std::vector<Hook> hooks;   // newest first
+  std::vector<Hook> hooks;   // oldest first; they run newest first
   std::uint64_t serial = 0;  // bumped whenever work arrives; a waiter sleeps while it is unchanged
   bool alive = true;
   bool cancelShutdownAlways = false;
