@@ -1,0 +1,93 @@
+// The commands' effects.
+#include "control/execute.h"
+
+#include "control/boxes.h"
+#include "control/window_tree.h"
+#include "display/display.h"
+#include "display/png.h"
+#include "frame/msgbox_record.h"
+#include "win/input.h"
+
+namespace pm::control {
+namespace {
+
+constexpr int kButton1 = 1;
+
+void pressAndRelease(const KeyStroke& stroke) {
+  win::injectKey(stroke.virtualKey, stroke.character, stroke.scanCode, true);
+  win::injectKey(stroke.virtualKey, stroke.character, stroke.scanCode, false);
+}
+
+struct Executor {
+  Reply operator()(const TreeCommand&) const { return Reply{windowTreeJson(collectWindowTree()) + "\n", {}}; }
+
+  Reply operator()(const BoxesCommand&) const {
+    return Reply{boxesJson(frame::recordedMessageBoxes()) + "\n", {}};
+  }
+
+  Reply operator()(const ShotCommand& shot) const {
+    std::string why;
+    if (!display::writePng(display::snapshot(), shot.path, why)) {
+      return Reply{{}, why};
+    }
+    return {};
+  }
+
+  Reply operator()(const PointerCommand& pointer) const {
+    const SIZEL screen = display::screenSize();
+    const POINTL p = pointer.point;
+    if (p.x < 0 || p.y < 0 || p.x >= screen.cx || p.y >= screen.cy) {
+      return Reply{{},
+                   "point " + std::to_string(p.x) + " " + std::to_string(p.y) + " is outside the " +
+                       std::to_string(screen.cx) + "x" + std::to_string(screen.cy) + " screen"};
+    }
+    win::injectMouseMove(p.x, p.y);
+    if (pointer.action == PointerAction::Click || pointer.action == PointerAction::Down) {
+      win::injectMouseButton(kButton1, true, p.x, p.y);
+    }
+    if (pointer.action == PointerAction::Click || pointer.action == PointerAction::Up) {
+      win::injectMouseButton(kButton1, false, p.x, p.y);
+    }
+    return {};
+  }
+
+  Reply operator()(const KeyCommand& key) const {
+    for (const KeyStroke& modifier : key.chord.modifiers) {
+      win::injectKey(modifier.virtualKey, modifier.character, modifier.scanCode, true);
+    }
+    pressAndRelease(key.chord.key);
+    for (auto it = key.chord.modifiers.rbegin(); it != key.chord.modifiers.rend(); ++it) {
+      win::injectKey(it->virtualKey, it->character, it->scanCode, false);
+    }
+    return {};
+  }
+
+  Reply operator()(const TypeCommand& type) const {
+    for (const KeyStroke& stroke : type.strokes) {
+      pressAndRelease(stroke);
+    }
+    return {};
+  }
+
+  Reply operator()(const WaitIdleCommand& wait) const {
+    if (!win::waitIdle(wait.timeoutMs)) {
+      return Reply{{}, "not idle after " + std::to_string(wait.timeoutMs) + " ms"};
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+Reply execute(const Command& command) {
+  return std::visit(Executor{}, command);
+}
+
+std::string formatReply(const Reply& reply) {
+  if (!reply.error.empty()) {
+    return reply.body + "error: " + reply.error + "\n";
+  }
+  return reply.body + "ok\n";
+}
+
+}  // namespace pm::control
