@@ -47,4 +47,10 @@ std::optional<Line> LineReader::finish() {
   return line;
 }
 
+void LineReader::endInput() {
+  if (std::optional<Line> last = finish()) {
+    m_ready.push_back(std::move(*last));
+  }
+}
+
 }  // namespace pm::control

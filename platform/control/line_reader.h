@@ -25,11 +25,14 @@ class LineReader {
   // Takes received bytes; the lines they complete become available through next().
   void feed(std::string_view bytes);
   std::optional<Line> next();
+  bool hasLine() const { return !m_ready.empty(); }
   // The input ended: an unfinished last line, if there is one.
   std::optional<Line> finish();
+  // The input ended: an unfinished last line becomes available through next().
+  void endInput();
 
  private:
-  const std::size_t m_maxLength;
+  std::size_t m_maxLength;
   std::string m_partial;
   bool m_discarding = false;
   std::deque<Line> m_ready;
