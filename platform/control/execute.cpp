@@ -4,6 +4,7 @@
 #include "control/boxes.h"
 #include "control/window_tree.h"
 #include "display/display.h"
+#include "display/input.h"
 #include "display/png.h"
 #include "frame/msgbox_record.h"
 #include "win/input.h"
@@ -14,8 +15,8 @@ namespace {
 constexpr int kButton1 = 1;
 
 void pressAndRelease(const KeyStroke& stroke) {
-  win::injectKey(stroke.virtualKey, stroke.character, stroke.scanCode, true);
-  win::injectKey(stroke.virtualKey, stroke.character, stroke.scanCode, false);
+  display::inputKey(stroke.virtualKey, stroke.character, stroke.scanCode, true);
+  display::inputKey(stroke.virtualKey, stroke.character, stroke.scanCode, false);
 }
 
 struct Executor {
@@ -41,23 +42,23 @@ struct Executor {
                    "point " + std::to_string(p.x) + " " + std::to_string(p.y) + " is outside the " +
                        std::to_string(screen.cx) + "x" + std::to_string(screen.cy) + " screen"};
     }
-    win::injectMouseMove(p.x, p.y);
+    display::inputMouseMove(p);
     if (pointer.action == PointerAction::Click || pointer.action == PointerAction::Down) {
-      win::injectMouseButton(kButton1, true, p.x, p.y);
+      display::inputMouseButton(kButton1, true, p);
     }
     if (pointer.action == PointerAction::Click || pointer.action == PointerAction::Up) {
-      win::injectMouseButton(kButton1, false, p.x, p.y);
+      display::inputMouseButton(kButton1, false, p);
     }
     return {};
   }
 
   Reply operator()(const KeyCommand& key) const {
     for (const KeyStroke& modifier : key.chord.modifiers) {
-      win::injectKey(modifier.virtualKey, modifier.character, modifier.scanCode, true);
+      display::inputKey(modifier.virtualKey, modifier.character, modifier.scanCode, true);
     }
     pressAndRelease(key.chord.key);
     for (auto it = key.chord.modifiers.rbegin(); it != key.chord.modifiers.rend(); ++it) {
-      win::injectKey(it->virtualKey, it->character, it->scanCode, false);
+      display::inputKey(it->virtualKey, it->character, it->scanCode, false);
     }
     return {};
   }

@@ -9,7 +9,6 @@
 namespace pm::display {
 namespace {
 
-constexpr LONG kMaxScreenSide = 16384;
 constexpr SIZEL kDefaultScreen{1024, 768};
 
 // One dimension of "WxH": digits only, 1 to kMaxScreenSide.

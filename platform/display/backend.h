@@ -9,7 +9,7 @@
 // window-manager lock held, so it must not block or call back into the platform; present()
 // is called by whichever thread composes, with the display's compose lock held, and must not
 // take the window-manager lock. A backend that has its own thread starts it in start() and
-// puts input through win/input.h from there.
+// puts input through display/input.h from there.
 #ifndef PM_DISPLAY_BACKEND_H
 #define PM_DISPLAY_BACKEND_H
 
@@ -39,6 +39,9 @@ class Backend {
   // The desktop after a composition; `changed` is the part recomposed, in screen pels.
   virtual void present(const core::Surface& desktop, const core::Region& changed) = 0;
 };
+
+// The largest screen side a backend takes, in pels.
+constexpr LONG kMaxScreenSide = 16384;
 
 // The screen size that PM_SCREEN=WxH asks for, 1024x768 when unset or unusable.
 SIZEL screenSizeFromEnvironment();

@@ -1,6 +1,7 @@
 // The process-wide display: its backend, its compositor and the damage waiting to be composed.
 #include "display/display.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "core/wm_lock.h"
 #include "display/backend.h"
 #include "display/compositor.h"
+#include "display/headless_backend.h"
 #include "win/composition.h"
 
 namespace pm::display {
@@ -36,7 +38,8 @@ class NotedLock {
 // surface locks. m_damageMutex is a leaf, so noteDamage() is safe under the window-manager lock.
 class Display {
  public:
-  Display() : m_backend(chooseBackend()), m_compositor(m_backend->screenSize()) {
+  explicit Display(std::unique_ptr<Backend> backend)
+      : m_backend(std::move(backend)), m_compositor(m_backend->screenSize()), m_pointer(arrowPointer()) {
     m_damage = core::Region(m_compositor.screenRect());
   }
 
@@ -56,16 +59,34 @@ class Display {
     return composeLocked();
   }
 
-  core::Surface snapshot() {
+  core::Surface snapshot(bool withPointer) {
     core::assertWmLockFree();
     NotedLock lock(m_composeMutex);
     composeLocked();
-    return m_compositor.desktop();
+    core::Surface shot = m_compositor.desktop();
+    if (withPointer) {
+      NotedLock pointerLock(m_pointerMutex);
+      drawPointer(shot, m_pointer, m_pointerAt);
+    }
+    return shot;
+  }
+
+  void setPointerPosition(POINTL at) {
+    NotedLock lock(m_pointerMutex);
+    m_pointerAt = at;
+  }
+
+  POINTL pointerPosition() {
+    NotedLock lock(m_pointerMutex);
+    return m_pointerAt;
+  }
+
+  void setPointerImage(PointerImage image) {
+    NotedLock lock(m_pointerMutex);
+    m_pointer = std::move(image);
   }
 
  private:
-  static std::unique_ptr<Backend> chooseBackend();
-
   core::Region composeLocked() {
     core::Region damage;
     {
@@ -89,39 +110,115 @@ class Display {
   Compositor m_compositor;
   std::mutex m_damageMutex;  // guards m_damage
   core::Region m_damage;
+  std::mutex m_pointerMutex;  // guards the pointer; a leaf
+  PointerImage m_pointer;
+  POINTL m_pointerAt{0, 0};
 };
 
-std::unique_ptr<Backend> Display::chooseBackend() {
-  const char* asked = std::getenv("PM_DISPLAY");
-  std::string whyNot;
-  if (asked != nullptr && *asked != '\0') {
-    if (auto backend = createBackend(asked, whyNot)) {
-      if (backend->start(whyNot)) {
-        return backend;
-      }
-    }
-    std::fprintf(stderr, "pm: PM_DISPLAY=%s: %s; using the headless display\n", asked, whyNot.c_str());
+std::unique_ptr<Backend> startedBackend(std::string_view name, std::string& whyNot) {
+  std::unique_ptr<Backend> backend = createBackend(name, whyNot);
+  if (backend && !backend->start(whyNot)) {
+    backend.reset();
   }
-  auto backend = createBackend("headless", whyNot);
-  backend->start(whyNot);
   return backend;
 }
 
+// The backend the environment asks for. A backend named in PM_DISPLAY that cannot work is
+// reported; the implicit choice of sdl falls back to headless quietly when this build or this
+// machine cannot show it.
+std::unique_ptr<Backend> backendFromEnvironment() {
+  std::string whyNot;
+  const char* asked = std::getenv("PM_DISPLAY");
+  if (asked != nullptr && *asked != '\0') {
+    if (auto backend = startedBackend(asked, whyNot)) {
+      return backend;
+    }
+    std::fprintf(stderr, "pm: PM_DISPLAY=%s: %s; using the headless display\n", asked, whyNot.c_str());
+  } else if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) {
+    if (auto backend = startedBackend("sdl", whyNot)) {
+      return backend;
+    }
+  }
+  return startedBackend("headless", whyNot);
+}
+
+// The process's display, made on first use and never destroyed; configure() may make it
+// first.
+std::mutex& displayMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::atomic<Display*> displayInstance{nullptr};
+
 Display& theDisplay() {
-  static Display* display = new Display;
+  Display* display = displayInstance.load(std::memory_order_acquire);
+  if (display != nullptr) {
+    return *display;
+  }
+  std::lock_guard lock(displayMutex());
+  display = displayInstance.load(std::memory_order_relaxed);
+  if (display == nullptr) {
+    display = new Display(backendFromEnvironment());
+    displayInstance.store(display, std::memory_order_release);
+  }
   return *display;
 }
 
 }  // namespace
 
-SIZEL screenSize() { return theDisplay().backend().screenSize(); }
+bool configure(std::string_view backend, SIZEL screen) {
+  std::lock_guard lock(displayMutex());
+  if (Display* display = displayInstance.load(std::memory_order_relaxed)) {
+    const SIZEL size = display->backend().screenSize();
+    return backend == display->backend().name() && size.cx == screen.cx && size.cy == screen.cy;
+  }
+  std::string whyNot;
+  std::unique_ptr<Backend> made;
+  if (backend == "headless") {
+    if (screen.cx <= 0 || screen.cy <= 0 || screen.cx > kMaxScreenSide || screen.cy > kMaxScreenSide) {
+      return false;
+    }
+    made = std::make_unique<HeadlessBackend>(screen);
+  } else {
+    made = startedBackend(backend, whyNot);
+  }
+  if (!made) {
+    return false;
+  }
+  displayInstance.store(new Display(std::move(made)), std::memory_order_release);
+  return true;
+}
 
-void noteDamage(const RECTL& screenRect) { theDisplay().noteDamage(screenRect); }
+SIZEL screenSize() {
+  return theDisplay().backend().screenSize();
+}
 
-core::Region composeNow() { return theDisplay().compose(); }
+void noteDamage(const RECTL& screenRect) {
+  theDisplay().noteDamage(screenRect);
+}
 
-core::Surface snapshot() { return theDisplay().snapshot(); }
+core::Region composeNow() {
+  return theDisplay().compose();
+}
 
-std::string backendName() { return theDisplay().backend().name(); }
+core::Surface snapshot(bool withPointer) {
+  return theDisplay().snapshot(withPointer);
+}
+
+void setPointerPosition(POINTL at) {
+  theDisplay().setPointerPosition(at);
+}
+
+POINTL pointerPosition() {
+  return theDisplay().pointerPosition();
+}
+
+void setPointerImage(PointerImage image) {
+  theDisplay().setPointerImage(std::move(image));
+}
+
+std::string backendName() {
+  return theDisplay().backend().name();
+}
 
 }  // namespace pm::display

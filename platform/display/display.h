@@ -7,18 +7,27 @@
 // window-manager lock held; snapshot() and composeNow() must not be, since they ask the window
 // manager for its top-level windows.
 //
-// The backend is chosen on first use: PM_DISPLAY names it (only `headless` exists in this
-// build, and is the default); PM_SCREEN=WxH sets the headless screen, 1024x768 by default.
+// The backend is chosen on first use: PM_DISPLAY names it; without it `sdl` is meant when
+// DISPLAY or WAYLAND_DISPLAY is set and the build has it, else `headless` (the only backend of
+// this build). PM_SCREEN=WxH sets the headless screen, 1024x768 by default. configure() fixes
+// both before the first use, as the test harness does.
 #ifndef PM_DISPLAY_DISPLAY_H
 #define PM_DISPLAY_DISPLAY_H
 
 #include <string>
+#include <string_view>
 
 #include "core/region.h"
 #include "core/surface.h"
+#include "display/pointer.h"
 #include "pm/types.h"
 
 namespace pm::display {
+
+// Fixes the backend and, for the headless one, the screen size, before anything used the
+// display. True when the display is (or already was) as asked; false when it was made
+// otherwise already, or the backend does not exist.
+bool configure(std::string_view backend, SIZEL screen);
 
 // The screen size in pels.
 SIZEL screenSize();
@@ -30,8 +39,15 @@ void noteDamage(const RECTL& screenRect);
 // the part recomposed.
 core::Region composeNow();
 
-// The whole desktop as it looks now, composed from the top-level surfaces.
-core::Surface snapshot();
+// The whole desktop as it looks now, composed from the top-level surfaces; with the pointer
+// drawn over it when asked.
+core::Surface snapshot(bool withPointer = false);
+
+// Where the pointer is (the input path and WinSetPointerPos tell the display) and what it looks
+// like (the arrow until WinSetPointer sets another).
+void setPointerPosition(POINTL at);
+POINTL pointerPosition();
+void setPointerImage(PointerImage image);
 
 // Writes a surface as a PNG file (owner-only, no link followed); false when the file cannot
 // be written. display/png.h has the form that says why.
