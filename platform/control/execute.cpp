@@ -53,20 +53,12 @@ struct Executor {
   }
 
   Reply operator()(const KeyCommand& key) const {
-    for (const KeyStroke& modifier : key.chord.modifiers) {
-      display::inputKey(modifier.virtualKey, modifier.character, modifier.scanCode, true);
-    }
-    pressAndRelease(key.chord.key);
-    for (auto it = key.chord.modifiers.rbegin(); it != key.chord.modifiers.rend(); ++it) {
-      display::inputKey(it->virtualKey, it->character, it->scanCode, false);
-    }
+    sendKeyChord(key.chord);
     return {};
   }
 
   Reply operator()(const TypeCommand& type) const {
-    for (const KeyStroke& stroke : type.strokes) {
-      pressAndRelease(stroke);
-    }
+    sendKeyStrokes(type.strokes);
     return {};
   }
 
@@ -82,6 +74,22 @@ struct Executor {
 
 Reply execute(const Command& command) {
   return std::visit(Executor{}, command);
+}
+
+void sendKeyChord(const KeyChord& chord) {
+  for (const KeyStroke& modifier : chord.modifiers) {
+    display::inputKey(modifier.virtualKey, modifier.character, modifier.scanCode, true);
+  }
+  pressAndRelease(chord.key);
+  for (auto it = chord.modifiers.rbegin(); it != chord.modifiers.rend(); ++it) {
+    display::inputKey(it->virtualKey, it->character, it->scanCode, false);
+  }
+}
+
+void sendKeyStrokes(const std::vector<KeyStroke>& strokes) {
+  for (const KeyStroke& stroke : strokes) {
+    pressAndRelease(stroke);
+  }
 }
 
 std::string formatReply(const Reply& reply) {

@@ -20,6 +20,12 @@ struct Reply {
 
 Reply execute(const Command& command);
 
+// Sends a key chord through the display's input path: the modifiers down in order, the key
+// down and up, the modifiers up in reverse order.
+void sendKeyChord(const KeyChord& chord);
+// Sends each stroke down and up.
+void sendKeyStrokes(const std::vector<KeyStroke>& strokes);
+
 // The text sent back: the body, then "ok" or "error: WHY", each line ending in a newline.
 std::string formatReply(const Reply& reply);
 
