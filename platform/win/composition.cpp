@@ -5,8 +5,12 @@
 
 namespace pm::win {
 
-std::vector<TopLevelView> topLevelViews() { return {}; }
+std::vector<TopLevelView> topLevelViews() {
+  return {};
+}
 
-std::uint32_t desktopBackground() { return 0x808080; }
+std::uint32_t desktopBackground() {
+  return 0x808080;
+}
 
 }  // namespace pm::win

@@ -9,6 +9,8 @@ namespace pm::win {
 void injectMouseMove(LONG /*x*/, LONG /*y*/) {}
 void injectMouseButton(int /*button*/, bool /*down*/, LONG /*x*/, LONG /*y*/) {}
 void injectKey(USHORT /*virtualKey*/, USHORT /*character*/, UCHAR /*scanCode*/, bool /*down*/) {}
-bool waitIdle(ULONG /*timeoutMs*/) { return true; }
+bool waitIdle(ULONG /*timeoutMs*/) {
+  return true;
+}
 
 }  // namespace pm::win

@@ -1,0 +1,242 @@
+// WinCreateWindow and WinDestroyWindow, and the end of a queue's windows.
+//
+// Creation: the record is made and linked in front of (or behind) its siblings with the given
+// rectangle and without WS_VISIBLE, its presentation parameters are applied, WM_CREATE goes to
+// its procedure with the control data and the CREATESTRUCT, and only when that accepts is it
+// positioned and shown by the position module. Destruction: WM_DESTROY goes to the window first
+// and then to each descendant, parent before children, while all of them still work; then the
+// other modules let go of them, and the handles become invalid, children first.
+#include <algorithm>
+
+#include "core/thread_state.h"
+#include "core/wm_lock.h"
+#include "win/class_registry.h"
+#include "win/queue.h"
+#include "win/thread_link.h"
+#include "win/window.h"
+
+namespace pm::win {
+namespace {
+
+// The class style bits that are also window style bits, and pass from class to window.
+constexpr ULONG kClassWindowBits =
+    CS_SYNCPAINT | CS_SAVEBITS | CS_PARENTCLIP | CS_CLIPSIBLINGS | CS_CLIPCHILDREN;
+
+void collectPreorder(const Window& w, std::vector<HWND>& out) {
+  out.push_back(w.hwnd);
+  for (HWND child : w.children) {
+    if (const Window* c = findWindow(child)) {
+      collectPreorder(*c, out);
+    }
+  }
+}
+
+// Drops the records of a destroyed subtree (preorder list, root first). The caller holds the
+// lock. Windows they owned lose their owner rather than keep a handle that no longer works.
+std::vector<std::shared_ptr<MessageQueue>> freeSubtree(const std::vector<HWND>& preorder) {
+  std::vector<std::shared_ptr<MessageQueue>> queues;
+  if (preorder.empty()) {
+    return queues;
+  }
+  if (Window* root = findWindow(preorder.front()); root && root->parent) {
+    if (Window* parent = findWindow(root->parent)) {
+      unlinkChild(*parent, root->hwnd);
+    }
+  }
+  for (auto it = preorder.rbegin(); it != preorder.rend(); ++it) {
+    if (std::unique_ptr<Window> w = removeWindow(*it); w && w->queue) {
+      queues.push_back(w->queue);
+    }
+  }
+  for (HWND hwnd : allWindows()) {
+    Window* w = findWindow(hwnd);
+    if (w->owner && !findWindow(w->owner)) {
+      w->owner = 0;
+    }
+  }
+  return queues;
+}
+
+void stopTimersOf(const std::vector<HWND>& preorder,
+                  const std::vector<std::shared_ptr<MessageQueue>>& queues) {
+  for (const auto& queue : queues) {
+    for (HWND hwnd : preorder) {
+      stopWindowTimers(hwnd, *queue);
+    }
+  }
+}
+
+BOOL destroyOnOwnThread(HWND hwnd) {
+  std::vector<HWND> subtree;
+  {
+    core::WmLock lock;
+    Window* w = findWindow(hwnd);
+    if (!w) {
+      core::setError(PMERR_INVALID_HWND);
+      return FALSE;
+    }
+    if (w->destroying) {
+      return TRUE;  // already on its way (destroyed again from a WM_DESTROY handler)
+    }
+    collectPreorder(*w, subtree);
+    for (HWND h : subtree) {
+      findWindow(h)->destroying = true;
+    }
+  }
+  for (HWND h : subtree) {
+    sendMessage(h, WM_DESTROY, nullptr, nullptr);
+  }
+  for (HWND h : subtree) {
+    noteWindowDestroyed(h);
+  }
+  std::vector<std::shared_ptr<MessageQueue>> queues;
+  {
+    core::WmLock lock;
+    queues = freeSubtree(subtree);
+  }
+  stopTimersOf(subtree, queues);
+  return TRUE;
+}
+
+}  // namespace
+
+void destroyQueueWindows(MessageQueue* queue, bool notify) {
+  if (notify) {
+    // Roots first: a window whose parent goes too is destroyed with its parent.
+    for (HWND hwnd : [&] {
+           core::WmLock lock;
+           return windowsOfQueue(queue);
+         }()) {
+      bool live = false;
+      {
+        core::WmLock lock;
+        const Window* w = findWindow(hwnd);
+        live = w && !w->destroying;
+      }
+      if (live) {
+        destroyOnOwnThread(hwnd);
+      }
+    }
+    return;
+  }
+  std::vector<HWND> roots;
+  {
+    core::WmLock lock;
+    for (HWND hwnd : windowsOfQueue(queue)) {
+      const Window* w = findWindow(hwnd);
+      const Window* parent = findWindow(w->parent);
+      if (!parent || parent->queue.get() != queue) {
+        roots.push_back(hwnd);
+      }
+    }
+  }
+  for (HWND root : roots) {
+    std::vector<HWND> subtree;
+    {
+      core::WmLock lock;
+      if (Window* w = findWindow(root)) {
+        collectPreorder(*w, subtree);
+        for (HWND h : subtree) {
+          findWindow(h)->destroying = true;
+        }
+      }
+    }
+    for (HWND h : subtree) {
+      noteWindowDestroyed(h);
+    }
+    std::vector<std::shared_ptr<MessageQueue>> queues;
+    {
+      core::WmLock lock;
+      queues = freeSubtree(subtree);
+    }
+    stopTimersOf(subtree, queues);
+  }
+}
+
+}  // namespace pm::win
+
+using namespace pm;
+
+HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y, LONG cx,
+                     LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
+                     PVOID pPresParams) {
+  std::shared_ptr<win::MessageQueue> queue = win::currentQueue();
+  if (!queue) {
+    core::setError(PMERR_NO_MSG_QUEUE);
+    return 0;
+  }
+  HWND hwnd = 0;
+  PFNWP proc = nullptr;
+  {
+    core::WmLock lock;
+    win::Window* parent = win::findWindowOrFail(hwndParent);
+    if (!parent) {
+      return 0;
+    }
+    if (hwndOwner != 0 && !win::findWindowOrFail(hwndOwner)) {
+      return 0;
+    }
+    const win::WindowClass* windowClass = win::findClass(pszClass);
+    if (!windowClass) {
+      core::setError(PMERR_INVALID_PARAMETERS);
+      return 0;
+    }
+    auto w = std::make_unique<win::Window>();
+    w->windowClass = windowClass;
+    w->style = (flStyle & ~WS_VISIBLE) | (windowClass->style & win::kClassWindowBits);
+    w->id = static_cast<USHORT>(id);
+    w->parent = hwndParent;
+    w->owner = hwndOwner;
+    w->rect = RECTL{x, y, x + cx, y + cy};
+    w->words.assign(windowClass->cbWindowData, 0);
+    w->proc = windowClass->proc;
+    w->text = pszName ? pszName : "";
+    w->queue = queue;
+    w->tid = queue->tid;
+    proc = w->proc;
+    hwnd = win::addWindow(std::move(w));
+    if (!hwnd) {
+      core::setError(PMERR_NO_HANDLE_ALLOC);
+      return 0;
+    }
+    win::insertChild(*parent, hwnd, hwndInsertBehind);
+  }
+
+  win::applyCreatePresParams(hwnd, pPresParams);
+  CREATESTRUCT cs{pPresParams,
+                  pCtlData,
+                  id,
+                  hwndInsertBehind,
+                  hwndOwner,
+                  cy,
+                  cx,
+                  y,
+                  x,
+                  flStyle,
+                  const_cast<PSZ>(pszName),
+                  const_cast<PSZ>(pszClass),
+                  hwndParent};
+  // A procedure that answers WM_CREATE with TRUE refuses to be created.
+  if (LONGFROMMR(proc(hwnd, WM_CREATE, pCtlData, &cs)) != 0) {
+    WinDestroyWindow(hwnd);
+    core::setError(PMERR_INVALID_PARAMETERS);
+    return 0;
+  }
+  if (!WinIsWindow(0, hwnd)) {
+    return 0;  // it destroyed itself while being created
+  }
+  win::applyInitialPosition(hwnd, cs);
+  return hwnd;
+}
+
+BOOL WinDestroyWindow(HWND hwnd) {
+  if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) {
+    core::setError(PMERR_INVALID_HWND);  // the system windows cannot be destroyed
+    return FALSE;
+  }
+  // A window is destroyed on the thread that owns it, where its procedure runs; another
+  // thread's call waits for that as a send does.
+  const MRESULT done =
+      win::runOnOwnerThread(hwnd, [hwnd] { return MRFROMLONG(win::destroyOnOwnThread(hwnd)); });
+  return LONGFROMMR(done) != 0 ? TRUE : FALSE;
+}

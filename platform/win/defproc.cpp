@@ -1,0 +1,77 @@
+// WinDefWindowProc: what a window does with a message its own procedure passes on.
+#include <algorithm>
+#include <cstring>
+
+#include "core/wm_lock.h"
+#include "pm/win.h"
+#include "win/window.h"
+
+namespace pm::win {
+namespace {
+
+// Windows keep their text in the record; a WM_SETWINDOWPARAMS that reaches the default procedure
+// stores it, so plain windows answer WinQueryWindowText with what was set.
+MRESULT onSetWindowParams(HWND hwnd, const WNDPARAMS* wp) {
+  if (!wp || (wp->fsStatus & WPM_TEXT) == 0) {
+    return MRFROMLONG(FALSE);
+  }
+  std::string text;
+  if (wp->pszText) {
+    text.assign(wp->pszText, ::strnlen(wp->pszText, wp->cchText));
+  }
+  core::WmLock lock;
+  Window* w = findWindow(hwnd);
+  if (!w) {
+    return MRFROMLONG(FALSE);
+  }
+  w->text = std::move(text);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT onQueryWindowParams(HWND hwnd, WNDPARAMS* wp) {
+  if (!wp) {
+    return MRFROMLONG(FALSE);
+  }
+  std::string text;
+  {
+    core::WmLock lock;
+    const Window* w = findWindow(hwnd);
+    if (!w) {
+      return MRFROMLONG(FALSE);
+    }
+    text = w->text;
+  }
+  if ((wp->fsStatus & WPM_TEXT) != 0 && wp->pszText && wp->cchText > 0) {
+    // cchText is the buffer size; the text is cut to leave room for its terminator.
+    const std::size_t n = std::min<std::size_t>(text.size(), wp->cchText - 1U);
+    std::memcpy(wp->pszText, text.data(), n);
+    wp->pszText[n] = '\0';
+    wp->cchText = static_cast<ULONG>(n);
+  } else if ((wp->fsStatus & WPM_CCHTEXT) != 0) {
+    wp->cchText = static_cast<ULONG>(text.size());
+  }
+  if ((wp->fsStatus & WPM_CBPRESPARAMS) != 0) {
+    wp->cbPresParams = 0;
+  }
+  if ((wp->fsStatus & WPM_CBCTLDATA) != 0) {
+    wp->cbCtlData = 0;
+  }
+  return MRFROMLONG(TRUE);
+}
+
+}  // namespace
+}  // namespace pm::win
+
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  using namespace pm::win;
+  switch (msg) {
+    case WM_SETWINDOWPARAMS: return onSetWindowParams(hwnd, static_cast<const WNDPARAMS*>(mp1));
+    case WM_QUERYWINDOWPARAMS: return onQueryWindowParams(hwnd, static_cast<WNDPARAMS*>(mp1));
+    case WM_PAINT: defaultPaint(hwnd); return MRFROMLONG(0);
+    // The default answer to a close request ends the thread's message loop.
+    case WM_CLOSE: WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID); return MRFROMLONG(0);
+    default: break;
+  }
+  (void)mp2;
+  return MRFROMLONG(0);
+}

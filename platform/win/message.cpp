@@ -1,0 +1,452 @@
+// Sending, posting, getting, peeking, dispatching and broadcasting messages.
+//
+// A send to a window of the calling thread (or to a system window) is a plain call of its
+// procedure. A send to another thread's window queues a SentMessage there and waits on the
+// caller's own queue, handling messages other threads send to the caller meanwhile, so a chain
+// of sends that comes back to the caller (A to B to A) completes.
+#include <algorithm>
+#include <chrono>
+
+#include "core/thread_state.h"
+#include "core/wm_lock.h"
+#include "win/dispatch_mark.h"
+#include "win/queue.h"
+#include "win/thread_link.h"
+#include "win/window.h"
+
+namespace pm::win {
+namespace {
+
+MRESULT sendToThread(const std::shared_ptr<MessageQueue>& target, HWND hwnd, ULONG msg, MPARAM mp1,
+                     MPARAM mp2, const std::function<MRESULT()>* call) {
+  std::shared_ptr<MessageQueue> me = replyQueue();
+  auto sent = std::make_shared<SentMessage>();
+  sent->hwnd = hwnd;
+  sent->msg = msg;
+  sent->mp1 = mp1;
+  sent->mp2 = mp2;
+  sent->call = call;
+  sent->replyTo = me;
+  if (!call && anySendHooks()) {
+    callSendHooks(hwnd, msg, mp1, mp2, true);
+  }
+  {
+    QueueGuard lock(*target);
+    if (!target->alive) {
+      return nullptr;  // the receiving thread has ended
+    }
+    target->sent.push_back(sent);
+    ++target->serial;
+  }
+  target->cv.notify_all();
+
+  core::assertWmLockFree();
+  QueueGuard lock(*me);
+  for (;;) {
+    if (sent->done) {
+      return sent->result;
+    }
+    if (!me->sent.empty()) {
+      std::shared_ptr<SentMessage> incoming = std::move(me->sent.front());
+      me->sent.pop_front();
+      lock.unlock();
+      handleSent(*me, incoming);
+      lock.lock();
+      continue;
+    }
+    me->cv.wait(lock.raw());
+  }
+}
+
+// Which messages a WinGetMsg or WinPeekMsg call takes: those for the filter window and its
+// descendants (any window when there is no filter), with numbers in the range. A range whose
+// first number is above its last takes the numbers outside the gap between them.
+struct Filter {
+  bool anyWindow = true;
+  std::vector<HWND> windows;
+  ULONG first = 0;
+  ULONG last = 0;
+
+  bool acceptsMsg(ULONG msg) const {
+    if (first == 0 && last == 0) {
+      return true;
+    }
+    if (first <= last) {
+      return msg >= first && msg <= last;
+    }
+    return msg <= last || msg >= first;
+  }
+  bool acceptsWindow(HWND hwnd) const {
+    return anyWindow || std::find(windows.begin(), windows.end(), hwnd) != windows.end();
+  }
+  bool accepts(HWND hwnd, ULONG msg) const { return acceptsMsg(msg) && acceptsWindow(hwnd); }
+};
+
+void collectSubtree(const Window& w, std::vector<HWND>& out) {
+  out.push_back(w.hwnd);
+  for (HWND child : w.children) {
+    if (const Window* c = findWindow(child)) {
+      collectSubtree(*c, out);
+    }
+  }
+}
+
+bool makeFilter(HWND hwndFilter, ULONG first, ULONG last, Filter& filter) {
+  filter.first = first;
+  filter.last = last;
+  if (hwndFilter == 0) {
+    return true;
+  }
+  core::WmLock lock;
+  const Window* w = findWindowOrFail(hwndFilter);
+  if (!w) {
+    return false;
+  }
+  filter.anyWindow = false;
+  collectSubtree(*w, filter.windows);
+  return true;
+}
+
+bool takePosted(MessageQueue& queue, const Filter& filter, bool remove, QMSG& out) {
+  for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
+    if (filter.accepts(it->hwnd, it->msg)) {
+      out = *it;
+      if (remove) {
+        queue.posted.erase(it);
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// The heart of WinGetMsg, WinPeekMsg and WinWaitMsg: sent messages are delivered first, then a
+// posted message is taken in order, then WM_PAINT is made for a window that needs painting, then
+// WM_TIMER for a due timer. With wait the thread sleeps until something arrives.
+bool fetch(MessageQueue& queue, HAB hab, const Filter& filter, bool remove, bool wait, QMSG& out) {
+  const auto acceptsTimer = [&filter](HWND hwnd, ULONG msg) { return filter.accepts(hwnd, msg); };
+  for (;;) {
+    std::uint64_t seen = 0;
+    bool found = false;
+    {
+      QueueGuard lock(queue);
+      while (!queue.sent.empty()) {
+        std::shared_ptr<SentMessage> incoming = std::move(queue.sent.front());
+        queue.sent.pop_front();
+        lock.unlock();
+        handleSent(queue, incoming);
+        lock.lock();
+      }
+      seen = queue.serial;
+      found = takePosted(queue, filter, remove, out);
+    }
+    if (found) {
+      if (remove && callInputHooks(hab, out, PM_REMOVE)) {
+        continue;  // a hook swallowed it
+      }
+      return true;
+    }
+    if (filter.acceptsMsg(WM_PAINT)) {
+      const HWND hwnd = nextWindowNeedingPaint(queue);
+      if (hwnd != 0 && filter.acceptsWindow(hwnd)) {
+        out = QMSG{hwnd, WM_PAINT, nullptr, nullptr, static_cast<ULONG>(nowMs()), pointerPosition(), 0};
+        return true;
+      }
+    }
+    {
+      QueueGuard lock(queue);
+      found = takeDueTimer(queue, acceptsTimer, remove, out);
+    }
+    if (found) {
+      out.ptl = pointerPosition();
+      return true;
+    }
+    if (!wait) {
+      return false;
+    }
+    core::assertWmLockFree();
+    QueueGuard lock(queue);
+    while (queue.serial == seen && queue.sent.empty()) {
+      const std::uint64_t due = nextTimerDue(queue, acceptsTimer);
+      if (due == UINT64_MAX || !timeAdvancesByItself()) {
+        queue.cv.wait(lock.raw());
+        continue;
+      }
+      const std::uint64_t now = nowMs();
+      if (due <= now) {
+        break;
+      }
+      queue.cv.wait_for(lock.raw(), std::chrono::milliseconds(due - now));
+    }
+  }
+}
+
+std::shared_ptr<MessageQueue> queueOrFail() {
+  std::shared_ptr<MessageQueue> queue = currentQueue();
+  if (!queue) {
+    core::setError(PMERR_NO_MSG_QUEUE);
+  }
+  return queue;
+}
+
+struct DispatchMark {
+  HWND hwnd = 0;
+  ULONG msg = 0;
+  bool set = false;
+};
+thread_local DispatchMark t_dispatchMark;
+
+}  // namespace
+
+void setDispatchMark(HWND hwnd, ULONG msg) {
+  t_dispatchMark = DispatchMark{hwnd, msg, true};
+}
+
+bool takeDispatchMark(HWND hwnd, ULONG msg) {
+  if (!t_dispatchMark.set || t_dispatchMark.hwnd != hwnd || t_dispatchMark.msg != msg) {
+    return false;
+  }
+  t_dispatchMark.set = false;
+  return true;
+}
+
+void clearDispatchMark() {
+  t_dispatchMark.set = false;
+}
+
+void handleSent(MessageQueue& queue, const std::shared_ptr<SentMessage>& sent) {
+  PFNWP proc = nullptr;
+  bool deliver = false;
+  {
+    core::WmLock lock;
+    // The window may have gone, or moved to no thread at all, since the message was queued.
+    if (const Window* w = findWindow(sent->hwnd); w && (w->queue.get() == &queue || w->tid == 0)) {
+      deliver = true;
+      proc = w->proc;
+    }
+  }
+  MRESULT result = nullptr;
+  if (deliver) {
+    ThreadLink& link = threadLink();
+    ++link.inSend;
+    result = sent->call ? (*sent->call)() : proc(sent->hwnd, sent->msg, sent->mp1, sent->mp2);
+    --link.inSend;
+  }
+  replySent(*sent, result);
+}
+
+void handleAllSent(MessageQueue& queue) {
+  QueueGuard lock(queue);
+  while (!queue.sent.empty()) {
+    std::shared_ptr<SentMessage> incoming = std::move(queue.sent.front());
+    queue.sent.pop_front();
+    lock.unlock();
+    handleSent(queue, incoming);
+    lock.lock();
+  }
+}
+
+MRESULT sendMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  PFNWP proc = nullptr;
+  std::shared_ptr<MessageQueue> target;
+  {
+    core::WmLock lock;
+    const Window* w = findWindowOrFail(hwnd);
+    if (!w) {
+      return nullptr;
+    }
+    if (w->tid == 0 || w->tid == core::currentTid()) {
+      proc = w->proc;
+    } else {
+      target = w->queue;
+    }
+  }
+  if (proc) {
+    if (anySendHooks()) {
+      callSendHooks(hwnd, msg, mp1, mp2, false);
+    }
+    return proc(hwnd, msg, mp1, mp2);
+  }
+  return target ? sendToThread(target, hwnd, msg, mp1, mp2, nullptr) : nullptr;
+}
+
+MRESULT runOnOwnerThread(HWND hwnd, const std::function<MRESULT()>& fn) {
+  std::shared_ptr<MessageQueue> target;
+  {
+    core::WmLock lock;
+    const Window* w = findWindowOrFail(hwnd);
+    if (!w) {
+      return nullptr;
+    }
+    if (w->tid != 0 && w->tid != core::currentTid()) {
+      target = w->queue;
+      if (!target) {
+        return nullptr;
+      }
+    }
+  }
+  if (!target) {
+    return fn();
+  }
+  return sendToThread(target, hwnd, WM_NULL, nullptr, nullptr, &fn);
+}
+
+void wakeOwnerThread(HWND hwnd) {
+  std::shared_ptr<MessageQueue> queue;
+  {
+    core::WmLock lock;
+    if (const Window* w = findWindow(hwnd)) {
+      queue = w->queue;
+    }
+  }
+  if (queue) {
+    wakeQueue(*queue);
+  }
+}
+
+}  // namespace pm::win
+
+using namespace pm;
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return win::sendMessage(hwnd, msg, mp1, mp2);
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  std::shared_ptr<win::MessageQueue> queue;
+  if (hwnd == 0) {
+    // No window: the message goes to the calling thread's own queue.
+    queue = win::queueOrFail();
+  } else {
+    core::WmLock lock;
+    const win::Window* w = win::findWindowOrFail(hwnd);
+    if (!w) {
+      return FALSE;
+    }
+    queue = w->queue;
+    if (!queue) {
+      core::setError(PMERR_NO_MSG_QUEUE);  // the system windows have no queue to post to
+    }
+  }
+  if (!queue) {
+    return FALSE;
+  }
+  const QMSG qmsg{hwnd, msg, mp1, mp2, static_cast<ULONG>(win::nowMs()), win::pointerPosition(), 0};
+  return win::postToQueue(*queue, qmsg) ? TRUE : FALSE;
+}
+
+BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  std::shared_ptr<win::MessageQueue> queue = win::findQueue(hmq);
+  if (!queue) {
+    core::setError(PMERR_INVALID_HMQ);
+    return FALSE;
+  }
+  const QMSG qmsg{0, msg, mp1, mp2, static_cast<ULONG>(win::nowMs()), win::pointerPosition(), 0};
+  return win::postToQueue(*queue, qmsg) ? TRUE : FALSE;
+}
+
+BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) {
+  std::shared_ptr<win::MessageQueue> queue = win::queueOrFail();
+  if (!queue) {
+    return FALSE;
+  }
+  if (!pqmsg) {
+    core::setError(PMERR_INVALID_PARAMETERS);
+    return FALSE;
+  }
+  win::Filter filter;
+  if (!win::makeFilter(hwndFilter, msgFilterFirst, msgFilterLast, filter)) {
+    return FALSE;
+  }
+  win::fetch(*queue, hab, filter, true, true, *pqmsg);
+  return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast, ULONG fl) {
+  std::shared_ptr<win::MessageQueue> queue = win::queueOrFail();
+  if (!queue) {
+    return FALSE;
+  }
+  if (!pqmsg) {
+    core::setError(PMERR_INVALID_PARAMETERS);
+    return FALSE;
+  }
+  win::Filter filter;
+  if (!win::makeFilter(hwndFilter, msgFilterFirst, msgFilterLast, filter)) {
+    return FALSE;
+  }
+  return win::fetch(*queue, hab, filter, (fl & PM_REMOVE) != 0, false, *pqmsg) ? TRUE : FALSE;
+}
+
+BOOL WinWaitMsg(HAB hab, ULONG msgFirst, ULONG msgLast) {
+  std::shared_ptr<win::MessageQueue> queue = win::queueOrFail();
+  if (!queue) {
+    return FALSE;
+  }
+  win::Filter filter;
+  win::makeFilter(0, msgFirst, msgLast, filter);
+  QMSG qmsg{};
+  win::fetch(*queue, hab, filter, false, true, qmsg);
+  return TRUE;
+}
+
+MRESULT WinDispatchMsg(HAB /*hab*/, PQMSG pqmsg) {
+  if (!pqmsg) {
+    core::setError(PMERR_INVALID_PARAMETERS);
+    return nullptr;
+  }
+  if (pqmsg->hwnd == 0) {
+    return nullptr;  // a queue message for no window has no procedure to go to
+  }
+  win::setDispatchMark(pqmsg->hwnd, pqmsg->msg);
+  const MRESULT result = win::sendMessage(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+  win::clearDispatchMark();  // not taken when no recording procedure asked
+  return result;
+}
+
+BOOL WinInSendMsg(HAB /*hab*/) {
+  return win::threadLink().inSend > 0 ? TRUE : FALSE;
+}
+
+BOOL WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG rgf) {
+  if ((rgf & BMSG_POSTQUEUE) != 0) {
+    for (const auto& queue : win::allQueues()) {
+      WinPostQueueMsg(queue->hmq, msg, mp1, mp2);
+    }
+    return TRUE;
+  }
+  std::vector<HWND> targets;
+  {
+    core::WmLock lock;
+    const win::Window* parent = win::findWindowOrFail(hwndParent);
+    if (!parent) {
+      return FALSE;
+    }
+    // Children front to back, each followed by its own descendants when asked for.
+    std::vector<HWND> all;
+    for (HWND child : parent->children) {
+      if (const win::Window* c = win::findWindow(child)) {
+        if ((rgf & BMSG_DESCENDANTS) != 0) {
+          win::collectSubtree(*c, all);
+        } else {
+          all.push_back(child);
+        }
+      }
+    }
+    for (HWND hwnd : all) {
+      const win::Window* w = win::findWindow(hwnd);
+      if ((rgf & BMSG_FRAMEONLY) != 0 && !(w->windowClass && (w->windowClass->style & CS_FRAME) != 0)) {
+        continue;
+      }
+      targets.push_back(hwnd);
+    }
+  }
+  for (HWND hwnd : targets) {
+    if ((rgf & BMSG_SEND) != 0) {
+      win::sendMessage(hwnd, msg, mp1, mp2);
+    } else {
+      WinPostMsg(hwnd, msg, mp1, mp2);
+    }
+  }
+  return TRUE;
+}

@@ -1,0 +1,158 @@
+// Message queues: the per-thread record that holds posted messages, messages sent from other
+// threads, timers and queue hooks, and the clock that stamps messages and runs timers.
+//
+// Contract. A MessageQueue is made by WinCreateMsgQueue on its thread and shared (shared_ptr)
+// by the windows of that thread and by senders waiting for a reply, so it outlives its HMQ. Its
+// lists are guarded by its own mutex, a leaf lock: it may be taken while holding the
+// window-manager lock, never the other way round, and never across a call out. Only the owning
+// thread waits on its condition variable; every other thread that adds work bumps `serial` and
+// notifies. When the queue ends (WinDestroyMsgQueue, or its thread ends) `alive` turns false and
+// every sent message still waiting is answered 0.
+#ifndef PM_WIN_QUEUE_H
+#define PM_WIN_QUEUE_H
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "core/wm_lock.h"
+#include "pm/win.h"
+
+namespace pm::win {
+
+// A message sent to another thread, and the slot its answer comes back in.
+struct SentMessage {
+  HWND hwnd = 0;
+  ULONG msg = 0;
+  MPARAM mp1 = nullptr;
+  MPARAM mp2 = nullptr;
+  // When set, the receiver runs this instead of the window procedure (runOnOwnerThread); it
+  // lives on the waiting sender's stack.
+  const std::function<MRESULT()>* call = nullptr;
+  std::shared_ptr<struct MessageQueue> replyTo;  // the sender's queue, woken by the answer
+  MRESULT result = nullptr;                      // guarded by replyTo->mutex
+  bool done = false;                             // guarded by replyTo->mutex
+};
+
+struct Timer {
+  HWND hwnd = 0;
+  ULONG id = 0;
+  ULONG interval = 0;  // milliseconds
+  std::uint64_t due = 0;
+};
+
+struct Hook {
+  LONG kind = 0;
+  PFN proc = nullptr;
+};
+
+struct MessageQueue {
+  HMQ hmq = 0;
+  HAB hab = 0;
+  TID tid = 0;
+
+  std::mutex mutex;
+  std::condition_variable cv;
+  // Guarded by mutex.
+  std::deque<QMSG> posted;
+  std::deque<std::shared_ptr<SentMessage>> sent;
+  std::vector<Timer> timers;
+  std::vector<Hook> hooks;   // newest first
+  std::uint64_t serial = 0;  // bumped whenever work arrives; a waiter sleeps while it is unchanged
+  bool alive = true;
+  bool cancelShutdownAlways = false;
+};
+
+// Holds a queue's mutex, reporting it as a platform lock held (see core/wm_lock.h).
+class QueueGuard {
+ public:
+  explicit QueueGuard(MessageQueue& queue) : m_lock(queue.mutex) { core::noteLockTaken(); }
+  ~QueueGuard() {
+    if (m_lock.owns_lock()) {
+      unlock();
+    }
+  }
+  QueueGuard(const QueueGuard&) = delete;
+  QueueGuard& operator=(const QueueGuard&) = delete;
+  void unlock() {
+    m_lock.unlock();
+    core::noteLockReleased();
+  }
+  void lock() {
+    m_lock.lock();
+    core::noteLockTaken();
+  }
+  std::unique_lock<std::mutex>& raw() { return m_lock; }
+
+ private:
+  std::unique_lock<std::mutex> m_lock;
+};
+
+// Adds work and wakes the owner: every producer goes through these.
+bool postToQueue(MessageQueue& queue, const QMSG& qmsg);
+void wakeQueue(MessageQueue& queue);
+
+// The calling thread's queue, or null.
+std::shared_ptr<MessageQueue> currentQueue();
+// The queue behind an HMQ (HMQ_CURRENT for the calling thread's), or null.
+std::shared_ptr<MessageQueue> findQueue(HMQ hmq);
+// Every live queue.
+std::vector<std::shared_ptr<MessageQueue>> allQueues();
+
+// Answers a sent message and wakes its sender.
+void replySent(SentMessage& sent, MRESULT result);
+// Delivers one message sent from another thread, on the receiving thread.
+void handleSent(MessageQueue& queue, const std::shared_ptr<SentMessage>& sent);
+// Delivers every message sent to the calling thread's queue that is waiting now.
+void handleAllSent(MessageQueue& queue);
+
+// The system's shutdown: posts WM_QUIT to every queue that has not cancelled shutdown for good.
+void startShutdown();
+
+// ---- The clock --------------------------------------------------------------------------------
+
+// Where time comes from. The real clock is the monotonic clock; tests install one they advance
+// by hand, and call noteTimeChanged() after each step so that waiting threads look again.
+class TimeSource {
+ public:
+  virtual ~TimeSource() = default;
+  virtual std::uint64_t nowMs() = 0;
+  // True when time moves by itself, so that a queue with a timer may sleep until it is due.
+  virtual bool advancesByItself() const = 0;
+};
+// Installs a time source (null restores the real clock). The source must outlive its use.
+void setTimeSource(TimeSource* source);
+std::uint64_t nowMs();
+void noteTimeChanged();
+
+// ---- Hooks --------------------------------------------------------------------------------------
+
+// The hooks of a kind that apply on the calling thread: its queue's, newest first, then the
+// system's.
+std::vector<PFN> hooksFor(LONG kind);
+// True while any HK_SENDMSG hook is set, so sends skip the lookup otherwise.
+bool anySendHooks();
+// Calls the HK_INPUT hooks for a message leaving the queue; true when one swallowed it.
+bool callInputHooks(HAB hab, QMSG& qmsg, ULONG fs);
+// Calls the HK_SENDMSG hooks for a message about to be delivered.
+void callSendHooks(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool interThread);
+
+// ---- Timers -------------------------------------------------------------------------------------
+
+// The earliest due time among the queue's timers the filter accepts, or UINT64_MAX; the caller
+// holds queue.mutex.
+std::uint64_t nextTimerDue(const MessageQueue& queue, const std::function<bool(HWND, ULONG)>& accepts);
+// Takes a due timer's WM_TIMER (re-arming the timer when remove is set); the caller holds
+// queue.mutex. The filter accepts or refuses a message by window and number.
+bool takeDueTimer(MessageQueue& queue, const std::function<bool(HWND, ULONG)>& accepts, bool remove,
+                  QMSG& out);
+// Stops every timer of a window (it is being destroyed).
+void stopWindowTimers(HWND hwnd, MessageQueue& queue);
+
+}  // namespace pm::win
+
+#endif

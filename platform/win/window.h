@@ -1,0 +1,162 @@
+// The window record, the table that maps window handles to records, the desktop and object
+// windows, and the seams through which the position, focus, input and paint modules take part
+// in creating, destroying and re-parenting windows.
+//
+// Contract. Every Window lives in the window table from WinCreateWindow until WinDestroyWindow
+// frees its handle; the desktop (HWND_DESKTOP) and object (HWND_OBJECT) windows live for the
+// whole process. All records, and every field in them, are guarded by the one window-manager
+// lock (core::WmLock): a Window* or Window& is only valid while the caller holds that lock, and
+// must not be kept after releasing it (keep the HWND instead and look it up again). Nothing here
+// calls a window procedure or a hook; the functions that do (sendMessage, runOnOwnerThread and
+// the public Win* calls) take and drop the lock themselves and must be called without it.
+#ifndef PM_WIN_WINDOW_H
+#define PM_WIN_WINDOW_H
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/region.h"
+#include "core/shared_surface.h"
+#include "pm/win.h"
+
+namespace pm::win {
+
+struct MessageQueue;  // win/queue.h
+
+// A registered window class. Records are never freed (PM has no way to unregister a class), so
+// a pointer to one stays valid for the process; re-registering a name updates the record, and
+// windows made before keep the procedure and window-data size they were created with.
+struct WindowClass {
+  std::string name;
+  ULONG style = 0;
+  PFNWP proc = nullptr;
+  ULONG cbWindowData = 0;
+  bool isPublic = false;  // one of the WC_ classes the system registers
+};
+
+// One presentation parameter as set on a window (the presentation-parameter module owns their
+// meaning and inheritance).
+struct PresParam {
+  ULONG id = 0;
+  std::vector<BYTE> value;
+};
+
+struct Window {
+  HWND hwnd = 0;
+  const WindowClass* windowClass = nullptr;  // null only for the desktop and object windows
+  ULONG style = 0;                           // QWL_STYLE: WS_ bits, class bits and control bits
+  USHORT id = 0;                             // QWS_ID
+  HWND parent = 0;                           // 0 only for the desktop and object windows
+  HWND owner = 0;
+  RECTL rect{0, 0, 0, 0};      // relative to the parent's lower-left corner, PM coordinates
+  std::vector<HWND> children;  // z-order among siblings: front (top) first
+  std::vector<BYTE> words;     // the class's window data (QWL_USER at 0, frame words, ...)
+  PFNWP proc = nullptr;        // replaced by WinSubclassWindow
+  std::string text;            // kept by WinDefWindowProc's WM_SETWINDOWPARAMS
+  std::vector<PresParam> presParams;
+  core::Region update;                  // the update region, window coordinates
+  std::shared_ptr<MessageQueue> queue;  // the creating thread's queue; null for system windows
+  TID tid = 0;                          // the creating thread; 0 for the system windows
+  bool destroying = false;              // WinDestroyWindow has begun on it
+  // The backing surface of a top-level window (a child of the desktop); the paint module makes
+  // and resizes it.
+  std::shared_ptr<core::SharedSurface> surface;
+
+  // State of the position, focus, input and paint modules goes below this line, each module in
+  // a block of its own.
+};
+
+// Visible and enabled state live in the style as PM keeps them.
+inline bool hasVisibleStyle(const Window& w) {
+  return (w.style & WS_VISIBLE) != 0;
+}
+inline bool hasEnabledStyle(const Window& w) {
+  return (w.style & WS_DISABLED) == 0;
+}
+
+// ---- Lookup (the caller holds the window-manager lock) ----------------------------------------
+
+// The record behind a handle (including HWND_DESKTOP and HWND_OBJECT), or null for a handle that
+// is not, or no longer, a window.
+Window* findWindow(HWND hwnd);
+// As findWindow, but sets PMERR_INVALID_HWND as the thread's last error when it answers null.
+Window* findWindowOrFail(HWND hwnd);
+Window& desktopWindow();
+Window& objectWindow();
+// True when hwnd is ancestor itself or lies below it.
+bool isSameOrDescendant(HWND hwnd, HWND ancestor);
+// Every live window of a queue (records in the table, system windows not included).
+std::vector<HWND> windowsOfQueue(const MessageQueue* queue);
+// Every live window in the table (system windows not included), in no particular order.
+std::vector<HWND> allWindows();
+
+// Z-order edits on a parent's child list. insertChild puts child in front of all its siblings
+// for HWND_TOP, behind all for HWND_BOTTOM, else right behind the sibling `behind` (or in front
+// when that is not a sibling). unlinkChild takes it out again.
+void insertChild(Window& parent, HWND child, HWND behind);
+void unlinkChild(Window& parent, HWND child);
+
+// The frame words: QWS_FLAGS and QWL_HWNDFOCUSSAVE for windows whose data holds them (frames);
+// 0 and a no-op for windows whose data is too short.
+USHORT frameFlags(const Window& w);
+void setFrameFlags(Window& w, USHORT flags);
+HWND focusSave(const Window& w);
+void setFocusSave(Window& w, HWND hwnd);
+
+// Table entry and exit, used by window creation and destruction only: add gives a new record
+// its handle (0 when the table is full), remove frees a handle and hands back its record.
+HWND addWindow(std::unique_ptr<Window> window);
+std::unique_ptr<Window> removeWindow(HWND hwnd);
+
+// Destroys every window of a queue that is ending. With notify, as WinDestroyWindow does (the
+// queue's thread is still running); without, the records are dropped silently (the thread has
+// ended and nothing can run on it). Called without the lock.
+void destroyQueueWindows(MessageQueue* queue, bool notify);
+
+// ---- Calling a window's thread (called without the lock) -------------------------------------
+
+// WinSendMsg without the public call's checks: a direct call on the window's own thread (and for
+// the system windows), otherwise a sent message the caller waits for while handling messages
+// sent to its own thread. 0 when the window is gone or its thread ended.
+MRESULT sendMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Runs fn on the thread that owns hwnd, waiting for it as a send does; on the calling thread
+// when that is the owner or hwnd is a system window. Answers what fn answers, or 0 (without
+// running fn) when the window is gone or its thread ended first. This is how operations on
+// another thread's window deliver their notifications on the owner thread.
+MRESULT runOnOwnerThread(HWND hwnd, const std::function<MRESULT()>& fn);
+// Wakes the thread that owns hwnd so that it looks again for work it makes itself (a window to
+// paint). The paint module calls it after adding to an update region from another thread.
+void wakeOwnerThread(HWND hwnd);
+
+// ---- Seams for the position, focus, input and paint modules ----------------------------------
+//
+// Each is defined here with the behaviour the window core needs on its own, as a weak symbol;
+// the module that owns the behaviour defines the strong one in the same source file that holds
+// its state, so the two are linked together or not at all. None is called with the lock held.
+
+// After WM_CREATE accepted a new window: give it its initial position and size (the record
+// already holds cs's rectangle), with the notifications PM sends for it, and show it when
+// cs.flStyle has WS_VISIBLE (the record is created without it). Runs on the creating thread.
+void applyInitialPosition(HWND hwnd, const CREATESTRUCT& cs);
+// The presentation parameters given to WinCreateWindow, before WM_CREATE.
+void applyCreatePresParams(HWND hwnd, PVOID pPresParams);
+// Once for every window being destroyed, the subtree's root first, after every WM_DESTROY was
+// delivered and while all their handles still work: focus, activation, capture and painting
+// let go of them here.
+void noteWindowDestroyed(HWND hwnd);
+// A window moved to another parent (WinSetParent), already linked at the top of the new
+// parent's children.
+void noteParentChanged(HWND hwnd, HWND oldParent, BOOL fRedraw);
+// The next window of the queue's thread that needs a WM_PAINT, or 0. Asked only when the
+// queue has no other work.
+HWND nextWindowNeedingPaint(const MessageQueue& queue);
+// WinDefWindowProc's handling of WM_PAINT: validate what was invalid.
+void defaultPaint(HWND hwnd);
+// The pointer position for the ptl field of queue messages, in screen coordinates.
+POINTL pointerPosition();
+
+}  // namespace pm::win
+
+#endif
