@@ -2,6 +2,7 @@
 #include "control/listen_socket.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -95,9 +96,12 @@ bool clearOldSocket(int dirFd, const std::string& name, const std::string& path,
   return true;
 }
 
+// Binds and listens under a temporary name, then renames the socket into place, so that the
+// name appears only once connections are taken: a client never finds a socket that refuses it.
 int bindAndListen(int dirFd, const std::string& name, const std::string& path, std::string& whyNot) {
+  const std::string temporary = "." + name + "." + std::to_string(::getpid()) + ".new";
   sockaddr_un address{};
-  if (!fillAddress(address, throughDescriptor(dirFd, name))) {
+  if (!fillAddress(address, throughDescriptor(dirFd, temporary))) {
     whyNot = path + ": socket name too long";
     return -1;
   }
@@ -106,9 +110,13 @@ int bindAndListen(int dirFd, const std::string& name, const std::string& path, s
     whyNot = "socket: " + errnoText();
     return -1;
   }
+  // A leftover of a crashed run with the same process id; the folder is ours alone.
+  ::unlinkat(dirFd, temporary.c_str(), 0);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      ::fchmodat(dirFd, name.c_str(), 0600, 0) != 0 || ::listen(fd, kBacklog) != 0) {
-    whyNot = path + ": " + errnoText();
+      ::fchmodat(dirFd, temporary.c_str(), 0600, 0) != 0 || ::listen(fd, kBacklog) != 0 ||
+      ::renameat2(dirFd, temporary.c_str(), dirFd, name.c_str(), RENAME_NOREPLACE) != 0) {
+    whyNot = path + ": " + (errno == EEXIST ? std::string("made by another program meanwhile") : errnoText());
+    ::unlinkat(dirFd, temporary.c_str(), 0);
     ::close(fd);
     return -1;
   }

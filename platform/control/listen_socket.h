@@ -3,6 +3,7 @@
 // The socket is made only in a folder that belongs to the user and that nobody else may enter
 // (no group or other permission bits), is given mode 0600, and is bound through the folder's
 // already checked descriptor, so the folder cannot be swapped between the check and the bind.
+// The name appears only once the socket listens.
 // A socket left behind by an earlier run of the same user is replaced; anything else at the
 // path (a file, another user's socket, a socket some program still listens on) is refused.
 //

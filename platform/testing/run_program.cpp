@@ -2,12 +2,16 @@
 #include "testing/run_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
 
@@ -130,6 +134,34 @@ int BackgroundProgram::wait() {
   const int status = waitFor(m_pid);
   m_pid = -1;
   return status;
+}
+
+bool waitForName(const std::string& folder, const std::string& name, int guardMs) {
+  const int fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (fd < 0) {
+    return false;
+  }
+  ::inotify_add_watch(fd, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+  const std::string path = folder + "/" + name;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(guardMs);
+  struct stat st {};
+  // The watch is set before the first look, so a name made in between still wakes the wait.
+  bool found = ::lstat(path.c_str(), &st) == 0;
+  while (!found) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
+    pollfd pfd{fd, POLLIN, 0};
+    if (left <= 0 || ::poll(&pfd, 1, static_cast<int>(left)) <= 0) {
+      break;
+    }
+    alignas(inotify_event) char events[4096];
+    while (::read(fd, events, sizeof events) > 0) {
+    }
+    found = ::lstat(path.c_str(), &st) == 0;
+  }
+  ::close(fd);
+  return found;
 }
 
 }  // namespace pm::testing

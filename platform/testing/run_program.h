@@ -41,6 +41,11 @@ class BackgroundProgram {
   pid_t m_pid = -1;
 };
 
+// Waits until a name exists in a folder (a program's socket, say), sleeping on inotify rather
+// than looking again and again. False when it has not appeared after guardMs, which only stops
+// a broken test from hanging.
+bool waitForName(const std::string& folder, const std::string& name, int guardMs = 10000);
+
 }  // namespace pm::testing
 
 #endif
