@@ -2,14 +2,18 @@
 #ifndef PM_OS2_H
 #define PM_OS2_H
 
-#include "pm/types.h"
-#include "pm/pmerr.h"
-#include "pm/win.h"
-#include "pm/gpi.h"
-#include "pm/gpifont.h"
 #include "pm/dos.h"
 #include "pm/dosmsg.h"
-#include "pm/shell.h"
+#include "pm/gpi.h"
+#include "pm/gpifont.h"
 #include "pm/help.h"
+#include "pm/pmerr.h"
+#include "pm/shell.h"
+#include "pm/types.h"
+#include "pm/win.h"
+#include "pm/wininput.h"
+#include "pm/winpaint.h"
+#include "pm/winpos.h"
+#include "pm/winpres.h"
 
 #endif

@@ -1,0 +1,103 @@
+// Window geometry helpers and the paint batch that operations carry out after the lock.
+#include "win/geometry.h"
+
+#include <algorithm>
+
+#include "core/thread_state.h"
+#include "core/wm_lock.h"
+
+namespace pm::win {
+namespace {
+
+ULONG classStyle(const Window& w) {
+  return w.windowClass ? w.windowClass->style : 0U;
+}
+
+}  // namespace
+
+RECTL sizeRect(const Window& w) {
+  return RECTL{0, 0, w.rect.xRight - w.rect.xLeft, w.rect.yTop - w.rect.yBottom};
+}
+
+POINTL screenOrigin(const Window& w) {
+  POINTL origin{0, 0};
+  for (const Window* p = &w; p && p->parent != 0; p = findWindow(p->parent)) {
+    origin.x += p->rect.xLeft;
+    origin.y += p->rect.yBottom;
+  }
+  return origin;
+}
+
+RECTL screenRect(const Window& w) {
+  const POINTL o = screenOrigin(w);
+  return core::rectOffset(sizeRect(w), o.x, o.y);
+}
+
+Window* topLevelOf(Window& w) {
+  Window* p = &w;
+  while (p && p->parent != 0 && p->parent != HWND_DESKTOP) {
+    p = findWindow(p->parent);
+  }
+  if (!p || p->parent != HWND_DESKTOP) {
+    return nullptr;
+  }
+  return p;
+}
+
+bool visibleChain(const Window& w) {
+  for (const Window* p = &w; p; p = p->parent ? findWindow(p->parent) : nullptr) {
+    if (!hasVisibleStyle(*p)) {
+      return false;
+    }
+    if (p->hwnd == HWND_OBJECT) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool clipsChildren(const Window& w) {
+  return ((w.style & WS_CLIPCHILDREN) | (classStyle(w) & CS_CLIPCHILDREN)) != 0;
+}
+
+bool clipsSiblings(const Window& w) {
+  return ((w.style & WS_CLIPSIBLINGS) | (classStyle(w) & CS_CLIPSIBLINGS)) != 0;
+}
+
+bool paintsSynchronously(const Window& w) {
+  return ((w.style & WS_SYNCPAINT) | (classStyle(w) & CS_SYNCPAINT)) != 0;
+}
+
+void PaintBatch::noteInvalidated(const Window& w) {
+  if (w.tid == core::currentTid()) {
+    if (paintsSynchronously(w) && std::find(m_sync.begin(), m_sync.end(), w.hwnd) == m_sync.end()) {
+      m_sync.push_back(w.hwnd);
+    }
+  } else if (w.tid != 0 && std::find(m_wake.begin(), m_wake.end(), w.hwnd) == m_wake.end()) {
+    m_wake.push_back(w.hwnd);
+  }
+}
+
+void PaintBatch::finish() {
+  core::assertWmLockFree();
+  for (HWND hwnd : m_wake) {
+    wakeOwnerThread(hwnd);
+  }
+  m_wake.clear();
+  // The windows were noted parents first, so a parent paints before the children over it.
+  std::vector<HWND> sync;
+  sync.swap(m_sync);
+  for (HWND hwnd : sync) {
+    bool needsPaint = false;
+    {
+      core::WmLock lock;
+      const Window* w = findWindow(hwnd);
+      needsPaint = w && !w->update.empty();
+    }
+    if (needsPaint) {
+      sendMessage(hwnd, WM_PAINT, MPVOID, MPVOID);
+    }
+  }
+}
+
+}  // namespace pm::win

@@ -1,0 +1,476 @@
+// Painting: visible regions, update regions, WM_PAINT synthesis, the presentation spaces that
+// WinBeginPaint and WinGetPS hand out, and the backing surfaces of top-level windows.
+//
+// Every top-level window draws into its own surface; a descendant draws into its top-level
+// window's surface at its offset, clipped to its visible region. Top-level windows do not clip
+// each other: the compositor stacks their surfaces, so a window moved or uncovered on the
+// screen needs no repaint. What a presentation space drew is reported to the display as damage
+// when the space is given back.
+#include <algorithm>
+#include <map>
+
+#include "core/thread_state.h"
+#include "core/wm_lock.h"
+#include "display/display.h"
+#include "gpi/window_ps.h"
+#include "pm/pmerr.h"
+#include "pm/winpaint.h"
+#include "pm/winpos.h"
+#include "win/composition.h"
+#include "win/geometry.h"
+#include "win/sysvalues.h"
+
+namespace pm::win {
+namespace {
+
+enum class PsKind { Paint, Window, Screen };
+
+// A presentation space the window manager handed out, until it is given back. Guarded by the
+// window-manager lock.
+struct HandedOutPs {
+  HWND hwnd = 0;
+  PsKind kind = PsKind::Window;
+  RECTL damage{0, 0, 0, 0};  // screen pels the space may have drawn
+  bool borrowed = false;     // a WinGetPS space that WinBeginPaint retargeted
+  gpi::DrawTarget saved;     // its target before, given back at WinEndPaint
+};
+
+std::map<HPS, HandedOutPs>& handedOut() {
+  static auto* spaces = new std::map<HPS, HandedOutPs>;
+  return *spaces;
+}
+
+// The target for drawing into w, clipped to clip (w's coordinates).
+gpi::DrawTarget targetFor(Window& w, core::Region clip) {
+  gpi::DrawTarget target;
+  target.hwnd = w.hwnd;
+  if (Window* top = topLevelOf(w)) {
+    target.surface = top->surface;
+    const POINTL o = screenOrigin(w);
+    const POINTL t = screenOrigin(*top);
+    target.origin = POINTL{o.x - t.x, o.y - t.y};
+  } else {
+    clip.clear();
+  }
+  target.clip = std::move(clip);
+  return target;
+}
+
+RECTL damageOf(const Window& w, const core::Region& clip) {
+  const POINTL o = screenOrigin(w);
+  return core::rectOffset(clip.bounds(), o.x, o.y);
+}
+
+void validateTree(Window& w, const core::Region* area, bool includeChildren) {
+  if (area) {
+    w.update.subtract(*area);
+  } else {
+    w.update.clear();
+  }
+  if (!includeChildren) {
+    return;
+  }
+  for (HWND child : w.children) {
+    Window* c = findWindow(child);
+    if (!c) {
+      continue;
+    }
+    if (area) {
+      core::Region part = *area;
+      part.intersect(c->rect);
+      part.offset(-c->rect.xLeft, -c->rect.yBottom);
+      validateTree(*c, &part, true);
+    } else {
+      validateTree(*c, nullptr, true);
+    }
+  }
+}
+
+void collectNeedingPaint(const Window& w, std::vector<HWND>& out) {
+  if (!w.update.empty()) {
+    out.push_back(w.hwnd);
+  }
+  for (HWND child : w.children) {
+    if (const Window* c = findWindow(child)) {
+      collectNeedingPaint(*c, out);
+    }
+  }
+}
+
+int depthOf(const Window& w) {
+  int depth = 0;
+  for (const Window* p = &w; p && p->parent != 0; p = findWindow(p->parent)) {
+    ++depth;
+  }
+  return depth;
+}
+
+}  // namespace
+
+core::Region visibleRegion(const Window& w) {
+  if (!visibleChain(w)) {
+    return core::Region();
+  }
+  core::Region visible(sizeRect(w));
+  // Walk up to the top-level window: each ancestor's rectangle clips, and so do the visible
+  // siblings above each window on the way that clips its siblings.
+  LONG dx = 0;
+  LONG dy = 0;
+  const Window* cur = &w;
+  while (cur->parent != 0 && cur->parent != HWND_DESKTOP) {
+    const Window* parent = findWindow(cur->parent);
+    if (!parent) {
+      return core::Region();
+    }
+    dx += cur->rect.xLeft;
+    dy += cur->rect.yBottom;
+    if (clipsSiblings(*cur)) {
+      for (HWND sibling : parent->children) {
+        if (sibling == cur->hwnd) {
+          break;
+        }
+        const Window* s = findWindow(sibling);
+        if (s && hasVisibleStyle(*s)) {
+          visible.subtract(core::rectOffset(s->rect, -dx, -dy));
+        }
+      }
+    }
+    visible.intersect(core::rectOffset(sizeRect(*parent), -dx, -dy));
+    cur = parent;
+  }
+  if (clipsChildren(w)) {
+    for (HWND child : w.children) {
+      const Window* c = findWindow(child);
+      if (c && hasVisibleStyle(*c)) {
+        visible.subtract(c->rect);
+      }
+    }
+  }
+  return visible;
+}
+
+void invalidateArea(Window& w, const core::Region& area, bool includeChildren, PaintBatch& batch) {
+  if (area.empty() || !visibleChain(w)) {
+    return;
+  }
+  // The desktop paints nothing itself: the compositor draws its background.
+  if (w.hwnd != HWND_DESKTOP) {
+    core::Region own = area;
+    own.intersect(visibleRegion(w));
+    if (!own.empty()) {
+      w.update.unite(own);
+      batch.noteInvalidated(w);
+    }
+  }
+  // A parent that does not clip its children paints under them, so they must paint again over
+  // it; one that clips them leaves them alone unless asked.
+  if (!includeChildren && clipsChildren(w) && w.hwnd != HWND_DESKTOP) {
+    return;
+  }
+  for (HWND child : w.children) {
+    Window* c = findWindow(child);
+    if (!c || !hasVisibleStyle(*c)) {
+      continue;
+    }
+    core::Region part = area;
+    part.intersect(c->rect);
+    if (part.empty()) {
+      continue;
+    }
+    part.offset(-c->rect.xLeft, -c->rect.yBottom);
+    invalidateArea(*c, part, includeChildren, batch);
+  }
+}
+
+void exposeArea(Window& parent, const RECTL& area, PaintBatch& batch) {
+  invalidateArea(parent, core::Region(area), true, batch);
+}
+
+void syncSurface(Window& w) {
+  if (w.parent != HWND_DESKTOP) {
+    w.surface.reset();
+    return;
+  }
+  const RECTL size = sizeRect(w);
+  const int cx = std::max<LONG>(size.xRight, 0);
+  const int cy = std::max<LONG>(size.yTop, 0);
+  const auto fill = sysColorRgb(SYSCLR_WINDOW);
+  if (!w.surface) {
+    w.surface = std::make_shared<core::SharedSurface>();
+    w.surface->surface.resize(cx, cy, fill);
+    return;
+  }
+  core::SurfaceLock lock(*w.surface);
+  core::Surface& surface = lock.surface();
+  if (surface.width == cx && surface.height == cy) {
+    return;
+  }
+  core::Surface resized(cx, cy, fill);
+  const int keepX = std::min(cx, surface.width);
+  const int keepY = std::min(cy, surface.height);
+  for (int y = 0; y < keepY; ++y) {
+    for (int x = 0; x < keepX; ++x) {
+      resized.at(x, y) = surface.at(x, y);
+    }
+  }
+  surface = std::move(resized);
+}
+
+void damageScreen(const RECTL& screen) {
+  if (!core::rectEmpty(screen)) {
+    display::noteDamage(screen);
+  }
+}
+
+void forgetPaint(HWND hwnd) {
+  // Spaces still out keep their surface alive but draw for a window that is gone; they stay
+  // valid handles until given back, and report no damage then.
+  for (auto& [hps, record] : handedOut()) {
+    if (record.hwnd == hwnd) {
+      record.damage = RECTL{0, 0, 0, 0};
+    }
+  }
+}
+
+HWND nextWindowNeedingPaint(const MessageQueue& queue) {
+  core::WmLock lock;
+  HWND best = 0;
+  int bestDepth = 0;
+  // Parents first: they paint under their children.
+  for (HWND hwnd : windowsOfQueue(&queue)) {
+    const Window* w = findWindow(hwnd);
+    if (!w || w->update.empty() || !visibleChain(*w)) {
+      continue;
+    }
+    const int depth = depthOf(*w);
+    if (best == 0 || depth < bestDepth) {
+      best = hwnd;
+      bestDepth = depth;
+    }
+  }
+  return best;
+}
+
+void defaultPaint(HWND hwnd) {
+  core::WmLock lock;
+  if (Window* w = findWindow(hwnd)) {
+    w->update.clear();
+  }
+}
+
+std::vector<TopLevelView> topLevelViews() {
+  core::WmLock lock;
+  std::vector<TopLevelView> views;
+  const Window& desktop = desktopWindow();
+  for (auto i = desktop.children.rbegin(); i != desktop.children.rend(); ++i) {
+    const Window* w = findWindow(*i);
+    if (!w || !w->surface || !hasVisibleStyle(*w)) {
+      continue;
+    }
+    TopLevelView view;
+    view.hwnd = w->hwnd;
+    view.screenRect = w->rect;
+    view.surface = w->surface;
+    view.minimized = (w->style & WS_MINIMIZED) != 0;
+    views.push_back(std::move(view));
+  }
+  return views;
+}
+
+std::uint32_t desktopBackground() {
+  return sysColorRgb(SYSCLR_BACKGROUND);
+}
+
+}  // namespace pm::win
+
+using pm::win::findWindow;
+using pm::win::findWindowOrFail;
+using pm::win::HandedOutPs;
+using pm::win::PsKind;
+using pm::win::Window;
+
+HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
+  pm::core::WmLock lock;
+  Window* w = findWindowOrFail(hwnd);
+  if (!w) {
+    return 0;
+  }
+  pm::core::Region clip = pm::win::visibleRegion(*w);
+  clip.intersect(w->update);
+  // Beginning to paint validates: what is not drawn now stays as it is until invalidated again.
+  w->update.clear();
+  if (prclPaint) {
+    *prclPaint = clip.bounds();
+  }
+  const RECTL damage = pm::win::damageOf(*w, clip);
+  pm::gpi::DrawTarget target = pm::win::targetFor(*w, std::move(clip));
+  auto& spaces = pm::win::handedOut();
+  if (hps != 0) {
+    auto found = spaces.find(hps);
+    if (found != spaces.end() && found->second.kind == PsKind::Window && found->second.hwnd == hwnd &&
+        !found->second.borrowed) {
+      // The window's own space paints this time; WinEndPaint gives it its old target back.
+      HandedOutPs& record = found->second;
+      record.borrowed = true;
+      record.damage = damage;
+      pm::gpi::retargetWindowPS(hps, target);
+      return hps;
+    }
+  }
+  const HPS made = pm::gpi::createWindowPS(target);
+  if (made == 0) {
+    pm::core::setError(PMERR_NO_HANDLE_ALLOC);
+    return 0;
+  }
+  spaces[made] = HandedOutPs{hwnd, PsKind::Paint, damage, false, {}};
+  return made;
+}
+
+BOOL WinEndPaint(HPS hps) {
+  RECTL damage{0, 0, 0, 0};
+  {
+    pm::core::WmLock lock;
+    auto& spaces = pm::win::handedOut();
+    auto found = spaces.find(hps);
+    if (found == spaces.end() || (found->second.kind != PsKind::Paint && !found->second.borrowed)) {
+      pm::core::setError(PMERR_INVALID_HPS);
+      return FALSE;
+    }
+    HandedOutPs& record = found->second;
+    damage = record.damage;
+    if (record.borrowed) {
+      pm::gpi::retargetWindowPS(hps, record.saved);
+      record.borrowed = false;
+    } else {
+      pm::gpi::releaseWindowPS(hps);
+      spaces.erase(found);
+    }
+  }
+  pm::win::damageScreen(damage);
+  return TRUE;
+}
+
+HPS WinGetPS(HWND hwnd) {
+  pm::core::WmLock lock;
+  Window* w = findWindowOrFail(hwnd);
+  if (!w) {
+    return 0;
+  }
+  pm::core::Region clip = pm::win::visibleRegion(*w);
+  const RECTL damage = pm::win::damageOf(*w, clip);
+  pm::gpi::DrawTarget target = pm::win::targetFor(*w, std::move(clip));
+  const HPS made = pm::gpi::createWindowPS(target);
+  if (made == 0) {
+    pm::core::setError(PMERR_NO_HANDLE_ALLOC);
+    return 0;
+  }
+  pm::win::handedOut()[made] = HandedOutPs{hwnd, PsKind::Window, damage, false, target};
+  return made;
+}
+
+HPS WinGetScreenPS(HWND hwndDesktop) {
+  if (hwndDesktop != HWND_DESKTOP) {
+    pm::core::setError(PMERR_INVALID_HWND);
+    return 0;
+  }
+  pm::gpi::DrawTarget target;
+  target.hwnd = HWND_DESKTOP;
+  pm::core::WmLock lock;
+  const HPS made = pm::gpi::createWindowPS(target);
+  if (made == 0) {
+    pm::core::setError(PMERR_NO_HANDLE_ALLOC);
+    return 0;
+  }
+  pm::win::handedOut()[made] = HandedOutPs{HWND_DESKTOP, PsKind::Screen, RECTL{0, 0, 0, 0}, false, target};
+  return made;
+}
+
+BOOL WinReleasePS(HPS hps) {
+  RECTL damage{0, 0, 0, 0};
+  {
+    pm::core::WmLock lock;
+    auto& spaces = pm::win::handedOut();
+    auto found = spaces.find(hps);
+    if (found == spaces.end() || found->second.kind == PsKind::Paint) {
+      pm::core::setError(PMERR_INVALID_HPS);
+      return FALSE;
+    }
+    if (found->second.borrowed) {
+      pm::gpi::retargetWindowPS(hps, found->second.saved);
+    }
+    damage = found->second.damage;
+    pm::gpi::releaseWindowPS(hps);
+    spaces.erase(found);
+  }
+  pm::win::damageScreen(damage);
+  return TRUE;
+}
+
+BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {
+  pm::win::PaintBatch batch;
+  {
+    pm::core::WmLock lock;
+    Window* w = findWindowOrFail(hwnd);
+    if (!w) {
+      return FALSE;
+    }
+    const RECTL area = prcl ? *prcl : pm::win::sizeRect(*w);
+    pm::win::invalidateArea(*w, pm::core::Region(area), fIncludeChildren != FALSE, batch);
+    if (hwnd == HWND_DESKTOP) {
+      pm::win::damageScreen(area);
+    }
+  }
+  batch.finish();
+  return TRUE;
+}
+
+BOOL WinValidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren) {
+  pm::core::WmLock lock;
+  Window* w = findWindowOrFail(hwnd);
+  if (!w) {
+    return FALSE;
+  }
+  if (prcl) {
+    const pm::core::Region area(*prcl);
+    pm::win::validateTree(*w, &area, fIncludeChildren != FALSE);
+  } else {
+    pm::win::validateTree(*w, nullptr, fIncludeChildren != FALSE);
+  }
+  return TRUE;
+}
+
+BOOL WinQueryUpdateRect(HWND hwnd, PRECTL prcl) {
+  pm::core::WmLock lock;
+  const Window* w = findWindowOrFail(hwnd);
+  if (!w) {
+    return FALSE;
+  }
+  if (prcl) {
+    *prcl = w->update.bounds();
+  }
+  return w->update.empty() ? FALSE : TRUE;
+}
+
+BOOL WinUpdateWindow(HWND hwnd) {
+  std::vector<HWND> needing;
+  {
+    pm::core::WmLock lock;
+    const Window* w = findWindowOrFail(hwnd);
+    if (!w) {
+      return FALSE;
+    }
+    pm::win::collectNeedingPaint(*w, needing);
+  }
+  for (HWND target : needing) {
+    bool stillNeeds = false;
+    {
+      pm::core::WmLock lock;
+      const Window* w = findWindow(target);
+      stillNeeds = w && !w->update.empty() && pm::win::visibleChain(*w);
+    }
+    if (stillNeeds) {
+      pm::win::sendMessage(target, WM_PAINT, MPVOID, MPVOID);
+    }
+  }
+  return TRUE;
+}

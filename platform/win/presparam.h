@@ -1,0 +1,26 @@
+// Presentation parameters inside the window manager: reading the PRESPARAMS blocks that
+// WinCreateWindow and templates pass, and the colour-index conversion of queries.
+#ifndef PM_WIN_PRESPARAM_H
+#define PM_WIN_PRESPARAM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "win/window.h"
+
+namespace pm::win {
+
+// The largest value one parameter may hold.
+constexpr ULONG kMaxPresParamSize = 0x10000;
+
+// Reads a PRESPARAMS block of at most available bytes (its cb field first). Entries that run
+// past the block's end, or past available, end the list: what came before them is kept.
+std::vector<PresParam> parsePresParams(const BYTE* data, std::size_t available);
+
+// The RGB value of a colour index: a CLR_ index of the default colour table or a SYSCLR_ index.
+std::uint32_t rgbFromColorIndex(LONG index);
+
+}  // namespace pm::win
+
+#endif

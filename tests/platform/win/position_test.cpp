@@ -1,0 +1,347 @@
+// Positions, sizes, z-order, visibility, minimise/maximise/restore, enabling, point mapping and
+// hit lookup, from the calling thread and from another thread.
+#include <vector>
+
+#include "core/wm_lock.h"
+#include "geom_fixture.h"
+#include "win/window.h"
+
+namespace pm::testing {
+namespace {
+
+using PositionTest = GeomTest;
+
+// What the last WM_WINDOWPOSCHANGED carried, and on which thread it arrived.
+struct PosChanged {
+  SWP fresh{};
+  SWP old{};
+  ULONG awp = 0;
+  TID tid = 0;
+  int count = 0;
+};
+PosChanged g_changed;
+// Clamps every requested width to at most this (0: no clamp), as a frame's minimum-size logic
+// would in WM_ADJUSTWINDOWPOS.
+LONG g_clampWidth = 0;
+
+MRESULT positionProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_WINDOWPOSCHANGED) {
+    const auto* pair = static_cast<const SWP*>(mp1);
+    g_changed.fresh = pair[0];
+    g_changed.old = pair[1];
+    g_changed.awp = LONGFROMMP(mp2);
+    g_changed.tid = core::currentTid();
+    ++g_changed.count;
+  }
+  if (msg == WM_ADJUSTWINDOWPOS && g_clampWidth != 0) {
+    auto* swp = static_cast<SWP*>(mp1);
+    swp->cx = std::min(swp->cx, g_clampWidth);
+  }
+  return recordingProc(hwnd, msg, mp1, mp2);
+}
+
+class PositionSequenceTest : public GeomTest {
+ protected:
+  void SetUp() override {
+    GeomTest::SetUp();
+    ASSERT_TRUE(WinRegisterClass(hab, "PosTest", positionProc, CS_MOVENOTIFY, kFrameData));
+    g_changed = PosChanged{};
+    g_clampWidth = 0;
+    ignoreMessage(WM_PAINT);
+    hwnd = make("w", HWND_DESKTOP, 10, 20, 100, 50, 0, "PosTest");
+    g_changed = PosChanged{};
+    clearRecorded();
+  }
+  HWND hwnd = 0;
+};
+
+TEST_F(PositionSequenceTest, CreationReportsTheSizeAndShowing) {
+  // WinCreateWindow of a visible window: its position arrives as a change from nothing.
+  static constexpr MsgEntry kCreate[] = {
+      {WM_CREATE, kSent, 0, 0, "v"},           {WM_ADJUSTWINDOWPOS, kSent, 0, 0, "v"},
+      {WM_WINDOWPOSCHANGED, kSent, 0, 0, "v"}, {WM_SIZE, kSent | kMp1 | kMp2, 0, MAKEULONG(30, 40), "v"},
+      {WM_SHOW, kSent | kMp1, TRUE, 0, "v"},
+  };
+  const HWND v = WinCreateWindow(HWND_DESKTOP, "PosTest", "v", WS_VISIBLE, 5, 6, 30, 40, 0, HWND_TOP, 0,
+                                 nullptr, nullptr);
+  ASSERT_NE(v, 0U);
+  EXPECT_SEQUENCE(kCreate, "WinCreateWindow(WS_VISIBLE)");
+  EXPECT_EQ(g_changed.fresh.fl & (SWP_MOVE | SWP_SIZE | SWP_SHOW), SWP_MOVE | SWP_SIZE | SWP_SHOW);
+  EXPECT_EQ(g_changed.old.cx, 0);
+  EXPECT_EQ(g_changed.fresh.cx, 30);
+  EXPECT_TRUE(WinIsWindowVisible(v));
+}
+
+TEST_F(PositionSequenceTest, MoveAndSizeNotifyWithOldAndNewPositions) {
+  // WinSetWindowPos(SWP_MOVE | SWP_SIZE) on a hidden window.
+  static constexpr MsgEntry kMoveSize[] = {
+      {WM_ADJUSTWINDOWPOS, kSent, 0, 0, "w"},
+      {WM_WINDOWPOSCHANGED, kSent, 0, 0, "w"},
+      {WM_SIZE, kSent | kMp1 | kMp2, MAKEULONG(100, 50), MAKEULONG(200, 80), "w"},
+      {WM_MOVE, kSent, 0, 0, "w"},
+  };
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 30, 40, 200, 80, SWP_MOVE | SWP_SIZE));
+  EXPECT_SEQUENCE(kMoveSize, "SWP_MOVE | SWP_SIZE");
+  EXPECT_EQ(g_changed.count, 1);
+  EXPECT_EQ(g_changed.old.x, 10);
+  EXPECT_EQ(g_changed.old.y, 20);
+  EXPECT_EQ(g_changed.old.cx, 100);
+  EXPECT_EQ(g_changed.fresh.x, 30);
+  EXPECT_EQ(g_changed.fresh.cy, 80);
+  EXPECT_EQ(g_changed.fresh.fl & (SWP_MOVE | SWP_SIZE), SWP_MOVE | SWP_SIZE);
+  EXPECT_EQ(g_changed.fresh.hwnd, hwnd);
+  EXPECT_NE(g_changed.awp & AWP_RESTORED, 0U);
+
+  SWP swp{};
+  ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
+  EXPECT_EQ(swp.x, 30);
+  EXPECT_EQ(swp.y, 40);
+  EXPECT_EQ(swp.cx, 200);
+  EXPECT_EQ(swp.cy, 80);
+  EXPECT_EQ(swp.fl & SWP_HIDE, SWP_HIDE);
+  RECTL r{};
+  ASSERT_TRUE(WinQueryWindowRect(hwnd, &r));
+  EXPECT_EQ(r.xLeft, 0);
+  EXPECT_EQ(r.yBottom, 0);
+  EXPECT_EQ(r.xRight, 200);
+  EXPECT_EQ(r.yTop, 80);
+}
+
+TEST_F(PositionSequenceTest, MoveOnlySendsNoSizeAndNoAdjustSkipsAdjust) {
+  // WinSetWindowPos(SWP_MOVE | SWP_NOADJUST): no WM_ADJUSTWINDOWPOS, no WM_SIZE.
+  static constexpr MsgEntry kMove[] = {
+      {WM_WINDOWPOSCHANGED, kSent, 0, 0, "w"},
+      {WM_MOVE, kSent, 0, 0, "w"},
+  };
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 1, 2, 0, 0, SWP_MOVE | SWP_NOADJUST));
+  EXPECT_SEQUENCE(kMove, "SWP_MOVE | SWP_NOADJUST");
+  // Setting the size it already has changes nothing worth a WM_SIZE.
+  static constexpr MsgEntry kSameSize[] = {
+      {WM_ADJUSTWINDOWPOS, kSent, 0, 0, "w"},
+      {WM_WINDOWPOSCHANGED, kSent, 0, 0, "w"},
+  };
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 0, 0, 100, 50, SWP_SIZE));
+  EXPECT_SEQUENCE(kSameSize, "SWP_SIZE to the same size");
+}
+
+TEST_F(PositionSequenceTest, AdjustWindowPosMayChangeTheRequest) {
+  g_clampWidth = 60;
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 0, 0, 300, 70, SWP_SIZE));
+  SWP swp{};
+  ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
+  EXPECT_EQ(swp.cx, 60);
+  EXPECT_EQ(swp.cy, 70);
+  // SWP_NOADJUST leaves the window no say.
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 0, 0, 300, 70, SWP_SIZE | SWP_NOADJUST));
+  ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
+  EXPECT_EQ(swp.cx, 300);
+}
+
+TEST_F(PositionSequenceTest, ShowAndHideSendWmShowOnlyOnChange) {
+  static constexpr MsgEntry kShow[] = {
+      {WM_ADJUSTWINDOWPOS, kSent, 0, 0, "w"},
+      {WM_WINDOWPOSCHANGED, kSent, 0, 0, "w"},
+      {WM_SHOW, kSent | kMp1, TRUE, 0, "w"},
+  };
+  ASSERT_TRUE(WinShowWindow(hwnd, TRUE));
+  EXPECT_SEQUENCE(kShow, "WinShowWindow(TRUE)");
+  EXPECT_TRUE(WinIsWindowVisible(hwnd));
+  ASSERT_TRUE(WinShowWindow(hwnd, TRUE));
+  EXPECT_SEQUENCE(nullptr, "WinShowWindow(TRUE) again");
+  static constexpr MsgEntry kHide[] = {
+      {WM_ADJUSTWINDOWPOS, kSent, 0, 0, "w"},
+      {WM_WINDOWPOSCHANGED, kSent, 0, 0, "w"},
+      {WM_SHOW, kSent | kMp1, FALSE, 0, "w"},
+  };
+  ASSERT_TRUE(WinShowWindow(hwnd, FALSE));
+  EXPECT_SEQUENCE(kHide, "WinShowWindow(FALSE)");
+  EXPECT_FALSE(WinIsWindowVisible(hwnd));
+}
+
+TEST_F(PositionTest, VisibilityNeedsEveryAncestor) {
+  const HWND parent = make("parent", HWND_DESKTOP, 0, 0, 100, 100, 0);
+  const HWND child = make("child", parent, 0, 0, 10, 10, WS_VISIBLE);
+  EXPECT_FALSE(WinIsWindowVisible(child));
+  EXPECT_NE(WinQueryWindowULong(child, QWL_STYLE) & WS_VISIBLE, 0U);
+  WinShowWindow(parent, TRUE);
+  EXPECT_TRUE(WinIsWindowVisible(child));
+  const HWND object = make("object", HWND_OBJECT, 0, 0, 10, 10, WS_VISIBLE);
+  EXPECT_FALSE(WinIsWindowVisible(object));
+}
+
+TEST_F(PositionTest, ZOrderTopBottomAndBehind) {
+  const HWND a = make("a", HWND_DESKTOP, 0, 0, 10, 10);
+  const HWND b = make("b", HWND_DESKTOP, 0, 0, 10, 10);
+  const HWND c = make("c", HWND_DESKTOP, 0, 0, 10, 10);
+  // Each new window went on top: c, b, a from the front.
+  auto behind = [](HWND hwnd) {
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    return swp.hwndInsertBehind;
+  };
+  EXPECT_EQ(behind(b), c);
+  ASSERT_TRUE(WinSetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, SWP_ZORDER));
+  EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), b);
+  ASSERT_TRUE(WinSetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
+  EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), a);
+  EXPECT_EQ(behind(a), HWND_TOP);
+  ASSERT_TRUE(WinSetWindowPos(c, a, 0, 0, 0, 0, SWP_ZORDER));
+  EXPECT_EQ(behind(c), a);
+  EXPECT_EQ(behind(b), c);
+}
+
+TEST_F(PositionSequenceTest, MinimizeMaximizeRestoreRememberTheNormalPlace) {
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MAXIMIZE));
+  SWP swp{};
+  WinQueryWindowPos(hwnd, &swp);
+  EXPECT_NE(swp.fl & SWP_MAXIMIZE, 0U);
+  EXPECT_EQ(swp.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
+  EXPECT_NE(g_changed.awp & AWP_MAXIMIZED, 0U);
+  EXPECT_NE(g_changed.fresh.fl & SWP_SIZE, 0U);
+
+  // Minimising a maximised window and restoring it brings it back maximised; a second restore
+  // returns it to where it was before it was maximised.
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MINIMIZE));
+  WinQueryWindowPos(hwnd, &swp);
+  EXPECT_NE(swp.fl & SWP_MINIMIZE, 0U);
+  EXPECT_NE(WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MINIMIZED, 0U);
+  EXPECT_EQ(swp.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXICON));
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE));
+  WinQueryWindowPos(hwnd, &swp);
+  EXPECT_NE(swp.fl & SWP_MAXIMIZE, 0U);
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE));
+  WinQueryWindowPos(hwnd, &swp);
+  EXPECT_EQ(swp.fl & (SWP_MINIMIZE | SWP_MAXIMIZE), 0U);
+  EXPECT_EQ(swp.x, 10);
+  EXPECT_EQ(swp.y, 20);
+  EXPECT_EQ(swp.cx, 100);
+  EXPECT_EQ(swp.cy, 50);
+
+  // Restoring a window that is neither minimised nor maximised changes nothing.
+  clearRecorded();
+  g_changed.count = 0;
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE));
+  EXPECT_SEQUENCE(nullptr, "SWP_RESTORE of a normal window");
+  EXPECT_EQ(g_changed.count, 0);
+}
+
+TEST_F(PositionSequenceTest, EnableSendsWmEnableOnChange) {
+  static constexpr MsgEntry kDisable[] = {{WM_ENABLE, kSent | kMp1, FALSE, 0, "w"}};
+  ASSERT_TRUE(WinEnableWindow(hwnd, FALSE));
+  EXPECT_SEQUENCE(kDisable, "WinEnableWindow(FALSE)");
+  EXPECT_FALSE(WinIsWindowEnabled(hwnd));
+  ASSERT_TRUE(WinEnableWindow(hwnd, FALSE));
+  EXPECT_SEQUENCE(nullptr, "WinEnableWindow(FALSE) again");
+  static constexpr MsgEntry kEnable[] = {{WM_ENABLE, kSent | kMp1, TRUE, 0, "w"}};
+  ASSERT_TRUE(WinEnableWindow(hwnd, TRUE));
+  EXPECT_SEQUENCE(kEnable, "WinEnableWindow(TRUE)");
+  EXPECT_TRUE(WinIsWindowEnabled(hwnd));
+}
+
+TEST_F(PositionSequenceTest, EnableWindowUpdateHidesWithoutNotifyingAndShowsAgain) {
+  WinShowWindow(hwnd, TRUE);
+  clearRecorded();
+  ASSERT_TRUE(WinEnableWindowUpdate(hwnd, FALSE));
+  EXPECT_SEQUENCE(nullptr, "WinEnableWindowUpdate(FALSE)");
+  EXPECT_FALSE(WinIsWindowVisible(hwnd));
+  static constexpr MsgEntry kOn[] = {
+      {WM_ADJUSTWINDOWPOS, kSent, 0, 0, "w"},
+      {WM_WINDOWPOSCHANGED, kSent, 0, 0, "w"},
+      {WM_SHOW, kSent | kMp1, TRUE, 0, "w"},
+  };
+  ASSERT_TRUE(WinEnableWindowUpdate(hwnd, TRUE));
+  EXPECT_SEQUENCE(kOn, "WinEnableWindowUpdate(TRUE)");
+  EXPECT_TRUE(WinIsWindowVisible(hwnd));
+}
+
+TEST_F(PositionTest, MapWindowPointsAndWindowFromPoint) {
+  const HWND top = make("top", HWND_DESKTOP, 100, 200, 300, 200);
+  const HWND child = make("child", top, 10, 20, 100, 100);
+  const HWND grandchild = make("grandchild", child, 5, 5, 10, 10);
+  const HWND hidden = make("hidden", top, 150, 20, 50, 50, 0);
+
+  POINTL pts[2] = {{0, 0}, {7, 3}};
+  ASSERT_TRUE(WinMapWindowPoints(grandchild, HWND_DESKTOP, pts, 2));
+  EXPECT_EQ(pts[0].x, 115);
+  EXPECT_EQ(pts[0].y, 225);
+  EXPECT_EQ(pts[1].x, 122);
+  ASSERT_TRUE(WinMapWindowPoints(HWND_DESKTOP, child, pts, 1));
+  EXPECT_EQ(pts[0].x, 5);
+  EXPECT_EQ(pts[0].y, 5);
+
+  struct Case {
+    HWND parent;
+    POINTL pt;
+    BOOL children;
+    HWND expected;
+  };
+  const Case cases[] = {
+      {HWND_DESKTOP, {116, 226}, TRUE, grandchild},
+      {HWND_DESKTOP, {116, 226}, FALSE, top},
+      {top, {16, 26}, FALSE, child},
+      {top, {160, 30}, TRUE, top},  // the hidden child does not count
+      {child, {500, 500}, TRUE, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WinWindowFromPoint(c.parent, &c.pt, c.children), c.expected) << c.pt.x << "," << c.pt.y;
+  }
+  (void)hidden;
+}
+
+TEST_F(PositionSequenceTest, WorkerThreadCallsDeliverOnTheOwnerThread) {
+  const TID mine = core::currentTid();
+  onWorker([this] {
+    WinSetWindowPos(hwnd, 0, 5, 5, 120, 60, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+    WinEnableWindow(hwnd, FALSE);
+  });
+  static constexpr MsgEntry kFromWorker[] = {
+      {WM_ADJUSTWINDOWPOS, kSent, 0, 0, "w"},
+      {WM_WINDOWPOSCHANGED, kSent, 0, 0, "w"},
+      {WM_SIZE, kSent, 0, 0, "w"},
+      {WM_MOVE, kSent, 0, 0, "w"},
+      {WM_SHOW, kSent, 0, 0, "w"},
+      {WM_ENABLE, kSent, 0, 0, "w"},
+  };
+  EXPECT_SEQUENCE(kFromWorker, "WinSetWindowPos and WinEnableWindow from a worker");
+  EXPECT_EQ(g_changed.tid, mine);
+  EXPECT_NE(workerTid, mine);
+  SWP swp{};
+  WinQueryWindowPos(hwnd, &swp);
+  EXPECT_EQ(swp.cx, 120);
+}
+
+TEST_F(PositionTest, StaleAndMadeUpHandlesFailWithLastError) {
+  const HWND gone = make("gone", HWND_DESKTOP, 0, 0, 10, 10);
+  ASSERT_TRUE(WinDestroyWindow(gone));
+  SWP swp{};
+  RECTL r{};
+  POINTL p{0, 0};
+  for (HWND bad : {gone, static_cast<HWND>(0x8123ABCDU), static_cast<HWND>(12345)}) {
+    core::takeError();
+    EXPECT_FALSE(WinSetWindowPos(bad, 0, 0, 0, 1, 1, SWP_SIZE));
+    EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+    EXPECT_FALSE(WinQueryWindowPos(bad, &swp));
+    EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+    EXPECT_FALSE(WinQueryWindowRect(bad, &r));
+    EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+    EXPECT_FALSE(WinShowWindow(bad, TRUE));
+    EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+    EXPECT_FALSE(WinIsWindowVisible(bad));
+    EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+    EXPECT_FALSE(WinEnableWindow(bad, TRUE));
+    EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+    EXPECT_FALSE(WinIsWindowEnabled(bad));
+    EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+    EXPECT_FALSE(WinEnableWindowUpdate(bad, TRUE));
+    EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+    EXPECT_FALSE(WinMapWindowPoints(bad, HWND_DESKTOP, &p, 1));
+    EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+    EXPECT_EQ(WinWindowFromPoint(bad, &p, TRUE), 0U);
+    EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+  }
+  EXPECT_FALSE(WinSetWindowPos(HWND_DESKTOP, 0, 0, 0, 1, 1, SWP_SIZE));
+  EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+}
+
+}  // namespace
+}  // namespace pm::testing
