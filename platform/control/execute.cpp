@@ -2,12 +2,12 @@
 #include "control/execute.h"
 
 #include "control/boxes.h"
+#include "control/idle.h"
 #include "control/window_tree.h"
 #include "display/display.h"
 #include "display/input.h"
 #include "display/png.h"
 #include "frame/msgbox_record.h"
-#include "win/input.h"
 
 namespace pm::control {
 namespace {
@@ -63,7 +63,7 @@ struct Executor {
   }
 
   Reply operator()(const WaitIdleCommand& wait) const {
-    if (!win::waitIdle(wait.timeoutMs)) {
+    if (!waitForIdle(wait.timeoutMs)) {
       return Reply{{}, "not idle after " + std::to_string(wait.timeoutMs) + " ms"};
     }
     return {};

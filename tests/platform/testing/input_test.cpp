@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "display/display.h"
+#include "testing/session.h"
 
 namespace pm::testing {
 namespace {
 
 TEST(TestInput, RefusesWhatIsNoKeyOrNoText) {
+  Session session;
   EXPECT_TRUE(pressKey("Alt+F4"));
   EXPECT_TRUE(pressKey("Shift+Tab"));
   EXPECT_FALSE(pressKey("Alt+Nothing"));
@@ -18,6 +20,7 @@ TEST(TestInput, RefusesWhatIsNoKeyOrNoText) {
 }
 
 TEST(TestInput, PointerInputMovesTheDrawnPointer) {
+  Session session;
   click(POINTL{12, 7});
   EXPECT_EQ(display::pointerPosition().x, 12);
   EXPECT_EQ(display::pointerPosition().y, 7);
