@@ -1,5 +1,6 @@
-// Code page 850, the platform's text encoding, to and from Unicode and UTF-8: the automation
-// channel speaks UTF-8 and the windows hold CP850 bytes.
+// Code page 850, the platform's text encoding, to and from Unicode and UTF-8, as the automation
+// channel needs it: it speaks UTF-8 and the windows hold CP850 bytes. The table is core/cp850.h;
+// here the decoding is strict, so a client's malformed text is refused rather than cleaned up.
 #ifndef PM_CONTROL_CP850_H
 #define PM_CONTROL_CP850_H
 

@@ -13,33 +13,33 @@
 #include <vector>
 
 #include "pm/types.h"
+#include "pm/wininput.h"
 
 namespace pm::control {
 
 // PM's virtual-key codes that the channel sends.
-// FIXME: use pm/win.h's VK_ names once the window manager's header carries them.
 namespace vk {
-constexpr USHORT kBackspace = 0x05;
-constexpr USHORT kTab = 0x06;
-constexpr USHORT kBacktab = 0x07;
-constexpr USHORT kNewline = 0x08;
-constexpr USHORT kShift = 0x09;
-constexpr USHORT kCtrl = 0x0A;
-constexpr USHORT kAlt = 0x0B;
-constexpr USHORT kEsc = 0x0F;
-constexpr USHORT kSpace = 0x10;
-constexpr USHORT kPageUp = 0x11;
-constexpr USHORT kPageDown = 0x12;
-constexpr USHORT kEnd = 0x13;
-constexpr USHORT kHome = 0x14;
-constexpr USHORT kLeft = 0x15;
-constexpr USHORT kUp = 0x16;
-constexpr USHORT kRight = 0x17;
-constexpr USHORT kDown = 0x18;
-constexpr USHORT kInsert = 0x1A;
-constexpr USHORT kDelete = 0x1B;
-constexpr USHORT kEnter = 0x1E;
-constexpr USHORT kF1 = 0x20;
+constexpr USHORT kBackspace = VK_BACKSPACE;
+constexpr USHORT kTab = VK_TAB;
+constexpr USHORT kBacktab = VK_BACKTAB;
+constexpr USHORT kNewline = VK_NEWLINE;
+constexpr USHORT kShift = VK_SHIFT;
+constexpr USHORT kCtrl = VK_CTRL;
+constexpr USHORT kAlt = VK_ALT;
+constexpr USHORT kEsc = VK_ESC;
+constexpr USHORT kSpace = VK_SPACE;
+constexpr USHORT kPageUp = VK_PAGEUP;
+constexpr USHORT kPageDown = VK_PAGEDOWN;
+constexpr USHORT kEnd = VK_END;
+constexpr USHORT kHome = VK_HOME;
+constexpr USHORT kLeft = VK_LEFT;
+constexpr USHORT kUp = VK_UP;
+constexpr USHORT kRight = VK_RIGHT;
+constexpr USHORT kDown = VK_DOWN;
+constexpr USHORT kInsert = VK_INSERT;
+constexpr USHORT kDelete = VK_DELETE;
+constexpr USHORT kEnter = VK_ENTER;
+constexpr USHORT kF1 = VK_F1;
 }  // namespace vk
 
 struct KeyStroke {
