@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+#include <thread>
+
 #include "pm/os2.h"
 #include "testing/image.h"
 
@@ -88,12 +92,93 @@ TEST_F(SessionTest, TreeShowsTheWindowsWithTheirScreenRectangles) {
   EXPECT_TRUE(node->visible);
 }
 
+constexpr char kChainClass[] = "HarnessChain";
+constexpr ULONG kStep = WM_USER + 1;
+
+// Steps taken by the worker's chain; the worker writes, the test reads after waitIdle.
+std::atomic<int> chainSteps{0};
+std::atomic<bool> chainDone{false};
+
+// A window on a worker thread that, asked to take n steps, posts itself the next step until none
+// is left, then repaints blue: work that keeps going on another thread after the test asked.
+MRESULT ChainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case kStep:
+      if (LONGFROMMP(mp1) > 0) {
+        ++chainSteps;
+        WinPostMsg(hwnd, kStep, MPFROMLONG(LONGFROMMP(mp1) - 1), nullptr);
+      } else {
+        chainDone = true;
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+      }
+      return nullptr;
+    case WM_PAINT: {
+      RECTL update{0, 0, 0, 0};
+      const HPS hps = WinBeginPaint(hwnd, 0, &update);
+      WinFillRect(hps, &update, chainDone ? CLR_BLUE : CLR_RED);
+      WinEndPaint(hps);
+      return nullptr;
+    }
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+// A thread with its own queue and one chain window at (200, 10), 10 by 10, until it is told to
+// quit.
+class ChainThread {
+ public:
+  ChainThread() {
+    std::promise<std::pair<HWND, HMQ>> made;
+    std::future<std::pair<HWND, HMQ>> ready = made.get_future();
+    m_thread = std::thread([&made] {
+      const HAB hab = WinInitialize(0);
+      const HMQ hmq = WinCreateMsgQueue(hab, 0);
+      WinRegisterClass(hab, kChainClass, ChainProc, 0, 0);
+      const HWND hwnd = WinCreateWindow(HWND_DESKTOP, kChainClass, "chain", WS_VISIBLE, 200, 10, 10, 10, 0,
+                                        HWND_TOP, 9, nullptr, nullptr);
+      made.set_value({hwnd, hmq});
+      QMSG qmsg{};
+      while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
+        WinDispatchMsg(hab, &qmsg);
+      }
+      WinDestroyWindow(hwnd);
+      WinDestroyMsgQueue(hmq);
+      WinTerminate(hab);
+    });
+    std::tie(m_hwnd, m_hmq) = ready.get();
+  }
+  ~ChainThread() {
+    WinPostQueueMsg(m_hmq, WM_QUIT, nullptr, nullptr);
+    m_thread.join();
+  }
+  HWND hwnd() const { return m_hwnd; }
+
+ private:
+  std::thread m_thread;
+  HWND m_hwnd = 0;
+  HMQ m_hmq = 0;
+};
+
+TEST_F(SessionTest, WaitsForWorkThatGoesOnInAnotherThread) {
+  chainSteps = 0;
+  chainDone = false;
+  ChainThread worker;
+  ASSERT_NE(worker.hwnd(), 0U);
+  ASSERT_TRUE(m_session.waitIdle());
+  EXPECT_EQ(m_session.snapshot().at(205, 15), 0xFF0000U);  // painted by its own thread
+  ASSERT_TRUE(WinPostMsg(worker.hwnd(), kStep, MPFROMLONG(200), nullptr));
+  ASSERT_TRUE(m_session.waitIdle());
+  EXPECT_EQ(chainSteps.load(), 200);
+  EXPECT_EQ(m_session.snapshot().at(205, 15), 0x0000FFU);
+}
+
 // Runs after the tests above in the same process: their windows went with their sessions.
 TEST_F(SessionTest, StartsWithoutTheWindowsOfEarlierTests) {
   const control::WindowNode root = m_session.tree();
   EXPECT_EQ(findWindowNode(root, 7), nullptr);
   EXPECT_EQ(findWindowNode(root, 3), nullptr);
   EXPECT_EQ(findWindowNode(root, 42), nullptr);
+  EXPECT_EQ(findWindowNode(root, 9), nullptr);
 }
 
 }  // namespace
