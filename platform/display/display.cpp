@@ -11,6 +11,7 @@
 #include "display/backend.h"
 #include "display/compositor.h"
 #include "display/headless_backend.h"
+#include "pm/wininput.h"
 #include "win/composition.h"
 
 namespace pm::display {
@@ -61,24 +62,16 @@ class Display {
 
   core::Surface snapshot(bool withPointer) {
     core::assertWmLockFree();
+    // The window manager keeps the pointer's position, whoever moved it.
+    const POINTL pointerAt = withPointer ? pointerPosition() : POINTL{0, 0};
     NotedLock lock(m_composeMutex);
     composeLocked();
     core::Surface shot = m_compositor.desktop();
     if (withPointer) {
       NotedLock pointerLock(m_pointerMutex);
-      drawPointer(shot, m_pointer, m_pointerAt);
+      drawPointer(shot, m_pointer, pointerAt);
     }
     return shot;
-  }
-
-  void setPointerPosition(POINTL at) {
-    NotedLock lock(m_pointerMutex);
-    m_pointerAt = at;
-  }
-
-  POINTL pointerPosition() {
-    NotedLock lock(m_pointerMutex);
-    return m_pointerAt;
   }
 
   void setPointerImage(PointerImage image) {
@@ -112,7 +105,6 @@ class Display {
   core::Region m_damage;
   std::mutex m_pointerMutex;  // guards the pointer; a leaf
   PointerImage m_pointer;
-  POINTL m_pointerAt{0, 0};
 };
 
 std::unique_ptr<Backend> startedBackend(std::string_view name, std::string& whyNot) {
@@ -205,12 +197,10 @@ core::Surface snapshot(bool withPointer) {
   return theDisplay().snapshot(withPointer);
 }
 
-void setPointerPosition(POINTL at) {
-  theDisplay().setPointerPosition(at);
-}
-
 POINTL pointerPosition() {
-  return theDisplay().pointerPosition();
+  POINTL at{0, 0};
+  WinQueryPointerPos(HWND_DESKTOP, &at);
+  return at;
 }
 
 void setPointerImage(PointerImage image) {

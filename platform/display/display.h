@@ -43,9 +43,8 @@ core::Region composeNow();
 // drawn over it when asked.
 core::Surface snapshot(bool withPointer = false);
 
-// Where the pointer is (the input path and WinSetPointerPos tell the display) and what it looks
-// like (the arrow until WinSetPointer sets another).
-void setPointerPosition(POINTL at);
+// Where the pointer is (as the window manager keeps it) and what it looks like (the arrow until
+// WinSetPointer sets another).
 POINTL pointerPosition();
 void setPointerImage(PointerImage image);
 

@@ -1,6 +1,6 @@
 // Where the backends, the automation channel and the test harness put mouse and keyboard input:
-// on to the window manager's system input queue, noting on the way where the pointer is so that
-// snapshots can draw it.
+// on to the window manager's system input queue. One entry point for all of them keeps their
+// input indistinguishable and gives a backend one place to plug in.
 //
 // Every function may be called from any thread without a platform lock held; the events keep
 // the order in which they were put here.
