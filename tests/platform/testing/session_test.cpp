@@ -90,6 +90,18 @@ TEST_F(SessionTest, TreeShowsTheWindowsWithTheirScreenRectangles) {
   EXPECT_EQ(node->rect.xLeft, 30);
   EXPECT_EQ(node->rect.yTop, 100);
   EXPECT_TRUE(node->visible);
+  EXPECT_TRUE(node->enabled);
+  EXPECT_FALSE(node->focus);
+
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, hwnd));
+  WinEnableWindow(hwnd, FALSE);
+  ASSERT_TRUE(m_session.waitIdle());
+  const control::WindowNode after = m_session.tree();
+  node = findWindowNode(after, 42);
+  ASSERT_NE(node, nullptr);
+  EXPECT_TRUE(node->focus);
+  EXPECT_TRUE(node->active);
+  EXPECT_FALSE(node->enabled);
 }
 
 constexpr char kChainClass[] = "HarnessChain";
