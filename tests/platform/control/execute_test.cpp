@@ -9,8 +9,9 @@
 
 #include "display/display.h"
 #include "display/png.h"
-#include "pm/win.h"
+#include "pm/os2.h"
 #include "testing/msgbox_answerer.h"
+#include "testing/session.h"
 #include "testing/temp_folder.h"
 
 namespace pm::control {
@@ -23,6 +24,7 @@ Reply run(std::string_view line) {
 }
 
 TEST(Execute, PointerCommandsOutsideTheScreenSendNothing) {
+  testing::Session session;
   const SIZEL screen = display::screenSize();
   EXPECT_EQ(formatReply(run("move 3 4")), "ok\n");
   const std::string outside[] = {"click -1 0", "move 0 -1", "down " + std::to_string(screen.cx) + " 0",
@@ -39,6 +41,7 @@ TEST(Execute, PointerCommandsOutsideTheScreenSendNothing) {
 }
 
 TEST(Execute, ShotWritesTheDesktopOrSaysWhyNot) {
+  testing::Session session;
   testing::TempFolder folder;
   const std::string path = folder / "desk.png";
   EXPECT_EQ(formatReply(run("shot " + path)), "ok\n");
@@ -58,6 +61,7 @@ TEST(Execute, ShotWritesTheDesktopOrSaysWhyNot) {
 }
 
 TEST(Execute, TreeAndBoxesAnswerOneLineOfJson) {
+  testing::Session session;
   const Reply tree = run("tree");
   EXPECT_TRUE(tree.error.empty());
   EXPECT_EQ(tree.body.rfind("{\"handle\":\"0x00000001\"", 0), 0U) << tree.body;
@@ -69,6 +73,71 @@ TEST(Execute, TreeAndBoxesAnswerOneLineOfJson) {
   EXPECT_NE(boxes.body.find("\"text\":\"Drive C: is full\""), std::string::npos) << boxes.body;
   EXPECT_NE(boxes.body.find("\"buttons\":[\"OK\"]"), std::string::npos) << boxes.body;
   EXPECT_EQ(formatReply(boxes).substr(boxes.body.size()), "ok\n");
+}
+
+struct Char {
+  USHORT fs;
+  USHORT ch;
+  USHORT vk;
+};
+std::vector<Char> received;
+
+MRESULT KeySinkProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_CHAR) {
+    received.push_back(Char{SHORT1FROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)});
+    return MRFROMLONG(TRUE);
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// The key presses of a line, without the releases.
+std::vector<Char> presses() {
+  std::vector<Char> out;
+  for (const Char& c : received) {
+    if ((c.fs & KC_KEYUP) == 0) {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+TEST(Execute, KeysAndTextReachTheFocusWindowAsAKeyboardWouldSendThem) {
+  testing::Session session;
+  received.clear();
+  ASSERT_TRUE(WinRegisterClass(session.hab(), "KeySink", KeySinkProc, 0, 0));
+  const HWND sink = WinCreateWindow(HWND_DESKTOP, "KeySink", "", WS_VISIBLE, 0, 0, 20, 20, 0, HWND_TOP, 1,
+                                    nullptr, nullptr);
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, sink));
+
+  EXPECT_EQ(formatReply(run("type h\xC3\xA9")), "ok\n");
+  ASSERT_TRUE(session.waitIdle());
+  std::vector<Char> down = presses();
+  ASSERT_EQ(down.size(), 2U);
+  EXPECT_EQ(down[0].ch, 'h');
+  EXPECT_NE(down[0].fs & KC_CHAR, 0);
+  EXPECT_EQ(down[1].ch, 0x82);     // e acute in code page 850
+  EXPECT_EQ(received.size(), 4U);  // each character is pressed and released
+
+  received.clear();
+  EXPECT_EQ(formatReply(run("key Alt+F4")), "ok\n");
+  ASSERT_TRUE(session.waitIdle());
+  down = presses();
+  ASSERT_EQ(down.size(), 2U);
+  EXPECT_EQ(down[0].vk, VK_ALT);
+  EXPECT_EQ(down[1].vk, VK_F4);
+  EXPECT_NE(down[1].fs & KC_ALT, 0);
+  EXPECT_NE(down[1].fs & KC_VIRTUALKEY, 0);
+
+  received.clear();
+  EXPECT_EQ(formatReply(run("key Shift+Tab")), "ok\n");
+  ASSERT_TRUE(session.waitIdle());
+  down = presses();
+  ASSERT_EQ(down.size(), 2U);
+  EXPECT_EQ(down[1].vk, VK_BACKTAB);
+  EXPECT_NE(down[1].fs & KC_SHIFT, 0);
+  // Every key went up again: nothing stays held for the next command.
+  EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_SHIFT) & 0x8000, 0);
+  EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_ALT) & 0x8000, 0);
 }
 
 }  // namespace
