@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <utility>
 
 namespace pm::control {
 namespace {
@@ -115,7 +116,7 @@ ParseResult parseNoArguments(Command command, const std::vector<std::string_view
   if (!args.empty()) {
     return refuse("takes no arguments");
   }
-  return accept(command);
+  return accept(std::move(command));
 }
 
 // The text after the command word and the one blank that ends it.

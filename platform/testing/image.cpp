@@ -10,7 +10,7 @@ namespace pm::testing {
 namespace {
 
 std::string outputFolder() {
-  const std::string folder = PM_TEST_OUTPUT_DIR;
+  std::string folder = PM_TEST_OUTPUT_DIR;
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   return folder;
@@ -108,7 +108,7 @@ core::Surface crop(const core::Surface& image, const RECTL& rect) {
 }
 
 std::string writeTestImage(const core::Surface& image, const std::string& name) {
-  const std::string path = outputFolder() + "/" + currentTestName() + "-" + name + ".png";
+  std::string path = outputFolder() + "/" + currentTestName() + "-" + name + ".png";
   std::string why;
   if (!display::writePng(image, path, why)) {
     return "(not written: " + why + ")";

@@ -37,7 +37,10 @@ std::optional<Request> makeRequest(const std::vector<std::string>& args, const c
     if (i == first + 1 && args[first] == "shot" && !word.empty() && word.front() != '/') {
       word = currentFolder + "/" + word;
     }
-    request.line += (i > first ? " " : "") + word;
+    if (i > first) {
+      request.line += ' ';
+    }
+    request.line += word;
   }
   request.line += '\n';
   return request;
