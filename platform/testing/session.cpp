@@ -12,6 +12,7 @@
 #include "pm/os2.h"
 #include "testing/image.h"
 #include "testing/input.h"
+#include "win/input.h"
 
 namespace pm::testing {
 namespace {
@@ -44,6 +45,9 @@ Session::Session(SIZEL screen) {
   }
   // Fonts turn point sizes into pels at this resolution; it is read when fonts are first used.
   ::setenv("PM_FONT_DPI", std::to_string(kFontDpi).c_str(), 1);
+  // Nothing held down and the system's pointer, whatever an earlier test left behind.
+  win::resetInputState();
+  display::setPointerImage(display::arrowPointer());
   m_hab = WinInitialize(0);
   m_hmq = WinCreateMsgQueue(m_hab, 0);
   if (m_hab == 0 || m_hmq == 0) {

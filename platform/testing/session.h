@@ -3,9 +3,10 @@
 // operations on windows: waiting for idle, snapshots, clicks on windows, the window tree.
 //
 // Contract: made and destroyed on the test's thread, which owns the test's windows; one session
-// at a time. The display is fixed for the whole process by the first session, so every session
-// of a test binary asks for the same screen. Destroying the session destroys every window the
-// thread still owns, then its queue and its anchor block, so the next test starts clean.
+// at a time. A session starts with no key or button held and the arrow pointer. The display is
+// fixed for the whole process by the first session, so every session of a test binary asks for
+// the same screen. Destroying the session destroys every window the thread still owns, then its
+// queue and its anchor block, so the next test starts clean.
 #ifndef PM_TESTING_SESSION_H
 #define PM_TESTING_SESSION_H
 
