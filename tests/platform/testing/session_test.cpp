@@ -66,6 +66,27 @@ TEST_F(SessionTest, ScreenIsFixedAndWindowsPaintBeforeIdle) {
   EXPECT_NE(m_session.snapshot().at(9, 20), 0xFF0000U);
 }
 
+TEST_F(SessionTest, SnapshotsFollowWindowsThatMoveHideAndStack) {
+  const HWND low = tile(10, 10, 20, 20, 1);
+  ASSERT_TRUE(m_session.waitIdle());
+  const std::uint32_t background = m_session.snapshot().at(100, 100);
+  ASSERT_TRUE(WinSetWindowPos(low, 0, 90, 90, 0, 0, SWP_MOVE));
+  ASSERT_TRUE(m_session.waitIdle());
+  core::Surface shot = m_session.snapshot();
+  EXPECT_EQ(shot.at(15, 15), background);   // where it was
+  EXPECT_EQ(shot.at(100, 100), 0xFF0000U);  // where it is
+  tileClicks = 1;                           // tiles made from now on paint blue
+  const HWND high = tile(95, 95, 20, 20, 2);
+  ASSERT_TRUE(m_session.waitIdle());
+  EXPECT_EQ(m_session.snapshot().at(100, 100), 0x0000FFU);  // the newer one is on top
+  ASSERT_TRUE(WinShowWindow(high, FALSE));
+  ASSERT_TRUE(m_session.waitIdle());
+  EXPECT_EQ(m_session.snapshot().at(100, 100), 0xFF0000U);
+  ASSERT_TRUE(WinDestroyWindow(low));
+  ASSERT_TRUE(m_session.waitIdle());
+  EXPECT_EQ(m_session.snapshot().at(100, 100), background);
+}
+
 TEST_F(SessionTest, ClickOnAWindowReachesItAndItsRepaintShows) {
   const HWND hwnd = tile(100, 100, 8, 8, 3);
   ASSERT_TRUE(m_session.waitIdle());
