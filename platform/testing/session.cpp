@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -101,12 +102,35 @@ core::Surface Session::snapshotOf(HWND hwnd) {
   return rect ? crop(snapshot(), *rect) : core::Surface();
 }
 
-bool Session::click(HWND hwnd, int button) {
+std::optional<POINTL> Session::visiblePoint(HWND hwnd) {
   const std::optional<RECTL> rect = screenRect(hwnd);
-  if (!rect) {
+  if (!rect || rect->xRight <= rect->xLeft || rect->yTop <= rect->yBottom) {
+    return std::nullopt;
+  }
+  auto hits = [hwnd](POINTL p) { return WinWindowFromPoint(HWND_DESKTOP, &p, TRUE) == hwnd; };
+  const POINTL middle{(rect->xLeft + rect->xRight) / 2, (rect->yBottom + rect->yTop) / 2};
+  if (hits(middle)) {
+    return middle;
+  }
+  // The middle is covered (by a child, or a window in front): look over a grid of the rest.
+  const LONG stepX = std::max<LONG>(1, (rect->xRight - rect->xLeft) / kClickGrid);
+  const LONG stepY = std::max<LONG>(1, (rect->yTop - rect->yBottom) / kClickGrid);
+  for (LONG y = rect->yBottom; y < rect->yTop; y += stepY) {
+    for (LONG x = rect->xLeft; x < rect->xRight; x += stepX) {
+      if (hits(POINTL{x, y})) {
+        return POINTL{x, y};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+bool Session::click(HWND hwnd, int button) {
+  const std::optional<POINTL> at = visiblePoint(hwnd);
+  if (!at) {
     return false;
   }
-  testing::click(POINTL{(rect->xLeft + rect->xRight) / 2, (rect->yBottom + rect->yTop) / 2}, button);
+  testing::click(*at, button);
   return true;
 }
 

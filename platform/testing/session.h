@@ -24,6 +24,8 @@ class Session {
   static constexpr LONG kFontDpi = 96;
   // How long waitIdle() lets the system get idle before it calls it a hang, in milliseconds.
   static constexpr ULONG kIdleGuardMs = 10000;
+  // The grid visiblePoint() looks over, per side.
+  static constexpr LONG kClickGrid = 16;
 
   explicit Session(SIZEL screen = kScreen);
   ~Session();
@@ -45,8 +47,11 @@ class Session {
   // A window's rectangle in screen pels; empty when it is no window.
   std::optional<RECTL> screenRect(HWND hwnd);
 
-  // Moves the pointer to the middle of a window and clicks there; false, and nothing sent, when
-  // the window does not exist.
+  // A screen point where the window itself is what the pointer would hit: its middle when that
+  // is not covered, else the first uncovered point of a grid over it. Empty when it is no
+  // window, hidden, or covered all over.
+  std::optional<POINTL> visiblePoint(HWND hwnd);
+  // Moves the pointer to visiblePoint() and clicks there; false, and nothing sent, without one.
   bool click(HWND hwnd, int button = 1);
 
   // The window tree below the desktop.

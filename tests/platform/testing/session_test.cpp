@@ -97,6 +97,24 @@ TEST_F(SessionTest, ClickOnAWindowReachesItAndItsRepaintShows) {
   EXPECT_FALSE(m_session.click(0x8FFF0FFFU));
 }
 
+TEST_F(SessionTest, ClickOnAWindowAvoidsWhatCoversIt) {
+  const HWND under = tile(150, 150, 40, 40, 5);
+  const HWND cover = tile(160, 150, 30, 40, 6);  // covers all but a strip on the left
+  ASSERT_TRUE(m_session.waitIdle());
+  const std::optional<POINTL> at = m_session.visiblePoint(under);
+  ASSERT_TRUE(at.has_value());
+  EXPECT_LT(at->x, 160);
+  ASSERT_TRUE(m_session.click(under));
+  ASSERT_TRUE(m_session.waitIdle());
+  EXPECT_EQ(m_session.snapshot().at(155, 170), 0x0000FFU);  // the one under was clicked
+  EXPECT_EQ(m_session.snapshot().at(175, 170), 0x0000FFU);  // (both now paint blue)
+  // The click brought the window under to the front; now the cover goes over all of it.
+  ASSERT_TRUE(WinSetWindowPos(cover, HWND_TOP, 150, 150, 40, 40, SWP_MOVE | SWP_SIZE | SWP_ZORDER));
+  ASSERT_TRUE(m_session.waitIdle());
+  EXPECT_FALSE(m_session.visiblePoint(under).has_value());
+  EXPECT_FALSE(m_session.click(under));
+}
+
 TEST_F(SessionTest, TreeShowsTheWindowsWithTheirScreenRectangles) {
   const HWND hwnd = tile(30, 40, 50, 60, 42);
   ASSERT_TRUE(m_session.waitIdle());
