@@ -216,6 +216,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
                   const_cast<PSZ>(pszName),
                   const_cast<PSZ>(pszClass),
                   hwndParent};
+  core::assertWmLockFree();
   // A procedure that answers WM_CREATE with TRUE refuses to be created.
   if (LONGFROMMR(proc(hwnd, WM_CREATE, pCtlData, &cs)) != 0) {
     WinDestroyWindow(hwnd);

@@ -64,14 +64,18 @@ MRESULT onQueryWindowParams(HWND hwnd, WNDPARAMS* wp) {
 
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   using namespace pm::win;
+  if (MRESULT result = nullptr; defaultWindowMessage(hwnd, msg, mp1, mp2, &result)) {
+    return result;
+  }
   switch (msg) {
     case WM_SETWINDOWPARAMS: return onSetWindowParams(hwnd, static_cast<const WNDPARAMS*>(mp1));
     case WM_QUERYWINDOWPARAMS: return onQueryWindowParams(hwnd, static_cast<WNDPARAMS*>(mp1));
     case WM_PAINT: defaultPaint(hwnd); return MRFROMLONG(0);
     // The default answer to a close request ends the thread's message loop.
     case WM_CLOSE: WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID); return MRFROMLONG(0);
+    // The pointer a child proposes is the one it gets unless someone above says otherwise.
+    case WM_CONTROLPOINTER: return mp2;
     default: break;
   }
-  (void)mp2;
   return MRFROMLONG(0);
 }

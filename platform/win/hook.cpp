@@ -22,7 +22,13 @@ SystemHooks& systemHooks() {
   return *hooks;
 }
 
-std::atomic<int> g_sendHooks{0};
+// Hooks set per kind, over all queues and the system; a queue that ends with hooks still set
+// leaves its count up, which costs only the lookup.
+std::atomic<int> g_hookCount[3] = {};
+
+std::atomic<int>& hookCount(LONG kind) {
+  return g_hookCount[static_cast<std::size_t>(kind)];
+}
 
 bool supportedHook(LONG kind) {
   return kind == HK_MSGFILTER || kind == HK_INPUT || kind == HK_SENDMSG;
@@ -50,11 +56,18 @@ std::vector<PFN> hooksFor(LONG kind) {
   return out;
 }
 
+bool anyHooks(LONG kind) {
+  return supportedHook(kind) && hookCount(kind).load(std::memory_order_relaxed) > 0;
+}
+
 bool anySendHooks() {
-  return g_sendHooks.load(std::memory_order_relaxed) > 0;
+  return anyHooks(HK_SENDMSG);
 }
 
 bool callInputHooks(HAB hab, QMSG& qmsg, ULONG fs) {
+  if (!anyHooks(HK_INPUT)) {
+    return false;
+  }
   for (PFN proc : hooksFor(HK_INPUT)) {
     if (reinterpret_cast<PFNINPUTHOOK>(proc)(hab, &qmsg, fs)) {
       return true;
@@ -117,9 +130,7 @@ BOOL WinSetHook(HAB /*hab*/, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE /*hmod*/)
     return FALSE;
   }
   list.hooks()->push_back(win::Hook{iHook, pfnHook});
-  if (iHook == HK_SENDMSG) {
-    ++win::g_sendHooks;
-  }
+  ++win::hookCount(iHook);
   return TRUE;
 }
 
@@ -137,9 +148,7 @@ BOOL WinReleaseHook(HAB /*hab*/, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE /*hmo
     return FALSE;
   }
   hooks.erase(std::next(it).base());
-  if (iHook == HK_SENDMSG) {
-    --win::g_sendHooks;
-  }
+  --win::hookCount(iHook);
   return TRUE;
 }
 

@@ -12,10 +12,21 @@
 #include "win/dispatch_mark.h"
 #include "win/queue.h"
 #include "win/thread_link.h"
+#include "win/trace.h"
 #include "win/window.h"
 
 namespace pm::win {
 namespace {
+
+constexpr auto kReplyWatch = std::chrono::microseconds(15);
+
+inline void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
 
 MRESULT sendToThread(const std::shared_ptr<MessageQueue>& target, HWND hwnd, ULONG msg, MPARAM mp1,
                      MPARAM mp2, const std::function<MRESULT()>* call) {
@@ -41,6 +52,15 @@ MRESULT sendToThread(const std::shared_ptr<MessageQueue>& target, HWND hwnd, ULO
   target->cv.notify_all();
 
   core::assertWmLockFree();
+  // Most answers come back within a few microseconds; watching for that briefly spares the
+  // sender a sleep and a wake-up. The watch is bounded, after it the sender sleeps as usual.
+  const auto watchEnd = std::chrono::steady_clock::now() + kReplyWatch;
+  for (int spin = 1; !sent->answered.load(std::memory_order_acquire); ++spin) {
+    cpuRelax();
+    if (spin % 64 == 0 && std::chrono::steady_clock::now() >= watchEnd) {
+      break;
+    }
+  }
   QueueGuard lock(*me);
   for (;;) {
     if (sent->done) {
@@ -168,15 +188,18 @@ bool fetch(MessageQueue& queue, HAB hab, const Filter& filter, bool remove, bool
     QueueGuard lock(queue);
     while (queue.serial == seen && queue.sent.empty()) {
       const std::uint64_t due = nextTimerDue(queue, acceptsTimer);
-      if (due == UINT64_MAX || !timeAdvancesByItself()) {
-        queue.cv.wait(lock.raw());
-        continue;
-      }
       const std::uint64_t now = nowMs();
       if (due <= now) {
         break;
       }
-      queue.cv.wait_for(lock.raw(), std::chrono::milliseconds(due - now));
+      queue.waiting = true;
+      noteQueueWaiting();
+      if (due == UINT64_MAX || !timeAdvancesByItself()) {
+        queue.cv.wait(lock.raw());  // a clock moved by hand wakes every queue when it moves
+      } else {
+        queue.cv.wait_for(lock.raw(), std::chrono::milliseconds(due - now));
+      }
+      queue.waiting = false;
     }
   }
 }
@@ -227,6 +250,7 @@ void handleSent(MessageQueue& queue, const std::shared_ptr<SentMessage>& sent) {
   }
   MRESULT result = nullptr;
   if (deliver) {
+    core::assertWmLockFree();
     ThreadLink& link = threadLink();
     ++link.inSend;
     result = sent->call ? (*sent->call)() : proc(sent->hwnd, sent->msg, sent->mp1, sent->mp2);
@@ -261,7 +285,11 @@ MRESULT sendMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       target = w->queue;
     }
   }
+  if (traceOn(TraceChannel::Msg)) {
+    trace(TraceChannel::Msg, "send %08x %04x %p %p%s", hwnd, msg, mp1, mp2, proc ? "" : " (to its thread)");
+  }
   if (proc) {
+    core::assertWmLockFree();  // procedures never run under the lock
     if (anySendHooks()) {
       callSendHooks(hwnd, msg, mp1, mp2, false);
     }
@@ -332,6 +360,7 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return FALSE;
   }
   const QMSG qmsg{hwnd, msg, mp1, mp2, static_cast<ULONG>(win::nowMs()), win::pointerPosition(), 0};
+  win::trace(win::TraceChannel::Msg, "post %08x %04x %p %p", hwnd, msg, mp1, mp2);
   return win::postToQueue(*queue, qmsg) ? TRUE : FALSE;
 }
 

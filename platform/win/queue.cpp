@@ -65,7 +65,80 @@ RealClock& realClock() {
 
 std::atomic<TimeSource*> g_timeSource{nullptr};
 
+// Counts the times a queue's thread went to sleep, so that idle waiters sleep until one did.
+// Its mutex is a leaf, taken after a queue's.
+struct IdleMonitor {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::uint64_t sleeps = 0;
+};
+
+IdleMonitor& idleMonitor() {
+  static auto* monitor = new IdleMonitor;
+  return *monitor;
+}
+
+bool queueIdle(MessageQueue& queue, bool own) {
+  {
+    QueueGuard lock(queue);
+    if (!queue.posted.empty() || !queue.sent.empty() || (!own && !queue.waiting)) {
+      return false;
+    }
+    if (nextTimerDue(queue, [](HWND, ULONG) { return true; }) <= nowMs()) {
+      return false;
+    }
+  }
+  // A paint asked for after the thread fell asleep wakes it, but it may not have run yet.
+  return nextWindowNeedingPaint(queue) == 0;
+}
+
 }  // namespace
+
+void noteQueueWaiting() {
+  IdleMonitor& monitor = idleMonitor();
+  {
+    std::lock_guard lock(monitor.mutex);
+    ++monitor.sleeps;
+  }
+  monitor.cv.notify_all();
+}
+
+bool allQueuesIdle() {
+  const std::shared_ptr<MessageQueue> own = currentQueue();
+  for (const auto& queue : allQueues()) {
+    if (!queueIdle(*queue, queue == own)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool waitAllQueuesIdle(ULONG timeoutMs) {
+  core::assertWmLockFree();
+  IdleMonitor& monitor = idleMonitor();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    std::uint64_t seen = 0;
+    {
+      std::lock_guard lock(monitor.mutex);
+      seen = monitor.sleeps;
+    }
+    if (allQueuesIdle()) {
+      return true;
+    }
+    std::unique_lock lock(monitor.mutex);
+    if (!monitor.cv.wait_until(lock, deadline, [&] { return monitor.sleeps != seen; })) {
+      lock.unlock();
+      return allQueuesIdle();
+    }
+  }
+}
+
+// The core's per-thread record is made first, so it is still there when this one ends (thread
+// locals end in the reverse order of their making) and the end of the queue may use it.
+ThreadLink::ThreadLink() {
+  core::currentThread();
+}
 
 ThreadLink::~ThreadLink() {
   // The thread ends with its queue still there: its windows go without messages (nothing can
@@ -149,6 +222,7 @@ void replySent(SentMessage& sent, MRESULT result) {
     QueueGuard lock(to);
     sent.result = result;
     sent.done = true;
+    sent.answered.store(true, std::memory_order_release);
     ++to.serial;
   }
   to.cv.notify_all();

@@ -11,6 +11,7 @@
 #ifndef PM_WIN_QUEUE_H
 #define PM_WIN_QUEUE_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -36,6 +37,7 @@ struct SentMessage {
   std::shared_ptr<struct MessageQueue> replyTo;  // the sender's queue, woken by the answer
   MRESULT result = nullptr;                      // guarded by replyTo->mutex
   bool done = false;                             // guarded by replyTo->mutex
+  std::atomic<bool> answered{false};             // done, readable without the lock (set after result)
 };
 
 struct Timer {
@@ -65,6 +67,7 @@ struct MessageQueue {
   std::uint64_t serial = 0;  // bumped whenever work arrives; a waiter sleeps while it is unchanged
   bool alive = true;
   bool cancelShutdownAlways = false;
+  bool waiting = false;  // the owner sleeps in a message call, having found nothing to do
 };
 
 // Holds a queue's mutex, reporting it as a platform lock held (see core/wm_lock.h).
@@ -110,6 +113,14 @@ void handleSent(MessageQueue& queue, const std::shared_ptr<SentMessage>& sent);
 // Delivers every message sent to the calling thread's queue that is waiting now.
 void handleAllSent(MessageQueue& queue);
 
+// Idle: every queue's thread sleeps in a message call with nothing posted, sent, due or to
+// paint. The calling thread's own queue counts as idle when it has nothing pending (it cannot be
+// asleep while it asks). Waits until that holds or the time runs out; true when it held.
+bool waitAllQueuesIdle(ULONG timeoutMs);
+bool allQueuesIdle();
+// Called by a queue's thread right before it sleeps; wakes idle waiters to look again.
+void noteQueueWaiting();
+
 // The system's shutdown: posts WM_QUIT to every queue that has not cancelled shutdown for good.
 void startShutdown();
 
@@ -134,8 +145,9 @@ void noteTimeChanged();
 // The hooks of a kind that apply on the calling thread: its queue's, newest first, then the
 // system's.
 std::vector<PFN> hooksFor(LONG kind);
-// True while any HK_SENDMSG hook is set, so sends skip the lookup otherwise.
+// True while any hook of the kind may be set, so the common path skips the lookup otherwise.
 bool anySendHooks();
+bool anyHooks(LONG kind);
 // Calls the HK_INPUT hooks for a message leaving the queue; true when one swallowed it.
 bool callInputHooks(HAB hab, QMSG& qmsg, ULONG fs);
 // Calls the HK_SENDMSG hooks for a message about to be delivered.

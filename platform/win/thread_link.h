@@ -17,7 +17,7 @@ struct ThreadLink {
   std::shared_ptr<MessageQueue> queue;
   std::shared_ptr<MessageQueue> replyOnly;  // where a thread without a queue waits for answers
   int inSend = 0;                           // depth of messages from other threads being handled
-  ThreadLink() = default;
+  ThreadLink();
   ~ThreadLink();
   ThreadLink(const ThreadLink&) = delete;
   ThreadLink& operator=(const ThreadLink&) = delete;

@@ -154,6 +154,10 @@ void noteParentChanged(HWND hwnd, HWND oldParent, BOOL fRedraw);
 HWND nextWindowNeedingPaint(const MessageQueue& queue);
 // WinDefWindowProc's handling of WM_PAINT: validate what was invalid.
 void defaultPaint(HWND hwnd);
+// WinDefWindowProc asks this first for every message: true (with *result set) when the
+// position, focus or input side answered it (WM_HITTEST, mouse buttons, WM_ADJUSTWINDOWPOS...).
+// One module defines it and hands on to the others; the weak default answers nothing.
+bool defaultWindowMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result);
 // The pointer position for the ptl field of queue messages, in screen coordinates.
 POINTL pointerPosition();
 

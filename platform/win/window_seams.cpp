@@ -20,8 +20,17 @@ __attribute__((weak)) void noteParentChanged(HWND /*hwnd*/, HWND /*oldParent*/, 
 
 __attribute__((weak)) HWND nextWindowNeedingPaint(const MessageQueue& queue) {
   core::WmLock lock;
+  // Only a window that shows (it and all its ancestors visible) is asked to paint.
+  const auto shows = [](const Window* w) {
+    for (; w; w = w->parent ? findWindow(w->parent) : nullptr) {
+      if (!hasVisibleStyle(*w)) {
+        return false;
+      }
+    }
+    return true;
+  };
   for (HWND hwnd : windowsOfQueue(&queue)) {
-    if (const Window* w = findWindow(hwnd); w && !w->update.empty()) {
+    if (const Window* w = findWindow(hwnd); w && !w->update.empty() && shows(w)) {
       return hwnd;
     }
   }
@@ -33,6 +42,11 @@ __attribute__((weak)) void defaultPaint(HWND hwnd) {
   if (Window* w = findWindow(hwnd)) {
     w->update.clear();
   }
+}
+
+__attribute__((weak)) bool defaultWindowMessage(HWND /*hwnd*/, ULONG /*msg*/, MPARAM /*mp1*/, MPARAM /*mp2*/,
+                                                MRESULT* /*result*/) {
+  return false;
 }
 
 __attribute__((weak)) POINTL pointerPosition() {

@@ -1,0 +1,357 @@
+// Queues on one thread: posted order, peeking and filters, WM_QUIT, WM_PAINT and WM_TIMER made
+// when the queue is idle, hooks, shutdown and the anchor-block and queue calls.
+#include "win/queue.h"
+
+#include "core/wm_lock.h"
+#include "testing/fake_clock.h"
+#include "win/window.h"
+#include "win_fixture.h"
+
+namespace pm::testing {
+namespace {
+
+using QueueTest = WinTest;
+
+void invalidate(HWND hwnd) {
+  core::WmLock lock;
+  win::findWindow(hwnd)->update.unite(RECTL{0, 0, 10, 10});
+}
+
+TEST_F(QueueTest, PostedMessagesArriveFirstInFirstOutWithTheirFields) {
+  FakeClock clock(5000);
+  const HWND a = create("a");
+  const HWND b = create("b");
+  ASSERT_TRUE(WinPostMsg(a, WM_USER + 1, MPFROMLONG(11), MPFROMLONG(12)));
+  clock.advance(7);
+  ASSERT_TRUE(WinPostMsg(b, WM_USER + 2, MPFROMLONG(21), MPFROMLONG(22)));
+  ASSERT_TRUE(WinPostMsg(0, WM_USER + 3, nullptr, nullptr));
+  ASSERT_TRUE(WinPostQueueMsg(hmq, WM_USER + 4, nullptr, nullptr));
+  QMSG qmsg{};
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, 0, 0, 0));
+  EXPECT_EQ(qmsg.hwnd, a);
+  EXPECT_EQ(qmsg.msg, WM_USER + 1);
+  EXPECT_EQ(LONGFROMMP(qmsg.mp1), 11U);
+  EXPECT_EQ(LONGFROMMP(qmsg.mp2), 12U);
+  EXPECT_EQ(qmsg.time, 5000U);
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, 0, 0, 0));
+  EXPECT_EQ(qmsg.hwnd, b);
+  EXPECT_EQ(qmsg.time, 5007U);
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, 0, 0, 0));
+  EXPECT_EQ(qmsg.hwnd, 0U) << "WinPostMsg to no window posts to the caller's queue";
+  EXPECT_EQ(qmsg.msg, WM_USER + 3);
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, 0, 0, 0));
+  EXPECT_EQ(qmsg.msg, WM_USER + 4);
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+}
+
+TEST_F(QueueTest, DispatchedMessagesReachTheProcedureAsPosted) {
+  const HWND hwnd = create("w");
+  clearRecorded();
+  WinPostMsg(hwnd, WM_USER + 1, nullptr, nullptr);
+  WinSendMsg(hwnd, WM_USER + 2, nullptr, nullptr);
+  pumpUntilIdle();
+  // A send is delivered at once, the post when the queue is read.
+  static constexpr MsgEntry kOrder[] = {{WM_USER + 2, kSent}, {WM_USER + 1, kPosted}};
+  EXPECT_SEQUENCE(kOrder, "post then send");
+}
+
+TEST_F(QueueTest, PeekWithoutRemoveLeavesTheMessage) {
+  const HWND hwnd = create("w");
+  WinPostMsg(hwnd, WM_USER, nullptr, nullptr);
+  QMSG qmsg{};
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_NOREMOVE));
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_NOREMOVE));
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(qmsg.msg, WM_USER);
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+}
+
+struct FilterCase {
+  const char* name;
+  bool byWindow;  // filter on the parent window
+  ULONG first;
+  ULONG last;
+  std::vector<ULONG> expected;  // messages taken, in order
+};
+
+TEST_F(QueueTest, FiltersTakeMatchingMessagesInOrderAndLeaveTheRest) {
+  const FilterCase cases[] = {
+      {"no filter", false, 0, 0, {WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_USER + 4}},
+      {"window and its descendants", true, 0, 0, {WM_USER + 1, WM_USER + 3}},
+      {"range", false, WM_USER + 2, WM_USER + 3, {WM_USER + 2, WM_USER + 3}},
+      {"inverted range keeps the ends", false, WM_USER + 4, WM_USER + 1, {WM_USER + 1, WM_USER + 4}},
+      {"window and range", true, WM_USER + 2, WM_USER + 9, {WM_USER + 3}},
+  };
+  for (const FilterCase& c : cases) {
+    const HWND parent = create("parent");
+    const HWND child = create("child", parent);
+    const HWND other = create("other");
+    WinPostMsg(parent, WM_USER + 1, nullptr, nullptr);
+    WinPostMsg(other, WM_USER + 2, nullptr, nullptr);
+    WinPostMsg(child, WM_USER + 3, nullptr, nullptr);
+    WinPostMsg(other, WM_USER + 4, nullptr, nullptr);
+    std::vector<ULONG> taken;
+    QMSG qmsg{};
+    while (WinPeekMsg(hab, &qmsg, c.byWindow ? parent : 0, c.first, c.last, PM_REMOVE)) {
+      taken.push_back(qmsg.msg);
+    }
+    EXPECT_EQ(taken, c.expected) << c.name;
+    std::size_t left = 0;
+    while (WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) {
+      ++left;
+    }
+    EXPECT_EQ(left, 4 - c.expected.size()) << c.name;
+    WinDestroyWindow(parent);
+    WinDestroyWindow(other);
+  }
+  QMSG qmsg{};
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0x80001234, 0, 0, PM_REMOVE));
+  EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), PMERR_INVALID_HWND);
+}
+
+TEST_F(QueueTest, QuitEndsGetMsgAndCloseByDefaultPostsQuit) {
+  const HWND hwnd = create("w");
+  WinPostMsg(hwnd, WM_USER, nullptr, nullptr);
+  WinSendMsg(hwnd, WM_CLOSE, nullptr, nullptr);
+  QMSG qmsg{};
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, 0, 0, 0));
+  EXPECT_EQ(qmsg.msg, WM_USER);
+  EXPECT_FALSE(WinGetMsg(hab, &qmsg, 0, 0, 0));
+  EXPECT_EQ(qmsg.msg, WM_QUIT);
+}
+
+TEST_F(QueueTest, HiddenWindowsAreNotAskedToPaint) {
+  const HWND parent = create("parent");
+  const HWND child = create("child", parent, WS_VISIBLE);
+  invalidate(parent);
+  invalidate(child);
+  QMSG qmsg{};
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) << "a visible child of a hidden parent is hidden";
+}
+
+TEST_F(QueueTest, PaintIsMadeWhenTheQueueHasNothingElseAndUntilValidated) {
+  const HWND hwnd = create("w", HWND_DESKTOP, WS_VISIBLE);
+  pumpUntilIdle();  // whatever showing the window asked for
+  invalidate(hwnd);
+  WinPostMsg(hwnd, WM_USER, nullptr, nullptr);
+  QMSG qmsg{};
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(qmsg.msg, WM_USER) << "posted messages go before WM_PAINT";
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(qmsg.msg, WM_PAINT);
+  EXPECT_EQ(qmsg.hwnd, hwnd);
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) << "not validated yet: asked again";
+  EXPECT_EQ(qmsg.msg, WM_PAINT);
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, WM_USER, WM_USER + 10, PM_REMOVE)) << "WM_PAINT outside the range";
+  clearRecorded();
+  WinDispatchMsg(hab, &qmsg);  // the default procedure validates
+  static constexpr MsgEntry kPaint[] = {{WM_PAINT, kPosted, 0, 0, "w"}};
+  // (Only WM_PAINT itself is compared: what the default painting sends on is the paint module's.)
+  EXPECT_SEQUENCE(kPaint, "dispatched WM_PAINT");
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+}
+
+TEST_F(QueueTest, TimerMakesOneMessagePerDueIntervalAndPaintGoesFirst) {
+  FakeClock clock;
+  const HWND hwnd = create("w", HWND_DESKTOP, WS_VISIBLE);
+  ASSERT_EQ(WinStartTimer(hab, hwnd, 3, 100), 3U);
+  pumpUntilIdle();  // whatever showing the window asked for
+  QMSG qmsg{};
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) << "not due yet";
+  clock.advance(99);
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+  clock.advance(450);  // several intervals pass while the thread is busy
+  invalidate(hwnd);
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(qmsg.msg, WM_PAINT) << "WM_PAINT goes before WM_TIMER";
+  WinDispatchMsg(hab, &qmsg);
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(qmsg.msg, WM_TIMER);
+  EXPECT_EQ(qmsg.hwnd, hwnd);
+  EXPECT_EQ(SHORT1FROMMP(qmsg.mp1), 3);
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) << "no backlog of WM_TIMER";
+  clock.advance(100);
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_NOREMOVE));
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(qmsg.msg, WM_TIMER);
+  ASSERT_TRUE(WinStopTimer(hab, hwnd, 3));
+  clock.advance(1000);
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+  EXPECT_FALSE(WinStopTimer(hab, hwnd, 3));
+}
+
+TEST_F(QueueTest, TimersOfNoWindowGetIdsOfTheirOwnAndWindowTimersEndWithTheWindow) {
+  FakeClock clock;
+  const ULONG first = WinStartTimer(hab, 0, 0, 10);
+  const ULONG second = WinStartTimer(hab, 0, 0, 10);
+  EXPECT_NE(first, 0U);
+  EXPECT_NE(second, 0U);
+  EXPECT_NE(first, second);
+  const HWND hwnd = create("w");
+  WinStartTimer(hab, hwnd, 1, 10);
+  WinDestroyWindow(hwnd);
+  clock.advance(10);
+  std::vector<HWND> windows;
+  QMSG qmsg{};
+  while (WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) {
+    EXPECT_EQ(qmsg.msg, WM_TIMER);
+    windows.push_back(qmsg.hwnd);
+  }
+  EXPECT_EQ(windows, (std::vector<HWND>{0, 0}));
+  EXPECT_EQ(WinStartTimer(hab, hwnd, 1, 10), 0U) << "no timer for a destroyed window";
+}
+
+TEST_F(QueueTest, GetMsgSleepsUntilATimerIsDueOnTheRealClock) {
+  const HWND hwnd = create("w");
+  ASSERT_NE(WinStartTimer(hab, hwnd, 1, 1), 0U);
+  QMSG qmsg{};
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, 0, 0, 0));
+  EXPECT_EQ(qmsg.msg, WM_TIMER);
+}
+
+struct FilterHook {
+  static inline std::vector<std::pair<ULONG, ULONG>> seen;  // message, filter code
+  static inline ULONG swallow = 0;
+  static BOOL queueHook(HAB, PQMSG pqmsg, ULONG msgf) {
+    seen.emplace_back(pqmsg->msg, msgf);
+    return pqmsg->msg == swallow ? TRUE : FALSE;
+  }
+  static BOOL systemHook(HAB, PQMSG pqmsg, ULONG msgf) {
+    seen.emplace_back(pqmsg->msg + 1000, msgf);
+    return FALSE;
+  }
+};
+
+TEST_F(QueueTest, MessageFilterHooksSeeModalLoopMessagesAndCanSwallowThem) {
+  FilterHook::seen.clear();
+  FilterHook::swallow = WM_QUIT;
+  ASSERT_TRUE(WinSetHook(hab, HMQ_CURRENT, HK_MSGFILTER, reinterpret_cast<PFN>(&FilterHook::queueHook), 0));
+  ASSERT_TRUE(WinSetHook(hab, 0, HK_MSGFILTER, reinterpret_cast<PFN>(&FilterHook::systemHook), 0));
+  QMSG quit{0, WM_QUIT, nullptr, nullptr, 0, {0, 0}, 0};
+  QMSG other{0, WM_USER, nullptr, nullptr, 0, {0, 0}, 0};
+  EXPECT_TRUE(WinCallMsgFilter(hab, &quit, MSGF_DIALOGBOX));
+  EXPECT_FALSE(WinCallMsgFilter(hab, &other, MSGF_MESSAGEBOX));
+  // The queue's hook first; the system hook only for what it let through.
+  const std::vector<std::pair<ULONG, ULONG>> expected = {
+      {WM_QUIT, MSGF_DIALOGBOX}, {WM_USER, MSGF_MESSAGEBOX}, {WM_USER + 1000, MSGF_MESSAGEBOX}};
+  EXPECT_EQ(FilterHook::seen, expected);
+  ASSERT_TRUE(
+      WinReleaseHook(hab, HMQ_CURRENT, HK_MSGFILTER, reinterpret_cast<PFN>(&FilterHook::queueHook), 0));
+  ASSERT_TRUE(WinReleaseHook(hab, 0, HK_MSGFILTER, reinterpret_cast<PFN>(&FilterHook::systemHook), 0));
+  EXPECT_FALSE(WinReleaseHook(hab, 0, HK_MSGFILTER, reinterpret_cast<PFN>(&FilterHook::systemHook), 0));
+  FilterHook::seen.clear();
+  EXPECT_FALSE(WinCallMsgFilter(hab, &quit, MSGF_DIALOGBOX));
+  EXPECT_TRUE(FilterHook::seen.empty());
+}
+
+TEST_F(QueueTest, QueueHooksEndWithTheQueue) {
+  FilterHook::seen.clear();
+  FilterHook::swallow = 0;
+  ASSERT_TRUE(WinSetHook(hab, hmq, HK_MSGFILTER, reinterpret_cast<PFN>(&FilterHook::queueHook), 0));
+  ASSERT_TRUE(WinDestroyMsgQueue(hmq));
+  hmq = WinCreateMsgQueue(hab, 0);
+  QMSG qmsg{0, WM_USER, nullptr, nullptr, 0, {0, 0}, 0};
+  EXPECT_FALSE(WinCallMsgFilter(hab, &qmsg, MSGF_DIALOGBOX));
+  EXPECT_TRUE(FilterHook::seen.empty());
+}
+
+BOOL swallowUserInput(HAB, PQMSG pqmsg, ULONG) {
+  return pqmsg->msg == WM_USER + 1 ? TRUE : FALSE;
+}
+
+TEST_F(QueueTest, InputHookSwallowsPostedMessagesBeforeTheyAreReturned) {
+  ASSERT_TRUE(WinSetHook(hab, HMQ_CURRENT, HK_INPUT, reinterpret_cast<PFN>(&swallowUserInput), 0));
+  WinPostMsg(0, WM_USER + 1, nullptr, nullptr);
+  WinPostMsg(0, WM_USER + 2, nullptr, nullptr);
+  QMSG qmsg{};
+  ASSERT_TRUE(WinGetMsg(hab, &qmsg, 0, 0, 0));
+  EXPECT_EQ(qmsg.msg, WM_USER + 2);
+  EXPECT_FALSE(WinSetHook(hab, HMQ_CURRENT, 999, reinterpret_cast<PFN>(&swallowUserInput), 0));
+  EXPECT_FALSE(WinSetHook(hab, 0xA0001234, HK_INPUT, reinterpret_cast<PFN>(&swallowUserInput), 0));
+  EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), PMERR_INVALID_HMQ);
+}
+
+struct SendHook {
+  static inline std::vector<std::pair<ULONG, BOOL>> seen;  // message, between threads
+  static void hook(HAB, PSMHSTRUCT psmh, BOOL fInterTask) { seen.emplace_back(psmh->msg, fInterTask); }
+};
+
+TEST_F(QueueTest, SendHookSeesSendsBeforeTheyAreDelivered) {
+  SendHook::seen.clear();
+  const HWND hwnd = create("w");
+  ASSERT_TRUE(WinSetHook(hab, HMQ_CURRENT, HK_SENDMSG, reinterpret_cast<PFN>(&SendHook::hook), 0));
+  WinSendMsg(hwnd, WM_USER + 7, nullptr, nullptr);
+  ASSERT_TRUE(WinReleaseHook(hab, HMQ_CURRENT, HK_SENDMSG, reinterpret_cast<PFN>(&SendHook::hook), 0));
+  WinSendMsg(hwnd, WM_USER + 8, nullptr, nullptr);
+  EXPECT_EQ(SendHook::seen, (std::vector<std::pair<ULONG, BOOL>>{{WM_USER + 7, FALSE}}));
+}
+
+TEST_F(QueueTest, WaitMsgReturnsOnceAMessageInRangeIsThereAndLeavesIt) {
+  WinPostMsg(0, WM_USER + 1, nullptr, nullptr);
+  WinPostMsg(0, WM_USER + 5, nullptr, nullptr);
+  ASSERT_TRUE(WinWaitMsg(hab, WM_USER + 5, WM_USER + 5));
+  QMSG qmsg{};
+  ASSERT_TRUE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(qmsg.msg, WM_USER + 1) << "waiting takes nothing away";
+}
+
+TEST_F(QueueTest, CurrentTimeComesFromTheClock) {
+  FakeClock clock(123456);
+  EXPECT_EQ(WinGetCurrentTime(hab), 123456U);
+  clock.advance(44);
+  EXPECT_EQ(WinGetCurrentTime(hab), 123500U);
+}
+
+TEST_F(QueueTest, ShutdownPostsQuitUnlessTheQueueCancelledItForGood) {
+  win::startShutdown();
+  QMSG qmsg{};
+  EXPECT_FALSE(WinGetMsg(hab, &qmsg, 0, 0, 0));
+  EXPECT_EQ(qmsg.msg, WM_QUIT);
+  EXPECT_EQ(qmsg.mp1, nullptr);
+  ASSERT_TRUE(WinCancelShutdown(hmq, FALSE));
+  ASSERT_TRUE(WinCancelShutdown(hmq, TRUE));
+  win::startShutdown();
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+  EXPECT_FALSE(WinCancelShutdown(0xA0004321, TRUE));
+}
+
+TEST_F(QueueTest, AnchorBlockAndQueueCallsCheckTheirHandles) {
+  EXPECT_EQ(WinInitialize(0), hab) << "a thread has one anchor block";
+  EXPECT_EQ(WinCreateMsgQueue(hab, 0), 0U);
+  EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), PMERR_MSG_QUEUE_ALREADY_EXISTS);
+  EXPECT_EQ(WinGetLastError(hab), 0U) << "reading the last error clears it";
+  EXPECT_FALSE(WinDestroyMsgQueue(0xA0009999));
+  EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), PMERR_INVALID_HMQ);
+  EXPECT_FALSE(WinTerminate(0x90009999));
+  EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), PMERR_INVALID_HAB);
+  EXPECT_FALSE(WinPostQueueMsg(0xA0009999, WM_USER, nullptr, nullptr));
+
+  // After the queue is gone, message calls fail cleanly and its windows are gone too.
+  const HWND hwnd = create("w");
+  ASSERT_TRUE(WinDestroyMsgQueue(hmq));
+  EXPECT_FALSE(WinIsWindow(hab, hwnd));
+  QMSG qmsg{};
+  EXPECT_FALSE(WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), PMERR_NO_MSG_QUEUE);
+  EXPECT_EQ(create("no queue"), 0U);
+  EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), PMERR_NO_MSG_QUEUE);
+  EXPECT_FALSE(WinPostMsg(0, WM_USER, nullptr, nullptr));
+  hmq = WinCreateMsgQueue(hab, 0);
+  ASSERT_NE(hmq, 0U);
+}
+
+TEST_F(QueueTest, DestroyingTheQueueSendsWmDestroyToItsWindows) {
+  const HWND parent = create("parent");
+  create("child", parent);
+  create("other");
+  clearRecorded();
+  ASSERT_TRUE(WinDestroyMsgQueue(hmq));
+  static constexpr MsgEntry kDestroy[] = {{WM_DESTROY, kSent, 0, 0, "parent"},
+                                          {WM_DESTROY, kSent, 0, 0, "child"},
+                                          {WM_DESTROY, kSent, 0, 0, "other"}};
+  EXPECT_SEQUENCE(kDestroy, "WinDestroyMsgQueue");
+  hmq = WinCreateMsgQueue(hab, 0);
+}
+
+}  // namespace
+}  // namespace pm::testing

@@ -1,0 +1,356 @@
+// Sends and window calls across threads: the owner thread runs the procedure, chains of sends
+// that come back complete, ended threads and destroyed windows answer 0, and another thread's
+// calls on a window deliver their messages on the owner thread.
+#include <atomic>
+#include <latch>
+#include <thread>
+
+#include "core/thread_state.h"
+#include "win/queue.h"
+#include "win_fixture.h"
+
+namespace pm::testing {
+namespace {
+
+using SendTest = WinTest;
+
+// Runs the message loop of the calling thread until WM_QUIT.
+void runLoop(HAB hab) {
+  QMSG qmsg{};
+  while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
+    WinDispatchMsg(hab, &qmsg);
+  }
+}
+
+// Blocks the calling PM thread, without handling anything, until a message sent from another
+// thread waits in its queue.
+void waitForPendingSend() {
+  std::shared_ptr<win::MessageQueue> queue = win::currentQueue();
+  win::QueueGuard lock(*queue);
+  queue->cv.wait(lock.raw(), [&] { return !queue->sent.empty(); });
+}
+
+// A PM thread with one window of a given procedure that runs its message loop until WM_QUIT.
+class Worker {
+ public:
+  explicit Worker(PFNWP proc) {
+    m_thread = std::thread([this, proc] {
+      const HAB hab = WinInitialize(0);
+      m_hmq = WinCreateMsgQueue(hab, 0);
+      WinRegisterClass(hab, "Worker", proc, 0, 0);
+      m_hwnd =
+          WinCreateWindow(HWND_OBJECT, "Worker", "worker", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
+      m_tid = core::currentTid();
+      m_ready.count_down();
+      runLoop(hab);
+      WinDestroyMsgQueue(m_hmq);
+      WinTerminate(hab);
+    });
+    m_ready.wait();
+  }
+  ~Worker() { stop(); }
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+
+  void stop() {
+    if (m_thread.joinable()) {
+      WinPostQueueMsg(m_hmq, WM_QUIT, nullptr, nullptr);
+      m_thread.join();
+    }
+  }
+  HWND hwnd() const { return m_hwnd; }
+  TID tid() const { return m_tid; }
+
+ private:
+  std::latch m_ready{1};
+  std::thread m_thread;
+  HMQ m_hmq = 0;
+  HWND m_hwnd = 0;
+  TID m_tid = 0;
+};
+
+std::atomic<TID> g_ranOn{0};
+std::atomic<bool> g_inSend{false};
+
+MRESULT answerPlusOne(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_USER) {
+    g_ranOn = core::currentTid();
+    g_inSend = WinInSendMsg(0) != 0;
+    return MRFROMLONG(LONGFROMMP(mp1) + 1);
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(SendTest, SendToAnotherThreadsWindowRunsThereAndReturnsTheAnswer) {
+  Worker worker(answerPlusOne);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(worker.hwnd(), WM_USER, MPFROMLONG(41), nullptr)), 42U);
+  EXPECT_EQ(g_ranOn.load(), worker.tid());
+  EXPECT_NE(worker.tid(), core::currentTid());
+  EXPECT_TRUE(g_inSend.load()) << "the receiver knows it is handling another thread's send";
+  EXPECT_FALSE(WinInSendMsg(hab));
+  TID tid = 0;
+  ASSERT_TRUE(WinQueryWindowProcess(worker.hwnd(), nullptr, &tid));
+  EXPECT_EQ(tid, worker.tid());
+}
+
+TEST_F(SendTest, ThreadWithoutQueueCanSendAndWaits) {
+  Worker worker(answerPlusOne);
+  ULONG answer = 0;
+  std::thread plain([&] { answer = LONGFROMMR(WinSendMsg(worker.hwnd(), WM_USER, MPFROMLONG(1), nullptr)); });
+  plain.join();
+  EXPECT_EQ(answer, 2U);
+}
+
+HWND g_mainWindow = 0;
+std::atomic<TID> g_mainRanOn{0};
+
+MRESULT mainAnswersSeven(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_USER + 1) {
+    g_mainRanOn = core::currentTid();
+    return MRFROMLONG(7);
+  }
+  return recordingProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT workerAsksMain(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_USER) {
+    return MRFROMLONG(LONGFROMMR(WinSendMsg(g_mainWindow, WM_USER + 1, nullptr, nullptr)) + 1);
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(SendTest, SendThatSendsBackToTheWaitingThreadCompletes) {
+  ASSERT_TRUE(WinRegisterClass(hab, "Main", mainAnswersSeven, 0, 0));
+  g_mainWindow =
+      WinCreateWindow(HWND_DESKTOP, "Main", "main", 0, 0, 0, 1, 1, 0, HWND_TOP, 0, nullptr, nullptr);
+  Worker worker(workerAsksMain);
+  // Main sends to the worker, whose procedure sends back to main while main waits.
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(worker.hwnd(), WM_USER, nullptr, nullptr)), 8U);
+  EXPECT_EQ(g_mainRanOn.load(), core::currentTid()) << "main's procedure ran on main";
+}
+
+TEST_F(SendTest, SendToAWindowWhoseThreadEndedAnswersZero) {
+  HWND hwnd = 0;
+  std::thread ending([&] {
+    const HAB h = WinInitialize(0);
+    WinCreateMsgQueue(h, 0);
+    WinRegisterClass(h, "Ending", answerPlusOne, 0, 0);
+    hwnd = WinCreateWindow(HWND_DESKTOP, "Ending", "", 0, 0, 0, 1, 1, 0, HWND_TOP, 0, nullptr, nullptr);
+    // The thread ends without destroying its queue or its window.
+  });
+  ending.join();
+  ASSERT_NE(hwnd, 0U);
+  EXPECT_FALSE(WinIsWindow(hab, hwnd)) << "the window went with its thread";
+  EXPECT_EQ(WinSendMsg(hwnd, WM_USER, MPFROMLONG(1), nullptr), nullptr);
+  EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), PMERR_INVALID_HWND);
+}
+
+TEST_F(SendTest, SendWaitingWhenTheReceivingThreadEndsAnswersZero) {
+  HWND hwnd = 0;
+  std::latch created{1};
+  std::thread ending([&] {
+    const HAB h = WinInitialize(0);
+    WinCreateMsgQueue(h, 0);
+    WinRegisterClass(h, "Ending", answerPlusOne, 0, 0);
+    hwnd = WinCreateWindow(HWND_DESKTOP, "Ending", "", 0, 0, 0, 1, 1, 0, HWND_TOP, 0, nullptr, nullptr);
+    created.count_down();
+    waitForPendingSend();
+    // Ends with the send still waiting in its queue.
+  });
+  created.wait();
+  EXPECT_EQ(WinSendMsg(hwnd, WM_USER, MPFROMLONG(1), nullptr), nullptr);
+  ending.join();
+}
+
+TEST_F(SendTest, SendWaitingWhenTheTargetIsDestroyedAnswersZero) {
+  HWND hwnd = 0;
+  std::latch created{1};
+  std::thread owner([&] {
+    const HAB h = WinInitialize(0);
+    const HMQ q = WinCreateMsgQueue(h, 0);
+    WinRegisterClass(h, "Target", answerPlusOne, 0, 0);
+    hwnd = WinCreateWindow(HWND_DESKTOP, "Target", "", 0, 0, 0, 1, 1, 0, HWND_TOP, 0, nullptr, nullptr);
+    created.count_down();
+    waitForPendingSend();
+    WinDestroyWindow(hwnd);
+    QMSG qmsg{};
+    WinPeekMsg(h, &qmsg, 0, 0, 0, PM_REMOVE);  // delivers the waiting send to nobody
+    WinDestroyMsgQueue(q);
+    WinTerminate(h);
+  });
+  created.wait();
+  EXPECT_EQ(WinSendMsg(hwnd, WM_USER, MPFROMLONG(1), nullptr), nullptr);
+  owner.join();
+}
+
+std::atomic<TID> g_destroyRanOn{0};
+std::atomic<TID> g_textRanOn{0};
+
+MRESULT notedProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_DESTROY) {
+    g_destroyRanOn = core::currentTid();
+  } else if (msg == WM_SETWINDOWPARAMS) {
+    g_textRanOn = core::currentTid();
+  }
+  return recordingProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(SendTest, AnotherThreadsCallsOnAWindowDeliverTheirMessagesOnTheOwnerThread) {
+  ASSERT_TRUE(WinRegisterClass(hab, "Noted", notedProc, 0, 0));
+  const HWND hwnd =
+      WinCreateWindow(HWND_DESKTOP, "Noted", "noted", 0, 0, 0, 1, 1, 0, HWND_TOP, 0, nullptr, nullptr);
+  clearRecorded();
+  BOOL textSet = FALSE;
+  BOOL destroyed = FALSE;
+  char text[16] = {};
+  std::thread other([&] {
+    textSet = WinSetWindowText(hwnd, "from afar");
+    WinQueryWindowText(hwnd, sizeof text, text);
+    destroyed = WinDestroyWindow(hwnd);
+    WinPostQueueMsg(hmq, WM_QUIT, nullptr, nullptr);  // wakes main's loop to end it
+  });
+  runLoop(hab);
+  other.join();
+  EXPECT_TRUE(textSet);
+  EXPECT_STREQ(text, "from afar");
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(g_textRanOn.load(), core::currentTid());
+  EXPECT_EQ(g_destroyRanOn.load(), core::currentTid());
+  // A worker's WinSetWindowText, WinQueryWindowText and WinDestroyWindow on a main-thread window.
+  static constexpr MsgEntry kRemote[] = {
+      {WM_SETWINDOWPARAMS, kSent, 0, 0, "noted"},
+      {WM_QUERYWINDOWPARAMS, kSent, 0, 0, "noted"},
+      {WM_DESTROY, kSent, 0, 0, "noted"},
+  };
+  EXPECT_SEQUENCE(kRemote, "calls from another thread");
+  EXPECT_FALSE(WinIsWindow(hab, hwnd));
+}
+
+MRESULT echo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return msg == WM_USER ? mp1 : WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(SendTest, ThreadsSendingRoundARingAllComplete) {
+  constexpr int kThreads = 3;
+  constexpr int kSends = 300;
+  std::atomic<HWND> windows[kThreads] = {};
+  std::atomic<HMQ> queues[kThreads] = {};
+  std::latch created{kThreads};
+  std::latch sent{kThreads};
+  std::atomic<long> total{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      const HAB h = WinInitialize(0);
+      queues[i] = WinCreateMsgQueue(h, 0);
+      WinRegisterClass(h, "Echo", echo, 0, 0);
+      windows[i] = WinCreateWindow(HWND_OBJECT, "Echo", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
+      created.arrive_and_wait();
+      // Every thread sends to the next one while that one sends to its next: each wait serves
+      // the sends arriving meanwhile, so the ring never locks up.
+      const HWND next = windows[(i + 1) % kThreads];
+      for (int k = 1; k <= kSends; ++k) {
+        total += static_cast<long>(LONGFROMMR(WinSendMsg(next, WM_USER, MPFROMLONG(k), nullptr)));
+      }
+      sent.count_down();
+      runLoop(h);
+      WinDestroyMsgQueue(queues[i]);
+      WinTerminate(h);
+    });
+  }
+  sent.wait();
+  for (auto& q : queues) {
+    WinPostQueueMsg(q, WM_QUIT, nullptr, nullptr);
+  }
+  for (auto& t : threads) {
+    t.join();
+  }
+  EXPECT_EQ(total.load(), kThreads * kSends * (kSends + 1) / 2);
+}
+
+TEST_F(SendTest, PostFromAnotherThreadWakesTheWaitingThread) {
+  const HWND hwnd = create("w");
+  clearRecorded();
+  std::thread poster([&] {
+    WinPostMsg(hwnd, WM_USER + 1, nullptr, nullptr);
+    WinPostMsg(hwnd, WM_USER + 2, nullptr, nullptr);
+    WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
+  });
+  runLoop(hab);
+  poster.join();
+  static constexpr MsgEntry kPosts[] = {{WM_USER + 1, kPosted}, {WM_USER + 2, kPosted}};
+  EXPECT_SEQUENCE(kPosts, "posts from another thread");
+}
+
+std::atomic<TID> g_childDestroyedOn{0};
+
+MRESULT childProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_DESTROY) {
+    g_childDestroyedOn = core::currentTid();
+  }
+  return recordingProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(SendTest, DestroyingAParentSendsWmDestroyToAChildOfAnotherThreadOnThatThread) {
+  const HWND parent = create("parent");
+  HWND child = 0;
+  TID childTid = 0;
+  std::latch created{1};
+  std::thread owner([&] {
+    const HAB h = WinInitialize(0);
+    const HMQ q = WinCreateMsgQueue(h, 0);
+    WinRegisterClass(h, "Child", childProc, 0, 0);
+    child = WinCreateWindow(parent, "Child", "child", 0, 0, 0, 1, 1, 0, HWND_TOP, 0, nullptr, nullptr);
+    childTid = core::currentTid();
+    created.count_down();
+    runLoop(h);
+    WinDestroyMsgQueue(q);
+    WinTerminate(h);
+  });
+  created.wait();
+  clearRecorded();
+  ASSERT_TRUE(WinDestroyWindow(parent));
+  // The parent first, then its child, each on its own thread.
+  static constexpr MsgEntry kDestroy[] = {{WM_DESTROY, kSent, 0, 0, "parent"},
+                                          {WM_DESTROY, kSent, 0, 0, "child"}};
+  EXPECT_SEQUENCE(kDestroy, "WinDestroyWindow over two threads");
+  EXPECT_EQ(g_childDestroyedOn.load(), childTid);
+  EXPECT_FALSE(WinIsWindow(hab, child));
+  // The child's thread lives on with its queue.
+  std::shared_ptr<win::MessageQueue> queue;
+  for (const auto& q : win::allQueues()) {
+    if (q->tid == childTid) {
+      queue = q;
+    }
+  }
+  ASSERT_NE(queue, nullptr);
+  WinPostQueueMsg(queue->hmq, WM_QUIT, nullptr, nullptr);
+  owner.join();
+}
+
+std::atomic<int> g_handled{0};
+
+MRESULT countPosted(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_USER) {
+    ++g_handled;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(SendTest, IdleMeansEveryThreadAsleepWithNothingToDo) {
+  Worker worker(countPosted);
+  EXPECT_TRUE(win::waitAllQueuesIdle(60000));
+  for (int i = 0; i < 20; ++i) {
+    WinPostMsg(worker.hwnd(), WM_USER, nullptr, nullptr);
+  }
+  // Idle is reached only once the worker has handled all of it and gone back to sleep.
+  ASSERT_TRUE(win::waitAllQueuesIdle(60000));
+  EXPECT_EQ(g_handled.load(), 20);
+  WinPostMsg(0, WM_USER, nullptr, nullptr);
+  EXPECT_FALSE(win::allQueuesIdle()) << "the caller's own queue has a message waiting";
+  pumpUntilIdle();
+  EXPECT_TRUE(win::allQueuesIdle());
+}
+
+}  // namespace
+}  // namespace pm::testing
