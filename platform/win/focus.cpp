@@ -31,7 +31,8 @@ FocusState& state() {
 HWND nextActivatable(HWND except) {
   for (HWND hwnd : desktopWindow().children) {
     const Window* w = findWindow(hwnd);
-    if (w && hwnd != except && w->tid != 0 && hasVisibleStyle(*w) && (w->style & WS_MINIMIZED) == 0) {
+    if (w && hwnd != except && w->tid != 0 && !w->destroying && hasVisibleStyle(*w) &&
+        (w->style & WS_MINIMIZED) == 0) {
       return hwnd;
     }
   }
@@ -174,6 +175,20 @@ void moveFocusAway(HWND hwnd) {
     next = nextActivatable(hwnd);
   }
   WinFocusChange(HWND_DESKTOP, next, 0);
+}
+
+void activateAfterDestroy(HWND destroyed) {
+  HWND next = 0;
+  {
+    core::WmLock lock;
+    if (state().active != 0) {
+      return;  // something else was activated meanwhile
+    }
+    next = nextActivatable(destroyed);
+  }
+  if (next != 0) {
+    WinSetActiveWindow(HWND_DESKTOP, next);
+  }
 }
 
 void deactivateWindow(HWND hwnd) {

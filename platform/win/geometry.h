@@ -79,6 +79,9 @@ HWND activeWindowLocked();
 // A window was hidden or minimised: when it held the focus or was active, the focus goes
 // elsewhere (the next visible top-level window, or none) as PM moves it.
 void moveFocusAway(HWND hwnd);
+// The active window was destroyed: the next visible top-level window becomes active, as PM
+// passes activation on.
+void activateAfterDestroy(HWND destroyed);
 // SWP_DEACTIVATE: when hwnd is active, the next visible top-level window is activated.
 void deactivateWindow(HWND hwnd);
 

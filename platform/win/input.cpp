@@ -35,8 +35,9 @@ struct ClickMemory {
 struct InputState {
   POINTL pointer{0, 0};
   HWND capture = 0;
-  std::array<USHORT, 256> keys{};  // per virtual key: 0x8000 down, 0x0001 toggled
-  USHORT loneCandidate = 0;        // the key pressed last, while no other went down after it
+  std::array<USHORT, 256> keys{};    // per virtual key: 0x8000 down, 0x0001 toggled
+  std::array<bool, 256> scanDown{};  // per scan code, for keys without a virtual key
+  USHORT loneCandidate = 0;          // the key pressed last, while no other went down after it
   ClickMemory lastClick;
   ULONG pointerShape = 0;
 };
@@ -288,8 +289,15 @@ void injectKey(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down) {
   {
     core::WmLock lock;
     InputState& s = input();
+    // The keyboard reports Tab with Shift held as its own key, as PM's does.
+    if (virtualKey == VK_TAB && (s.keys[VK_SHIFT] & kDown) != 0) {
+      virtualKey = VK_BACKTAB;
+    }
     const std::size_t vk = virtualKey & 0xFFU;
-    const bool wasDown = virtualKey != 0 && (s.keys[vk] & kDown) != 0;
+    const bool wasDown = virtualKey != 0 ? (s.keys[vk] & kDown) != 0 : s.scanDown[scanCode];
+    if (virtualKey == 0 && scanCode != 0) {
+      s.scanDown[scanCode] = down;
+    }
     if (virtualKey != 0) {
       if (down) {
         s.keys[vk] = static_cast<USHORT>((s.keys[vk] | kDown) ^ (wasDown ? 0 : kToggled));
@@ -340,9 +348,22 @@ void injectText(std::string_view utf8) {
   }
 }
 
-bool waitIdle(ULONG /*timeoutMs*/) {
-  // FIXME: needs the queues' idle notification; the test harness waits for idle itself.
-  return true;
+bool waitIdle(ULONG timeoutMs) {
+  return waitAllQueuesIdle(timeoutMs);
+}
+
+bool defaultWindowMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result) {
+  switch (msg) {
+    case WM_HITTEST: {
+      // A disabled window refuses the pointer: the click beeps and goes nowhere.
+      core::WmLock lock;
+      const Window* w = findWindow(hwnd);
+      *result = MRFROMSHORT(w && !hasEnabledStyle(*w) ? HT_ERROR : HT_NORMAL);
+      return true;
+    }
+    case WM_MOUSEMOVE: *result = defaultMouseMove(hwnd, mp1, mp2); return true;
+    default: return false;
+  }
 }
 
 }  // namespace pm::win

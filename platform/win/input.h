@@ -32,7 +32,8 @@ void injectText(std::string_view utf8);
 // milliseconds); true when idle was reached.
 bool waitIdle(ULONG timeoutMs);
 
-// WinDefWindowProc's handling of WM_MOUSEMOVE: asks the owner for the pointer with
+// WinDefWindowProc's handling of WM_MOUSEMOVE (through defaultWindowMessage, which also answers
+// WM_HITTEST: HT_ERROR for a disabled window, else HT_NORMAL): asks the owner for the pointer with
 // WM_CONTROLPOINTER (mp1 the window's id, mp2 the pointer the system would show) and answers
 // TRUE.
 MRESULT defaultMouseMove(HWND hwnd, MPARAM mp1, MPARAM mp2);

@@ -264,7 +264,8 @@ std::vector<TopLevelView> topLevelViews() {
   const Window& desktop = desktopWindow();
   for (auto i = desktop.children.rbegin(); i != desktop.children.rend(); ++i) {
     const Window* w = findWindow(*i);
-    if (!w || !w->surface || !hasVisibleStyle(*w)) {
+    // A window whose drawing WinEnableWindowUpdate holds still shows what it showed.
+    if (!w || !w->surface || !(hasVisibleStyle(*w) || updateSuspended(w->hwnd))) {
       continue;
     }
     TopLevelView view;

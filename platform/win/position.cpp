@@ -8,12 +8,14 @@
 // procedure always runs on its own thread. WM_SIZE, WM_MOVE and WM_SHOW follow
 // WM_WINDOWPOSCHANGED from here, so they arrive whatever the window's procedure does with it.
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
 #include "pm/pmerr.h"
 #include "pm/wininput.h"
+#include "pm/winpaint.h"
 #include "pm/winpos.h"
 #include "win/geometry.h"
 
@@ -33,6 +35,23 @@ struct Placement {
 std::map<HWND, Placement>& placements() {
   static auto* table = new std::map<HWND, Placement>;
   return *table;
+}
+
+// Frames keep their restored place and icon position in their window words, where a program
+// may read and change them; windows without such words keep them only in the Placement.
+bool hasPlacementWords(const Window& w) {
+  return w.words.size() >= static_cast<std::size_t>(QWS_YMINIMIZE) + sizeof(SHORT);
+}
+
+SHORT readShortWord(const Window& w, LONG offset) {
+  SHORT v = 0;
+  std::memcpy(&v, w.words.data() + offset, sizeof v);
+  return v;
+}
+
+void writeShortWord(Window& w, LONG offset, LONG value) {
+  const auto v = static_cast<SHORT>(value);
+  std::memcpy(w.words.data() + offset, &v, sizeof v);
 }
 
 constexpr ULONG kStateChanges = SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE;
@@ -97,7 +116,16 @@ void setTarget(SWP& swp, const RECTL& r) {
 void planStateChange(const Window& w, SWP& swp) {
   const bool minimized = (w.style & WS_MINIMIZED) != 0;
   const bool maximized = (w.style & WS_MAXIMIZED) != 0;
-  const Placement placement = placements().count(w.hwnd) ? placements()[w.hwnd] : Placement{};
+  Placement placement = placements().count(w.hwnd) ? placements()[w.hwnd] : Placement{};
+  if (hasPlacementWords(w)) {
+    placement.iconAt = POINTL{readShortWord(w, QWS_XMINIMIZE), readShortWord(w, QWS_YMINIMIZE)};
+    if (placement.hasRestore) {
+      const LONG x = readShortWord(w, QWS_XRESTORE);
+      const LONG y = readShortWord(w, QWS_YRESTORE);
+      placement.restore =
+          RECTL{x, y, x + readShortWord(w, QWS_CXRESTORE), y + readShortWord(w, QWS_CYRESTORE)};
+    }
+  }
   const Window* parent = findWindow(w.parent);
   const RECTL full = parent ? sizeRect(*parent) : RECTL{0, 0, 0, 0};
   if ((swp.fl & SWP_MINIMIZE) != 0) {
@@ -164,12 +192,18 @@ struct Outcome {
   bool moveNotify = false;
 };
 
-void rememberPlacement(const Window& w, const SWP& swp, const SWP& old) {
+void rememberPlacement(Window& w, const SWP& swp, const SWP& old) {
   Placement& placement = placements()[w.hwnd];
   const bool wasNormal = (old.fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) == 0;
   if ((swp.fl & (SWP_MINIMIZE | SWP_MAXIMIZE)) != 0 && wasNormal) {
     placement.restore = RECTL{old.x, old.y, old.x + old.cx, old.y + old.cy};
     placement.hasRestore = true;
+    if (hasPlacementWords(w)) {
+      writeShortWord(w, QWS_XRESTORE, old.x);
+      writeShortWord(w, QWS_YRESTORE, old.y);
+      writeShortWord(w, QWS_CXRESTORE, old.cx);
+      writeShortWord(w, QWS_CYRESTORE, old.cy);
+    }
   }
   if ((swp.fl & SWP_MINIMIZE) != 0) {
     placement.restoreMaximized = (old.fl & SWP_MAXIMIZE) != 0;
@@ -368,6 +402,7 @@ void noteParentChanged(HWND hwnd, HWND oldParent, BOOL fRedraw) {
 
 void noteWindowDestroyed(HWND hwnd) {
   PaintBatch batch;
+  bool wasActive = false;
   {
     core::WmLock lock;
     Window* w = findWindow(hwnd);
@@ -382,12 +417,17 @@ void noteWindowDestroyed(HWND hwnd) {
         exposeArea(*parent, w->rect, batch);
       }
     }
+    const HWND active = activeWindowLocked();
+    wasActive = active != 0 && isSameOrDescendant(active, hwnd);
     forgetPlacement(hwnd);
     forgetFocus(hwnd);
     forgetInput(hwnd);
     forgetPaint(hwnd);
   }
   batch.finish();
+  if (wasActive) {
+    activateAfterDestroy(hwnd);
+  }
 }
 
 }  // namespace pm::win
@@ -425,9 +465,9 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
     pm::win::applyRequest(*w, swp, outcome, batch);
   }
   pm::win::notifyChange(hwnd, outcome);
-  if ((swp.fl & SWP_ACTIVATE) != 0 && outcome.nowVisible) {
+  if ((swp.fl & (SWP_ACTIVATE | SWP_FOCUSACTIVATE)) != 0 && outcome.nowVisible) {
     WinSetActiveWindow(HWND_DESKTOP, hwnd);
-  } else if ((swp.fl & SWP_DEACTIVATE) != 0) {
+  } else if ((swp.fl & (SWP_DEACTIVATE | SWP_FOCUSDEACTIVATE)) != 0) {
     pm::win::deactivateWindow(hwnd);
   }
   if ((outcome.visibilityChanged && !outcome.nowVisible) || (swp.fl & SWP_MINIMIZE) != 0) {
@@ -542,8 +582,12 @@ BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
       return TRUE;
     }
   }
-  // Turning drawing back on shows the window and repaints it whole.
-  return WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_SHOW);
+  // Turning drawing back on shows the window and repaints it whole: what it drew while held
+  // never reached its pels.
+  if (!WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_SHOW)) {
+    return FALSE;
+  }
+  return WinInvalidateRect(hwnd, nullptr, TRUE);
 }
 
 BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt) {

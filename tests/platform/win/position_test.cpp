@@ -225,6 +225,22 @@ TEST_F(PositionSequenceTest, MinimizeMaximizeRestoreRememberTheNormalPlace) {
   EXPECT_EQ(g_changed.count, 0);
 }
 
+TEST_F(PositionSequenceTest, RestoredPlaceLivesInTheFrameWords) {
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MINIMIZE));
+  EXPECT_EQ(static_cast<SHORT>(WinQueryWindowUShort(hwnd, QWS_XRESTORE)), 10);
+  EXPECT_EQ(static_cast<SHORT>(WinQueryWindowUShort(hwnd, QWS_CXRESTORE)), 100);
+  // A program that changes the words while the window is minimised moves where it comes back.
+  WinSetWindowUShort(hwnd, QWS_XRESTORE, 33);
+  WinSetWindowUShort(hwnd, QWS_CYRESTORE, 44);
+  ASSERT_TRUE(WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE));
+  SWP swp{};
+  WinQueryWindowPos(hwnd, &swp);
+  EXPECT_EQ(swp.x, 33);
+  EXPECT_EQ(swp.y, 20);
+  EXPECT_EQ(swp.cx, 100);
+  EXPECT_EQ(swp.cy, 44);
+}
+
 TEST_F(PositionSequenceTest, EnableSendsWmEnableOnChange) {
   static constexpr MsgEntry kDisable[] = {{WM_ENABLE, kSent | kMp1, FALSE, 0, "w"}};
   ASSERT_TRUE(WinEnableWindow(hwnd, FALSE));
@@ -252,6 +268,10 @@ TEST_F(PositionSequenceTest, EnableWindowUpdateHidesWithoutNotifyingAndShowsAgai
   ASSERT_TRUE(WinEnableWindowUpdate(hwnd, TRUE));
   EXPECT_SEQUENCE(kOn, "WinEnableWindowUpdate(TRUE)");
   EXPECT_TRUE(WinIsWindowVisible(hwnd));
+  RECTL update{};
+  ASSERT_TRUE(WinQueryUpdateRect(hwnd, &update));
+  EXPECT_EQ(update.xRight, 100);
+  EXPECT_EQ(update.yTop, 50);
 }
 
 TEST_F(PositionTest, MapWindowPointsAndWindowFromPoint) {
@@ -308,6 +328,35 @@ TEST_F(PositionSequenceTest, WorkerThreadCallsDeliverOnTheOwnerThread) {
   SWP swp{};
   WinQueryWindowPos(hwnd, &swp);
   EXPECT_EQ(swp.cx, 120);
+}
+
+TEST_F(PositionTest, ActivateDeactivateAndMultiplePositions) {
+  const HWND a = make("a", HWND_DESKTOP, 0, 0, 10, 10);
+  const HWND b = make("b", HWND_DESKTOP, 0, 0, 10, 10, 0);
+  ASSERT_TRUE(WinSetWindowPos(b, 0, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE));
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), b);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), b);
+  ASSERT_TRUE(WinSetWindowPos(b, 0, 0, 0, 0, 0, SWP_DEACTIVATE));
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), a);
+
+  SWP list[2] = {};
+  list[0].hwnd = a;
+  list[0].fl = SWP_MOVE;
+  list[0].x = 7;
+  list[0].y = 8;
+  list[1].hwnd = b;
+  list[1].fl = SWP_SIZE;
+  list[1].cx = 33;
+  list[1].cy = 44;
+  ASSERT_TRUE(WinSetMultWindowPos(hab, list, 2));
+  SWP swp{};
+  WinQueryWindowPos(a, &swp);
+  EXPECT_EQ(swp.x, 7);
+  EXPECT_EQ(swp.y, 8);
+  WinQueryWindowPos(b, &swp);
+  EXPECT_EQ(swp.cx, 33);
+  EXPECT_EQ(swp.cy, 44);
+  WinSetFocus(HWND_DESKTOP, 0);
 }
 
 TEST_F(PositionTest, StaleAndMadeUpHandlesFailWithLastError) {

@@ -6,6 +6,7 @@
 
 #include "core/thread_state.h"
 #include "display/display.h"
+#include "geom_fixture.h"
 #include "pm/os2.h"
 
 namespace {
@@ -82,3 +83,46 @@ TEST_F(SysValuesTest, ColourTableFormatsAndAtomicRejection) {
 }
 
 }  // namespace
+
+namespace pm::testing {
+namespace {
+
+class SysColorChangeTest : public GeomTest {
+ protected:
+  void TearDown() override {
+    pm::win::resetSystemTables();
+    GeomTest::TearDown();
+  }
+};
+
+TEST_F(SysColorChangeTest, EveryTopLevelWindowHearsAndRepaints) {
+  for (ULONG msg : {WM_ADJUSTWINDOWPOS, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE, WM_SHOW, WM_PAINT}) {
+    ignoreMessage(msg);
+  }
+  const HWND a = make("a", HWND_DESKTOP, 0, 0, 10, 10);
+  const HWND child = make("child", a, 0, 0, 5, 5);
+  const HWND b = make("b", HWND_DESKTOP, 20, 0, 10, 10, 0);
+  pumpUntilIdle();
+  clearRecorded();
+  // WinSetSysColors: WM_SYSCOLORCHANGE to the top-level windows, front first; not to children.
+  static constexpr MsgEntry kChange[] = {
+      {WM_SYSCOLORCHANGE, kSent, 0, 0, "b"},
+      {WM_SYSCOLORCHANGE, kSent, 0, 0, "a"},
+  };
+  const LONG pair[] = {SYSCLR_WINDOW, 0x00FF00};
+  ASSERT_TRUE(WinSetSysColors(HWND_DESKTOP, 0, pm::win::kSysColorFormatIndexed, 0, 2, pair));
+  EXPECT_SEQUENCE(kChange, "WinSetSysColors");
+  EXPECT_EQ(WinQuerySysColor(HWND_DESKTOP, SYSCLR_WINDOW, 0), 0x00FF00);
+  // Everything visible is drawn again in the new colours.
+  EXPECT_TRUE(WinQueryUpdateRect(a, nullptr));
+  EXPECT_TRUE(WinQueryUpdateRect(child, nullptr));
+  EXPECT_FALSE(WinQueryUpdateRect(b, nullptr));
+  // A malformed request changes nothing and tells no one.
+  const LONG bad[] = {3, 0};
+  EXPECT_FALSE(WinSetSysColors(HWND_DESKTOP, 0, pm::win::kSysColorFormatIndexed, 0, 2, bad));
+  EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_PARAMETERS);
+  EXPECT_SEQUENCE(nullptr, "malformed WinSetSysColors");
+}
+
+}  // namespace
+}  // namespace pm::testing

@@ -1,0 +1,258 @@
+// Presentation parameters: own and inherited values along the owner chain, the id found,
+// colour-index conversion, removal, who hears WM_PRESPARAMCHANGED, creation parameters,
+// malformed parameter blocks, a worker thread's change and bad handles.
+#include "win/presparam.h"
+
+#include <cstring>
+#include <vector>
+
+#include "geom_fixture.h"
+
+namespace pm::testing {
+namespace {
+
+class PresParamTest : public GeomTest {
+ protected:
+  void SetUp() override {
+    GeomTest::SetUp();
+    for (ULONG msg : {WM_ADJUSTWINDOWPOS, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE, WM_SHOW, WM_PAINT}) {
+      ignoreMessage(msg);
+    }
+    // owner <- owned <- grandOwned, and sibling owned by owner too; none are parent-related.
+    owner = make("owner", HWND_DESKTOP, 0, 0, 10, 10);
+    owned = make("owned", HWND_DESKTOP, 0, 0, 10, 10, WS_VISIBLE, kGeomClass, owner);
+    grandOwned = make("grand", HWND_DESKTOP, 0, 0, 10, 10, WS_VISIBLE, kGeomClass, owned);
+    unrelated = make("unrelated", HWND_DESKTOP, 0, 0, 10, 10);
+    clearRecorded();
+  }
+  static BOOL setColour(HWND hwnd, ULONG id, LONG value) {
+    return WinSetPresParam(hwnd, id, sizeof value, &value);
+  }
+  static LONG query(HWND hwnd, ULONG id1, ULONG id2, ULONG fs, ULONG* found = nullptr) {
+    LONG value = -1;
+    ULONG id = 0;
+    const ULONG n = WinQueryPresParam(hwnd, id1, id2, &id, sizeof value, &value, fs);
+    if (found) {
+      *found = id;
+    }
+    return n == sizeof value ? value : -1;
+  }
+  HWND owner = 0, owned = 0, grandOwned = 0, unrelated = 0;
+};
+
+TEST_F(PresParamTest, QueriesInheritAlongTheOwnerChainUnlessAsked) {
+  ASSERT_TRUE(setColour(owner, PP_BACKGROUNDCOLOR, 0x112233));
+  ULONG found = 0;
+  EXPECT_EQ(query(grandOwned, PP_BACKGROUNDCOLOR, 0, 0, &found), 0x112233);
+  EXPECT_EQ(found, PP_BACKGROUNDCOLOR);
+  EXPECT_EQ(query(grandOwned, PP_BACKGROUNDCOLOR, 0, QPF_NOINHERIT, &found), -1);
+  EXPECT_EQ(found, 0U);
+  EXPECT_EQ(query(unrelated, PP_BACKGROUNDCOLOR, 0, 0), -1);
+  // A value of the window's own hides its owner's.
+  ASSERT_TRUE(setColour(owned, PP_BACKGROUNDCOLOR, 0x445566));
+  EXPECT_EQ(query(grandOwned, PP_BACKGROUNDCOLOR, 0, 0), 0x445566);
+}
+
+TEST_F(PresParamTest, SecondIdAndColourIndexConversion) {
+  // The owner has an RGB colour, the window an index colour: the nearer window wins, whichever
+  // id it holds, and its index comes back as RGB.
+  ASSERT_TRUE(setColour(owner, PP_BACKGROUNDCOLOR, 0x010203));
+  ASSERT_TRUE(setColour(owned, PP_BACKGROUNDCOLORINDEX, CLR_RED));
+  ULONG found = 0;
+  EXPECT_EQ(query(owned, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, QPF_ID2COLORINDEX, &found), 0xFF0000);
+  EXPECT_EQ(found, PP_BACKGROUNDCOLORINDEX);
+  EXPECT_EQ(query(owned, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, 0), CLR_RED);
+  ASSERT_TRUE(setColour(owned, PP_BACKGROUNDCOLORINDEX, SYSCLR_DIALOGBACKGROUND));
+  EXPECT_EQ(query(owned, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, QPF_ID2COLORINDEX | QPF_PURERGBCOLOR),
+            WinQuerySysColor(HWND_DESKTOP, SYSCLR_DIALOGBACKGROUND, 0));
+  EXPECT_EQ(query(owner, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, QPF_ID2COLORINDEX, &found), 0x010203);
+  EXPECT_EQ(found, PP_BACKGROUNDCOLOR);
+}
+
+TEST_F(PresParamTest, FontTextRoundTripsAndShortBuffersTruncate) {
+  const char font[] = "10.System Monospaced";
+  ASSERT_TRUE(WinSetPresParam(owner, PP_FONTNAMESIZE, sizeof font, font));
+  char buffer[100] = {};
+  EXPECT_EQ(WinQueryPresParam(owner, PP_FONTNAMESIZE, 0, nullptr, sizeof buffer, buffer, QPF_NOINHERIT),
+            sizeof font);
+  EXPECT_STREQ(buffer, font);
+  char shortBuffer[4] = {};
+  EXPECT_EQ(WinQueryPresParam(owner, PP_FONTNAMESIZE, 0, nullptr, sizeof shortBuffer, shortBuffer, 0), 4U);
+  EXPECT_EQ(std::memcmp(shortBuffer, "10.S", 4), 0);
+}
+
+TEST_F(PresParamTest, ChangesReachTheWindowAndItsInheritorsOnly) {
+  ASSERT_TRUE(setColour(grandOwned, PP_FOREGROUNDCOLOR, 0x000080));
+  clearRecorded();
+  // WinSetPresParam(owner, PP_BACKGROUNDCOLOR): owner, then owned and grand, which inherit it.
+  static constexpr MsgEntry kBackground[] = {
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_BACKGROUNDCOLOR, 0, "owner"},
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_BACKGROUNDCOLOR, 0, "owned"},
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_BACKGROUNDCOLOR, 0, "grand"},
+  };
+  ASSERT_TRUE(setColour(owner, PP_BACKGROUNDCOLOR, 0xFFFFFF));
+  EXPECT_SEQUENCE(kBackground, "WinSetPresParam(owner, PP_BACKGROUNDCOLOR)");
+  // WinSetPresParam(owner, PP_FOREGROUNDCOLOR): grand has its own, so it does not hear of it.
+  static constexpr MsgEntry kForeground[] = {
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "owner"},
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "owned"},
+  };
+  ASSERT_TRUE(setColour(owner, PP_FOREGROUNDCOLOR, 0xFF0000));
+  EXPECT_SEQUENCE(kForeground, "WinSetPresParam(owner, PP_FOREGROUNDCOLOR)");
+  // Setting the same value again is still a change that is announced.
+  ASSERT_TRUE(setColour(owner, PP_BACKGROUNDCOLOR, 0xFFFFFF));
+  EXPECT_SEQUENCE(kBackground, "WinSetPresParam(owner) with the same value");
+}
+
+TEST_F(PresParamTest, RemoveAnnouncesOnlyWhatExisted) {
+  ASSERT_TRUE(setColour(owned, PP_BACKGROUNDCOLOR, 0x123456));
+  clearRecorded();
+  static constexpr MsgEntry kRemove[] = {
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_BACKGROUNDCOLOR, 0, "owned"},
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_BACKGROUNDCOLOR, 0, "grand"},
+  };
+  ASSERT_TRUE(WinRemovePresParam(owned, PP_BACKGROUNDCOLOR));
+  EXPECT_SEQUENCE(kRemove, "WinRemovePresParam");
+  EXPECT_EQ(query(owned, PP_BACKGROUNDCOLOR, 0, QPF_NOINHERIT), -1);
+  EXPECT_FALSE(WinRemovePresParam(owned, PP_BACKGROUNDCOLOR));
+  EXPECT_SEQUENCE(nullptr, "WinRemovePresParam of nothing");
+}
+
+TEST_F(PresParamTest, CreationParametersAreSetWithoutNotification) {
+  // A PRESPARAMS block: two entries, a colour and a font text.
+  std::vector<BYTE> block(4);
+  auto add = [&block](ULONG id, const void* data, ULONG cb) {
+    const auto* p = static_cast<const BYTE*>(data);
+    block.insert(block.end(), reinterpret_cast<const BYTE*>(&id), reinterpret_cast<const BYTE*>(&id) + 4);
+    block.insert(block.end(), reinterpret_cast<const BYTE*>(&cb), reinterpret_cast<const BYTE*>(&cb) + 4);
+    block.insert(block.end(), p, p + cb);
+  };
+  const LONG white = 0xFFFFFF;
+  add(PP_BACKGROUNDCOLOR, &white, 4);
+  add(PP_FONTNAMESIZE, "8.Helv", 7);
+  const auto cb = static_cast<ULONG>(block.size() - 4);
+  std::memcpy(block.data(), &cb, 4);
+  const HWND hwnd =
+      WinCreateWindow(HWND_DESKTOP, kGeomClass, "pp", 0, 0, 0, 10, 10, 0, HWND_TOP, 0, nullptr, block.data());
+  ASSERT_NE(hwnd, 0U);
+  EXPECT_EQ(query(hwnd, PP_BACKGROUNDCOLOR, 0, QPF_NOINHERIT), 0xFFFFFF);
+  char font[16] = {};
+  EXPECT_EQ(WinQueryPresParam(hwnd, PP_FONTNAMESIZE, 0, nullptr, sizeof font, font, 0), 7U);
+  EXPECT_STREQ(font, "8.Helv");
+  for (const RecordedMsg& m : takeRecorded()) {
+    EXPECT_NE(m.msg, WM_PRESPARAMCHANGED);
+  }
+}
+
+TEST(PresParamBlockTest, MalformedBlocksKeepWhatCameBefore) {
+  struct Case {
+    const char* name;
+    std::vector<BYTE> block;
+    std::size_t entries;
+  };
+  // cb, then entries of id, cb, bytes (little-endian).
+  const Case cases[] = {
+      {"empty", {0, 0, 0, 0}, 0},
+      {"one", {12, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 1, 2, 3, 4}, 1},
+      {"value past the end", {12, 0, 0, 0, 3, 0, 0, 0, 9, 0, 0, 0, 1, 2, 3, 4}, 0},
+      {"total past the data", {200, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 1, 2, 3, 4}, 1},
+      {"huge value length", {12, 0, 0, 0, 3, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4}, 0},
+      {"second cut short", {20, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 8, 0, 0, 0}, 1},
+      {"too short for cb", {1, 2}, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(win::parsePresParams(c.block.data(), c.block.size()).size(), c.entries) << c.name;
+  }
+}
+
+TEST_F(PresParamTest, WorkerThreadChangeIsAnnouncedOnTheOwnerThread) {
+  static TID announcedOn = 0;
+  announcedOn = 0;
+  ASSERT_TRUE(WinRegisterClass(
+      hab, "PpProbe",
+      [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+        if (msg == WM_PRESPARAMCHANGED) {
+          announcedOn = core::currentTid();
+        }
+        return recordingProc(hwnd, msg, mp1, mp2);
+      },
+      0, kFrameData));
+  const HWND client = make("client", HWND_DESKTOP, 0, 0, 10, 10, WS_VISIBLE, "PpProbe");
+  clearRecorded();
+  onWorker([client] { setColour(client, PP_BACKGROUNDCOLOR, 0xFFFFFF); });
+  static constexpr MsgEntry kFromWorker[] = {
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_BACKGROUNDCOLOR, 0, "client"},
+  };
+  EXPECT_SEQUENCE(kFromWorker, "WinSetPresParam from a worker");
+  EXPECT_EQ(announcedOn, core::currentTid());
+  EXPECT_EQ(query(client, PP_BACKGROUNDCOLOR, 0, QPF_NOINHERIT), 0xFFFFFF);
+}
+
+// A client that repaints itself whenever a presentation parameter changes, as the main window
+// of the disk monitor does.
+MRESULT repaintingClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_PRESPARAMCHANGED) {
+    recordMessage(hwnd, msg, mp1, mp2, 0);
+    WinInvalidateRect(hwnd, nullptr, TRUE);
+    return MRFROMLONG(0);
+  }
+  return recordingProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(PresParamTest, WorkerRestoresFocusesAndRecoloursAMinimisedWindow) {
+  ASSERT_TRUE(WinRegisterClass(hab, "RepaintClient", repaintingClientProc, 0, kFrameData));
+  const HWND frame = make("frame", HWND_DESKTOP, 50, 60, 200, 100);
+  const HWND client = make("client", frame, 0, 0, 200, 100, WS_VISIBLE, "RepaintClient", frame);
+  const HWND other = make("other", HWND_DESKTOP, 0, 0, 10, 10);
+  WinSetFocus(HWND_DESKTOP, client);
+  WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+  WinSetFocus(HWND_DESKTOP, other);
+  pumpUntilIdle();
+  resetIgnored();
+  clearRecorded();
+  // One sampling cycle: restore, focus, then the background colour, all from the worker.
+  onWorker([frame, client] {
+    WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_RESTORE);
+    WinSetFocus(HWND_DESKTOP, frame);
+    setColour(client, PP_BACKGROUNDCOLOR, 0xFFFFFF);
+  });
+  SWP swp{};
+  WinQueryWindowPos(frame, &swp);
+  EXPECT_EQ(swp.fl & (SWP_MINIMIZE | SWP_MAXIMIZE), 0U);
+  EXPECT_EQ(swp.x, 50);
+  EXPECT_EQ(swp.cx, 200);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), frame);
+  EXPECT_EQ(WinQueryWindow(HWND_DESKTOP, QW_TOP), frame);
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client) << "the frame's saved focus comes back";
+  // The client repaints on the main thread once the queue has nothing else to do.
+  bool changed = false;
+  bool paintedAfter = false;
+  for (const RecordedMsg& m : takeRecorded()) {
+    changed |= m.hwnd == client && m.msg == WM_PRESPARAMCHANGED;
+    paintedAfter |= changed && m.hwnd == client && m.msg == WM_PAINT;
+  }
+  EXPECT_TRUE(changed);
+  EXPECT_TRUE(paintedAfter);
+  EXPECT_FALSE(WinQueryUpdateRect(client, nullptr));
+}
+
+TEST_F(PresParamTest, BadHandlesAndArgumentsFailWithLastError) {
+  const HWND gone = make("gone", HWND_DESKTOP, 0, 0, 10, 10);
+  WinDestroyWindow(gone);
+  const LONG v = 1;
+  core::takeError();
+  EXPECT_FALSE(WinSetPresParam(gone, PP_BACKGROUNDCOLOR, 4, &v));
+  EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+  LONG out = 0;
+  EXPECT_EQ(WinQueryPresParam(gone, PP_BACKGROUNDCOLOR, 0, nullptr, 4, &out, 0), 0U);
+  EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+  EXPECT_FALSE(WinRemovePresParam(gone, PP_BACKGROUNDCOLOR));
+  EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_HWND);
+  EXPECT_FALSE(WinSetPresParam(owner, PP_BACKGROUNDCOLOR, 4, nullptr));
+  EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_PARAMETERS);
+  EXPECT_EQ(WinQueryPresParam(owner, PP_BACKGROUNDCOLOR, 0, nullptr, 4, &out, 0x100), 0U);
+  EXPECT_EQ(lastErrorNumber(), PMERR_INVALID_FLAG);
+}
+
+}  // namespace
+}  // namespace pm::testing
