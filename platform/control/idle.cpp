@@ -1,4 +1,4 @@
-// Meeting every thread until none has work left.
+// Looking at and meeting every window-owning thread until none has work left.
 #include "control/idle.h"
 
 #include <chrono>
@@ -6,7 +6,6 @@
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
 #include "pm/win.h"
-#include "win/input.h"
 #include "win/queue.h"
 #include "win/window.h"
 
@@ -28,49 +27,76 @@ bool pumpOwnQueue() {
   return any;
 }
 
-bool queueHasWork(win::MessageQueue& queue) {
+struct Look {
+  bool work = false;
+  bool asleep = false;
+};
+
+Look lookAt(win::MessageQueue& queue) {
+  Look look;
   {
     win::QueueGuard lock(queue);
-    if (!queue.posted.empty()) {
-      return true;
-    }
+    look.asleep = queue.waiting;
+    look.work = !queue.posted.empty() || !queue.sent.empty();
   }
-  return win::nextWindowNeedingPaint(queue) != 0;
+  if (!look.work) {
+    look.work = win::nextWindowNeedingPaint(queue) != 0;
+  }
+  return look;
 }
 
-// Meets the thread of another queue and asks it, there, whether it has work. False for a queue
-// whose thread has no window to meet it through, or that ended meanwhile: neither will paint.
-bool otherThreadHasWork(const std::shared_ptr<win::MessageQueue>& queue) {
-  HWND anyWindow = 0;
-  {
-    core::WmLock lock;
-    const std::vector<HWND> windows = win::windowsOfQueue(queue.get());
-    if (!windows.empty()) {
-      anyWindow = windows.front();
-    }
-  }
-  if (anyWindow == 0) {
-    return false;
-  }
-  const MRESULT busy = win::runOnOwnerThread(
-      anyWindow, [&queue]() -> MRESULT { return MRFROMLONG(queueHasWork(*queue) ? 1 : 0); });
-  return busy != nullptr;
+HWND someWindowOf(const win::MessageQueue& queue) {
+  core::WmLock lock;
+  const std::vector<HWND> windows = win::windowsOfQueue(&queue);
+  return windows.empty() ? 0 : windows.front();
 }
 
-// One pass over every thread; true when none had work.
-bool quietPass() {
-  bool quiet = !pumpOwnQueue();
+// Meets the queue's thread on that thread and asks there whether work is left. A thread that
+// ended meanwhile answers 0: it has nothing left either.
+bool workLeftWhenMet(const std::shared_ptr<win::MessageQueue>& queue, HWND hwnd) {
+  const MRESULT answer = win::runOnOwnerThread(hwnd, [&queue]() -> MRESULT {
+    win::MessageQueue& q = *queue;
+    bool queued = false;
+    {
+      win::QueueGuard lock(q);
+      queued = !q.posted.empty();
+    }
+    return MRFROMLONG(queued || win::nextWindowNeedingPaint(q) != 0 ? 1 : 0);
+  });
+  return answer != nullptr;
+}
+
+struct Pass {
+  bool quiet = true;
+  bool allAsleep = true;
+};
+
+Pass onePass() {
+  Pass pass;
+  pass.quiet = !pumpOwnQueue();
   const std::shared_ptr<win::MessageQueue> mine = win::currentQueue();
   for (const std::shared_ptr<win::MessageQueue>& queue : win::allQueues()) {
-    if (queue != mine && otherThreadHasWork(queue)) {
-      quiet = false;
+    if (queue == mine) {
+      continue;
+    }
+    const HWND hwnd = someWindowOf(*queue);
+    if (hwnd == 0) {
+      continue;
+    }
+    const Look look = lookAt(*queue);
+    if (look.asleep && !look.work) {
+      continue;
+    }
+    pass.allAsleep = false;
+    if (workLeftWhenMet(queue, hwnd)) {
+      pass.quiet = false;
     }
   }
-  // Another thread may have posted to this one while it was being met.
+  // Another thread may have posted to this one, or sent to it, while it was being met.
   if (pumpOwnQueue()) {
-    quiet = false;
+    pass.quiet = false;
   }
-  return quiet;
+  return pass;
 }
 
 }  // namespace
@@ -78,15 +104,18 @@ bool quietPass() {
 bool waitForIdle(ULONG guardMs) {
   core::assertWmLockFree();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(guardMs);
-  int quietInARow = 0;
-  for (int pass = 0; pass < kMaxIdlePasses && quietInARow < 2; ++pass) {
+  bool quietBefore = false;
+  for (int n = 0; n < kMaxIdlePasses; ++n) {
     if (std::chrono::steady_clock::now() > deadline) {
       return false;
     }
-    quietInARow = quietPass() ? quietInARow + 1 : 0;
+    const Pass pass = onePass();
+    if (pass.quiet && pass.allAsleep && quietBefore) {
+      return true;
+    }
+    quietBefore = pass.quiet;
   }
-  // The window manager's own view of idle, for what it knows beyond the queues.
-  return quietInARow >= 2 && win::waitIdle(guardMs);
+  return false;
 }
 
 }  // namespace pm::control

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "pm/os2.h"
@@ -221,6 +223,40 @@ TEST_F(SessionTest, WaitsForWorkThatGoesOnInAnotherThread) {
   ASSERT_TRUE(m_session.waitIdle());
   EXPECT_EQ(chainSteps.load(), 200);
   EXPECT_EQ(m_session.snapshot().at(205, 15), 0x0000FFU);
+}
+
+// A worker with a queue but no windows, asleep outside any message call (as a sampling thread
+// sleeps between cycles), does not keep the screen from being idle.
+TEST_F(SessionTest, AWindowlessWorkerAsleepElsewhereDoesNotHoldIdleUp) {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool ready = false;
+  bool release = false;
+  std::thread worker([&] {
+    const HAB hab = WinInitialize(0);
+    const HMQ hmq = WinCreateMsgQueue(hab, 0);
+    WinPostQueueMsg(hmq, WM_USER, nullptr, nullptr);  // queued, and never taken while asleep
+    std::unique_lock lock(mutex);
+    ready = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return release; });
+    lock.unlock();
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+  });
+  {
+    std::unique_lock lock(mutex);
+    cv.wait(lock, [&] { return ready; });
+  }
+  tile(0, 0, 5, 5, 11);
+  EXPECT_TRUE(m_session.waitIdle());
+  EXPECT_EQ(m_session.snapshot().at(2, 2), 0xFF0000U);
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  cv.notify_all();
+  worker.join();
 }
 
 // Runs after the tests above in the same process: their windows went with their sessions.
