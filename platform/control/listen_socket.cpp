@@ -133,7 +133,12 @@ std::unique_ptr<ListenSocket> ListenSocket::open(const std::string& path, std::s
     whyNot = "\"" + path + "\" does not name a socket";
     return nullptr;
   }
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A missing last folder is made private; one that someone else made first fails the checks
+  // below like any other folder that is not the user's alone.
+  if (dirFd < 0 && errno == ENOENT && ::mkdir(folder.c_str(), 0700) == 0) {
+    dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
   if (dirFd < 0) {
     whyNot = folder + ": " + errnoText();
     return nullptr;

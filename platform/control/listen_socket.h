@@ -1,11 +1,11 @@
 // The channel's listening socket: a Unix socket at a path only its user can reach.
 //
 // The socket is made only in a folder that belongs to the user and that nobody else may enter
-// (no group or other permission bits), is given mode 0600, and is bound through the folder's
-// already checked descriptor, so the folder cannot be swapped between the check and the bind.
-// The name appears only once the socket listens.
-// A socket left behind by an earlier run of the same user is replaced; anything else at the
-// path (a file, another user's socket, a socket some program still listens on) is refused.
+// (no group or other permission bits; a missing last folder is made so), is given mode 0600, and is bound
+// through the folder's already checked descriptor, so the folder cannot be swapped between the check and the
+// bind. The name appears only once the socket listens. A socket left behind by an earlier run of the same
+// user is replaced; anything else at the path (a file, another user's socket, a socket some program still
+// listens on) is refused.
 //
 // Contract: owned by the channel; its descriptor is used by the channel's thread only.
 // unlinkIfOurs() may be called from any thread (at exit): it reads only immutable members.

@@ -61,11 +61,21 @@ TEST(ListenSocket, RefusesAFolderOthersCanEnterOrChange) {
   }
 }
 
+TEST(ListenSocket, MakesAMissingLastFolderPrivate) {
+  PrivateFolder folder;
+  std::string why;
+  auto socket = ListenSocket::open(folder / "run/ctl", why);
+  ASSERT_NE(socket, nullptr) << why;
+  EXPECT_EQ(modeOf(folder / "run") & 07777U, 0700U);
+  EXPECT_EQ(modeOf(folder / "run/ctl") & 07777U, 0600U);
+}
+
 TEST(ListenSocket, RefusesFoldersThatAreMissingOrNotFolders) {
   PrivateFolder folder;
   std::ofstream(folder / "file") << "x";
   std::string why;
-  EXPECT_EQ(ListenSocket::open(folder / "missing/ctl", why), nullptr);
+  EXPECT_EQ(ListenSocket::open(folder / "missing/deeper/ctl", why), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
   EXPECT_EQ(ListenSocket::open(folder / "file/ctl", why), nullptr);
   EXPECT_EQ(ListenSocket::open(folder / "", why), nullptr);
   EXPECT_EQ(ListenSocket::open(folder / "..", why), nullptr);
