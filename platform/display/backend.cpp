@@ -28,11 +28,11 @@ SIZEL screenSizeFromEnvironment() {
   if (text == nullptr) {
     return kDefaultScreen;
   }
-  const std::string_view spec(text);
-  const std::size_t cross = spec.find('x');
+  const std::string_view asked(text);
+  const std::size_t cross = asked.find('x');
   SIZEL size{0, 0};
-  if (cross == std::string_view::npos || !parseSide(spec.substr(0, cross), size.cx) ||
-      !parseSide(spec.substr(cross + 1), size.cy)) {
+  if (cross == std::string_view::npos || !parseSide(asked.substr(0, cross), size.cx) ||
+      !parseSide(asked.substr(cross + 1), size.cy)) {
     return kDefaultScreen;
   }
   return size;
