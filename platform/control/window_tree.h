@@ -1,5 +1,6 @@
-// The window tree that the channel's `tree` command reports: every window under the desktop
-// (and the object window), as the public window-manager interface describes it.
+// The window tree that the channel's `tree` command reports: the desktop and every window below
+// it, as the public window-manager interface describes them. Object windows are left out: they
+// are never on the screen and cannot be clicked.
 #ifndef PM_CONTROL_WINDOW_TREE_H
 #define PM_CONTROL_WINDOW_TREE_H
 
