@@ -1,6 +1,7 @@
 // Talking to the channel over its Unix socket.
 #include "control/client.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -41,20 +42,51 @@ bool sendAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Connects to the socket at the path. A path too long for a socket address is reached through
+// its folder's descriptor, as the channel binds it.
+bool connectTo(int fd, const std::string& path, std::string& whyNot) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string target = path;
+  int folderFd = -1;
+  if (path.size() >= sizeof address.sun_path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0) {
+      whyNot = "\"" + path + "\" is not a usable socket path";
+      return false;
+    }
+    folderFd = ::open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+      whyNot = path + ": " + std::strerror(errno);
+      return false;
+    }
+    target = "/proc/self/fd/" + std::to_string(folderFd) + path.substr(slash);
+  }
+  bool connected = false;
+  if (target.empty() || target.size() >= sizeof address.sun_path) {
+    whyNot = "\"" + path + "\" is not a usable socket path";
+  } else {
+    std::memcpy(address.sun_path, target.c_str(), target.size() + 1);
+    connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (!connected) {
+      whyNot = path + ": " + std::strerror(errno);
+    }
+  }
+  if (folderFd >= 0) {
+    ::close(folderFd);
+  }
+  return connected;
+}
+
 }  // namespace
 
 std::optional<std::string> exchange(const std::string& path, std::string_view lines, std::string& whyNot) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.empty() || path.size() >= sizeof address.sun_path) {
-    whyNot = "\"" + path + "\" is not a usable socket path";
+  Socket socket;
+  if (socket.fd() < 0) {
+    whyNot = std::string("socket: ") + std::strerror(errno);
     return std::nullopt;
   }
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  Socket socket;
-  if (socket.fd() < 0 ||
-      ::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    whyNot = path + ": " + std::strerror(errno);
+  if (!connectTo(socket.fd(), path, whyNot)) {
     return std::nullopt;
   }
   if (!sendAll(socket.fd(), lines) || ::shutdown(socket.fd(), SHUT_WR) != 0) {

@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "control/client.h"
@@ -116,6 +117,23 @@ TEST_F(ChannelTest, StoppingClosesClientsAndRemovesTheSocket) {
   std::string why;
   EXPECT_FALSE(exchange(path, "tree\n", why).has_value());
   EXPECT_FALSE(why.empty());
+}
+
+TEST(ChannelStart, ServesAPathLongerThanASocketAddressHolds) {
+  testing::TempFolder folder;
+  std::string deep = folder.path();
+  for (int i = 0; i < 5; ++i) {
+    deep += "/" + std::string(30, static_cast<char>('k' + i));
+  }
+  ASSERT_TRUE(std::filesystem::create_directories(deep));
+  std::filesystem::permissions(deep, std::filesystem::perms::owner_all);
+  std::string why;
+  auto channel = Channel::start(
+      deep + "/ctl", [](const Command&) { return Reply{}; }, why);
+  ASSERT_NE(channel, nullptr) << why;
+  const auto answer = exchange(deep + "/ctl", "tree\n", why);
+  ASSERT_TRUE(answer.has_value()) << why;
+  EXPECT_EQ(*answer, "ok\n");
 }
 
 TEST(ChannelStart, RefusesAnUnsafeFolder) {

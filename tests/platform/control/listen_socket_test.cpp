@@ -70,6 +70,22 @@ TEST(ListenSocket, MakesAMissingLastFolderPrivate) {
   EXPECT_EQ(modeOf(folder / "run/ctl") & 07777U, 0600U);
 }
 
+// The socket is bound through the folder's descriptor, so a folder path longer than a socket
+// address can hold still works; only the socket's own name is bounded.
+TEST(ListenSocket, TakesFoldersDeeperThanASocketAddressHolds) {
+  PrivateFolder folder;
+  std::string deep = folder.path();
+  for (int i = 0; i < 6; ++i) {
+    deep += "/" + std::string(30, static_cast<char>('a' + i));
+    ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+  }
+  ASSERT_GT(deep.size(), 108U);
+  std::string why;
+  EXPECT_NE(ListenSocket::open(deep + "/ctl", why), nullptr) << why;
+  EXPECT_EQ(ListenSocket::open(deep + "/" + std::string(120, 'n'), why), nullptr);
+  EXPECT_NE(why.find("too long"), std::string::npos) << why;
+}
+
 TEST(ListenSocket, RefusesFoldersThatAreMissingOrNotFolders) {
   PrivateFolder folder;
   std::ofstream(folder / "file") << "x";
