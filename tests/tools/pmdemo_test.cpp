@@ -72,4 +72,12 @@ TEST_F(PmdemoTest, TreeAndShotWorkThroughPmctl) {
   EXPECT_FALSE(std::filesystem::exists(m_socket));
 }
 
+// A channel that cannot be made safely is an error at start, not a program without its channel.
+TEST(Pmdemo, RefusesToStartWithAChannelInAFolderOthersCanReach) {
+  const auto result =
+      runProgram(PMDEMO_BINARY, {}, {"PM_CONTROL=/tmp/pmdemo-test-ctl", "PM_DISPLAY=headless"});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_FALSE(std::filesystem::exists("/tmp/pmdemo-test-ctl"));
+}
+
 }  // namespace
