@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <vector>
 
@@ -44,7 +45,13 @@ std::string answer(const Line& line, const Executor& executor) {
     return formatReply(Reply{{}, parsed.error});
   }
   core::assertWmLockFree();
-  return formatReply(executor(parsed.command));
+  // A failure inside one command (memory running out while a large tree is written) answers
+  // that command; it must not end the channel's thread and with it the process.
+  try {
+    return formatReply(executor(parsed.command));
+  } catch (const std::exception& e) {
+    return formatReply(Reply{{}, std::string("failed: ") + e.what()});
+  }
 }
 
 // Carries out the client's complete lines one by one, stopping while an answer is unsent.

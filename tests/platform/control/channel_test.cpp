@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <stdexcept>
 
 #include "control/client.h"
 #include "testing/temp_folder.h"
@@ -134,6 +135,24 @@ TEST(ChannelStart, ServesAPathLongerThanASocketAddressHolds) {
   const auto answer = exchange(deep + "/ctl", "tree\n", why);
   ASSERT_TRUE(answer.has_value()) << why;
   EXPECT_EQ(*answer, "ok\n");
+}
+
+TEST(ChannelStart, ACommandThatFailsAnswersAndTheChannelGoesOn) {
+  testing::TempFolder folder;
+  std::string why;
+  auto channel = Channel::start(
+      folder / "ctl",
+      [](const Command& command) -> Reply {
+        if (std::holds_alternative<TreeCommand>(command)) {
+          throw std::runtime_error("out of memory");
+        }
+        return Reply{};
+      },
+      why);
+  ASSERT_NE(channel, nullptr) << why;
+  const auto answer = exchange(channel->path(), "tree\nboxes\n", why);
+  ASSERT_TRUE(answer.has_value()) << why;
+  EXPECT_EQ(*answer, "error: failed: out of memory\nok\n");
 }
 
 TEST(ChannelStart, RefusesAnUnsafeFolder) {
