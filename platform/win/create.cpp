@@ -83,8 +83,11 @@ BOOL destroyOnOwnThread(HWND hwnd) {
       findWindow(h)->destroying = true;
     }
   }
-  for (HWND h : subtree) {
-    sendMessage(h, WM_DESTROY, nullptr, nullptr);
+  {
+    const KeepLastError keep;  // a window destroyed meanwhile by another thread is no error
+    for (HWND h : subtree) {
+      sendMessage(h, WM_DESTROY, nullptr, nullptr);
+    }
   }
   for (HWND h : subtree) {
     noteWindowDestroyed(h);
@@ -100,37 +103,85 @@ BOOL destroyOnOwnThread(HWND hwnd) {
 
 }  // namespace
 
+// The windows of a queue that no other window of the queue lies above, in creation order: each
+// goes with its subtree, so the queue's windows are each destroyed once, parents before children.
+std::vector<HWND> queueRoots(const MessageQueue* queue) {
+  core::WmLock lock;
+  std::vector<HWND> roots;
+  for (HWND hwnd : windowsOfQueue(queue)) {
+    bool covered = false;
+    for (const Window* a = findWindow(findWindow(hwnd)->parent); a && !covered; a = findWindow(a->parent)) {
+      covered = a->queue.get() == queue;
+    }
+    if (!covered) {
+      roots.push_back(hwnd);
+    }
+  }
+  return roots;
+}
+
+// Makes the record of a new window from its creation arguments and links it among its
+// siblings; 0 (with the last error set) when an argument is not valid. proc gets the class
+// procedure for WM_CREATE.
+HWND linkNewWindow(const CREATESTRUCT& cs, const std::shared_ptr<MessageQueue>& queue, PFNWP& proc) {
+  core::WmLock lock;
+  Window* parent = findWindowOrFail(cs.hwndParent);
+  if (!parent || (cs.hwndOwner != 0 && !findWindowOrFail(cs.hwndOwner))) {
+    return 0;
+  }
+  const WindowClass* windowClass = findClass(cs.pszClass);
+  if (!windowClass) {
+    core::setError(PMERR_INVALID_PARAMETERS);
+    return 0;
+  }
+  auto w = std::make_unique<Window>();
+  w->windowClass = windowClass;
+  // Shown only after WM_CREATE accepted, by the position module.
+  w->style = (cs.flStyle & ~WS_VISIBLE) | (windowClass->style & kClassWindowBits);
+  w->id = static_cast<USHORT>(cs.id);
+  w->parent = cs.hwndParent;
+  w->owner = cs.hwndOwner;
+  w->rect = RECTL{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+  w->words.assign(windowClass->cbWindowData, 0);
+  w->proc = windowClass->proc;
+  w->text = cs.pszText ? cs.pszText : "";
+  w->queue = queue;
+  w->tid = queue->tid;
+  proc = w->proc;
+  const HWND hwnd = addWindow(std::move(w));
+  if (!hwnd) {
+    core::setError(PMERR_NO_HANDLE_ALLOC);
+    return 0;
+  }
+  insertChild(*parent, hwnd, cs.hwndInsertBehind);
+  return hwnd;
+}
+
 void destroyQueueWindows(MessageQueue* queue, bool notify) {
   if (notify) {
-    // Roots first: a window whose parent goes too is destroyed with its parent.
-    for (HWND hwnd : [&] {
-           core::WmLock lock;
-           return windowsOfQueue(queue);
-         }()) {
-      bool live = false;
-      {
-        core::WmLock lock;
-        const Window* w = findWindow(hwnd);
-        live = w && !w->destroying;
+    // A procedure may destroy or create windows meanwhile, so the roots are asked for again
+    // until none is left.
+    for (std::vector<HWND> roots = queueRoots(queue); !roots.empty(); roots = queueRoots(queue)) {
+      bool progress = false;
+      for (HWND hwnd : roots) {
+        bool live = false;
+        {
+          core::WmLock lock;
+          const Window* w = findWindow(hwnd);
+          live = w && !w->destroying;
+        }
+        if (live) {
+          destroyOnOwnThread(hwnd);
+          progress = true;
+        }
       }
-      if (live) {
-        destroyOnOwnThread(hwnd);
+      if (!progress) {
+        break;  // what is left is being destroyed further up the stack
       }
     }
     return;
   }
-  std::vector<HWND> roots;
-  {
-    core::WmLock lock;
-    for (HWND hwnd : windowsOfQueue(queue)) {
-      const Window* w = findWindow(hwnd);
-      const Window* parent = findWindow(w->parent);
-      if (!parent || parent->queue.get() != queue) {
-        roots.push_back(hwnd);
-      }
-    }
-  }
-  for (HWND root : roots) {
+  for (HWND root : queueRoots(queue)) {
     std::vector<HWND> subtree;
     {
       core::WmLock lock;
@@ -165,44 +216,6 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     core::setError(PMERR_NO_MSG_QUEUE);
     return 0;
   }
-  HWND hwnd = 0;
-  PFNWP proc = nullptr;
-  {
-    core::WmLock lock;
-    win::Window* parent = win::findWindowOrFail(hwndParent);
-    if (!parent) {
-      return 0;
-    }
-    if (hwndOwner != 0 && !win::findWindowOrFail(hwndOwner)) {
-      return 0;
-    }
-    const win::WindowClass* windowClass = win::findClass(pszClass);
-    if (!windowClass) {
-      core::setError(PMERR_INVALID_PARAMETERS);
-      return 0;
-    }
-    auto w = std::make_unique<win::Window>();
-    w->windowClass = windowClass;
-    w->style = (flStyle & ~WS_VISIBLE) | (windowClass->style & win::kClassWindowBits);
-    w->id = static_cast<USHORT>(id);
-    w->parent = hwndParent;
-    w->owner = hwndOwner;
-    w->rect = RECTL{x, y, x + cx, y + cy};
-    w->words.assign(windowClass->cbWindowData, 0);
-    w->proc = windowClass->proc;
-    w->text = pszName ? pszName : "";
-    w->queue = queue;
-    w->tid = queue->tid;
-    proc = w->proc;
-    hwnd = win::addWindow(std::move(w));
-    if (!hwnd) {
-      core::setError(PMERR_NO_HANDLE_ALLOC);
-      return 0;
-    }
-    win::insertChild(*parent, hwnd, hwndInsertBehind);
-  }
-
-  win::applyCreatePresParams(hwnd, pPresParams);
   CREATESTRUCT cs{pPresParams,
                   pCtlData,
                   id,
@@ -216,6 +229,12 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
                   const_cast<PSZ>(pszName),
                   const_cast<PSZ>(pszClass),
                   hwndParent};
+  PFNWP proc = nullptr;
+  const HWND hwnd = win::linkNewWindow(cs, queue, proc);
+  if (!hwnd) {
+    return 0;
+  }
+  win::applyCreatePresParams(hwnd, pPresParams);
   core::assertWmLockFree();
   // A procedure that answers WM_CREATE with TRUE refuses to be created.
   if (LONGFROMMR(proc(hwnd, WM_CREATE, pCtlData, &cs)) != 0) {

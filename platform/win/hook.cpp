@@ -47,7 +47,7 @@ std::vector<PFN> hooksFor(LONG kind) {
     }
   }
   SystemHooks& system = systemHooks();
-  std::lock_guard lock(system.mutex);
+  LeafLock lock(system.mutex);
   for (auto it = system.hooks.rbegin(); it != system.hooks.rend(); ++it) {
     if (it->kind == kind) {
       out.push_back(it->proc);
@@ -97,7 +97,7 @@ class HookList {
  public:
   explicit HookList(HMQ hmq) {
     if (hmq == 0) {
-      m_systemLock = std::unique_lock(win::systemHooks().mutex);
+      m_systemLock.emplace(win::systemHooks().mutex);
       m_hooks = &win::systemHooks().hooks;
       return;
     }
@@ -114,7 +114,7 @@ class HookList {
  private:
   std::shared_ptr<win::MessageQueue> m_queue;
   std::optional<win::QueueGuard> m_queueLock;
-  std::unique_lock<std::mutex> m_systemLock;
+  std::optional<win::LeafLock> m_systemLock;
   std::vector<win::Hook>* m_hooks = nullptr;
 };
 

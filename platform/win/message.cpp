@@ -140,67 +140,85 @@ bool takePosted(MessageQueue& queue, const Filter& filter, bool remove, QMSG& ou
   return false;
 }
 
+// Delivers the messages sent to the queue, then takes the first posted message the filter
+// accepts. `seen` gets the queue's serial from after the sent messages were handled.
+bool takeQueued(MessageQueue& queue, const Filter& filter, bool remove, QMSG& out, std::uint64_t& seen) {
+  QueueGuard lock(queue);
+  while (!queue.sent.empty()) {
+    std::shared_ptr<SentMessage> incoming = std::move(queue.sent.front());
+    queue.sent.pop_front();
+    lock.unlock();
+    handleSent(queue, incoming);
+    lock.lock();
+  }
+  seen = queue.serial;
+  return takePosted(queue, filter, remove, out);
+}
+
+// Makes the messages a queue makes itself when it has nothing else: WM_PAINT for a window
+// that needs painting, then WM_TIMER for a due timer.
+bool takeMade(MessageQueue& queue, const Filter& filter, bool remove, QMSG& out) {
+  if (filter.acceptsMsg(WM_PAINT)) {
+    const HWND hwnd = nextWindowNeedingPaint(queue);
+    if (hwnd != 0 && filter.acceptsWindow(hwnd)) {
+      out = QMSG{hwnd, WM_PAINT, nullptr, nullptr, static_cast<ULONG>(nowMs()), pointerPosition(), 0};
+      return true;
+    }
+  }
+  bool found = false;
+  {
+    QueueGuard lock(queue);
+    found = takeDueTimer(
+        queue, [&filter](HWND hwnd, ULONG msg) { return filter.accepts(hwnd, msg); }, remove, out);
+  }
+  if (found) {
+    out.ptl = pointerPosition();
+  }
+  return found;
+}
+
+// Sleeps until work arrives after `seen` (posted, sent, a wake-up) or a timer the filter
+// accepts falls due.
+void sleepUntilWork(MessageQueue& queue, const Filter& filter, std::uint64_t seen) {
+  core::assertWmLockFree();
+  QueueGuard lock(queue);
+  while (queue.serial == seen && queue.sent.empty()) {
+    const std::uint64_t due =
+        nextTimerDue(queue, [&filter](HWND hwnd, ULONG msg) { return filter.accepts(hwnd, msg); });
+    const std::uint64_t now = nowMs();
+    if (due <= now) {
+      return;
+    }
+    queue.waiting = true;
+    noteQueueWaiting();
+    if (due == UINT64_MAX || !timeAdvancesByItself()) {
+      queue.cv.wait(lock.raw());  // a clock moved by hand wakes every queue when it moves
+    } else {
+      queue.cv.wait_for(lock.raw(), std::chrono::milliseconds(due - now));
+    }
+    queue.waiting = false;
+  }
+}
+
 // The heart of WinGetMsg, WinPeekMsg and WinWaitMsg: sent messages are delivered first, then a
 // posted message is taken in order, then WM_PAINT is made for a window that needs painting, then
 // WM_TIMER for a due timer. With wait the thread sleeps until something arrives.
 bool fetch(MessageQueue& queue, HAB hab, const Filter& filter, bool remove, bool wait, QMSG& out) {
-  const auto acceptsTimer = [&filter](HWND hwnd, ULONG msg) { return filter.accepts(hwnd, msg); };
   for (;;) {
     std::uint64_t seen = 0;
-    bool found = false;
-    {
-      QueueGuard lock(queue);
-      while (!queue.sent.empty()) {
-        std::shared_ptr<SentMessage> incoming = std::move(queue.sent.front());
-        queue.sent.pop_front();
-        lock.unlock();
-        handleSent(queue, incoming);
-        lock.lock();
-      }
-      seen = queue.serial;
-      found = takePosted(queue, filter, remove, out);
-    }
-    if (found) {
+    if (takeQueued(queue, filter, remove, out, seen)) {
       if (remove && callInputHooks(hab, out, PM_REMOVE)) {
         continue;  // a hook swallowed it
       }
       return true;
     }
-    if (filter.acceptsMsg(WM_PAINT)) {
-      const HWND hwnd = nextWindowNeedingPaint(queue);
-      if (hwnd != 0 && filter.acceptsWindow(hwnd)) {
-        out = QMSG{hwnd, WM_PAINT, nullptr, nullptr, static_cast<ULONG>(nowMs()), pointerPosition(), 0};
-        return true;
-      }
-    }
-    {
-      QueueGuard lock(queue);
-      found = takeDueTimer(queue, acceptsTimer, remove, out);
-    }
-    if (found) {
-      out.ptl = pointerPosition();
+    if (takeMade(queue, filter, remove, out)) {
       return true;
     }
     if (!wait) {
       return false;
     }
-    core::assertWmLockFree();
-    QueueGuard lock(queue);
-    while (queue.serial == seen && queue.sent.empty()) {
-      const std::uint64_t due = nextTimerDue(queue, acceptsTimer);
-      const std::uint64_t now = nowMs();
-      if (due <= now) {
-        break;
-      }
-      queue.waiting = true;
-      noteQueueWaiting();
-      if (due == UINT64_MAX || !timeAdvancesByItself()) {
-        queue.cv.wait(lock.raw());  // a clock moved by hand wakes every queue when it moves
-      } else {
-        queue.cv.wait_for(lock.raw(), std::chrono::milliseconds(due - now));
-      }
-      queue.waiting = false;
-    }
+    sleepUntilWork(queue, filter, seen);
   }
 }
 
@@ -248,15 +266,22 @@ void handleSent(MessageQueue& queue, const std::shared_ptr<SentMessage>& sent) {
       proc = w->proc;
     }
   }
-  MRESULT result = nullptr;
+  // The sender is answered whatever happens, also when the procedure leaves by an exception:
+  // otherwise it would wait for ever.
+  struct Answer {
+    SentMessage& sent;
+    MRESULT result = nullptr;
+    ~Answer() { replySent(sent, result); }
+  } answer{*sent};
   if (deliver) {
     core::assertWmLockFree();
-    ThreadLink& link = threadLink();
-    ++link.inSend;
-    result = sent->call ? (*sent->call)() : proc(sent->hwnd, sent->msg, sent->mp1, sent->mp2);
-    --link.inSend;
+    struct InSend {
+      int& depth;
+      explicit InSend(int& d) : depth(d) { ++depth; }
+      ~InSend() { --depth; }
+    } inSend(threadLink().inSend);
+    answer.result = sent->call ? (*sent->call)() : proc(sent->hwnd, sent->msg, sent->mp1, sent->mp2);
   }
-  replySent(*sent, result);
 }
 
 void handleAllSent(MessageQueue& queue) {
@@ -470,6 +495,7 @@ BOOL WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG r
       targets.push_back(hwnd);
     }
   }
+  const win::KeepLastError keep;  // windows gone meanwhile are skipped, not an error
   for (HWND hwnd : targets) {
     if ((rgf & BMSG_SEND) != 0) {
       win::sendMessage(hwnd, msg, mp1, mp2);

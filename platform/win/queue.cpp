@@ -97,7 +97,7 @@ bool queueIdle(MessageQueue& queue, bool own) {
 void noteQueueWaiting() {
   IdleMonitor& monitor = idleMonitor();
   {
-    std::lock_guard lock(monitor.mutex);
+    LeafLock lock(monitor.mutex);
     ++monitor.sleeps;
   }
   monitor.cv.notify_all();
@@ -120,14 +120,14 @@ bool waitAllQueuesIdle(ULONG timeoutMs) {
   for (;;) {
     std::uint64_t seen = 0;
     {
-      std::lock_guard lock(monitor.mutex);
+      LeafLock lock(monitor.mutex);
       seen = monitor.sleeps;
     }
     if (allQueuesIdle()) {
       return true;
     }
-    std::unique_lock lock(monitor.mutex);
-    if (!monitor.cv.wait_until(lock, deadline, [&] { return monitor.sleeps != seen; })) {
+    LeafLock lock(monitor.mutex);
+    if (!monitor.cv.wait_until(lock.raw(), deadline, [&] { return monitor.sleeps != seen; })) {
       lock.unlock();
       return allQueuesIdle();
     }

@@ -70,17 +70,19 @@ struct MessageQueue {
   bool waiting = false;  // the owner sleeps in a message call, having found nothing to do
 };
 
-// Holds a queue's mutex, reporting it as a platform lock held (see core/wm_lock.h).
-class QueueGuard {
+// Holds one of the window manager's leaf mutexes (a queue's, the hooks', the idle monitor's),
+// reporting it as a platform lock held (see core/wm_lock.h) so that the thread is never
+// suspended while holding it.
+class LeafLock {
  public:
-  explicit QueueGuard(MessageQueue& queue) : m_lock(queue.mutex) { core::noteLockTaken(); }
-  ~QueueGuard() {
+  explicit LeafLock(std::mutex& mutex) : m_lock(mutex) { core::noteLockTaken(); }
+  ~LeafLock() {
     if (m_lock.owns_lock()) {
       unlock();
     }
   }
-  QueueGuard(const QueueGuard&) = delete;
-  QueueGuard& operator=(const QueueGuard&) = delete;
+  LeafLock(const LeafLock&) = delete;
+  LeafLock& operator=(const LeafLock&) = delete;
   void unlock() {
     m_lock.unlock();
     core::noteLockReleased();
@@ -93,6 +95,12 @@ class QueueGuard {
 
  private:
   std::unique_lock<std::mutex> m_lock;
+};
+
+// Holds a queue's mutex.
+class QueueGuard : public LeafLock {
+ public:
+  explicit QueueGuard(MessageQueue& queue) : LeafLock(queue.mutex) {}
 };
 
 // Adds work and wakes the owner: every producer goes through these.

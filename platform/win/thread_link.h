@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "core/thread_state.h"
 #include "pm/types.h"
 #include "win/queue.h"
 
@@ -24,6 +25,19 @@ struct ThreadLink {
 };
 
 ThreadLink& threadLink();
+
+// Keeps the thread's last error as it was across calls that may fail harmlessly on the way (a
+// window of a broadcast destroyed meanwhile), so that a call that succeeds reports no error.
+class KeepLastError {
+ public:
+  KeepLastError() : m_error(core::currentThread().lastError) {}
+  ~KeepLastError() { core::currentThread().lastError = m_error; }
+  KeepLastError(const KeepLastError&) = delete;
+  KeepLastError& operator=(const KeepLastError&) = delete;
+
+ private:
+  ERRORID m_error;
+};
 // The queue the calling thread waits on for answers to its sends.
 std::shared_ptr<MessageQueue> replyQueue();
 bool timeAdvancesByItself();

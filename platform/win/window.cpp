@@ -32,6 +32,7 @@ class WindowTable {
     Slot& slot = m_slots[index];
     const HWND hwnd = kTag | (slot.generation << 16U) | index;
     window->hwnd = hwnd;
+    window->created = ++m_created;
     slot.window = std::move(window);
     return hwnd;
   }
@@ -86,7 +87,14 @@ class WindowTable {
   };
   std::vector<Slot> m_slots;
   std::deque<std::uint32_t> m_free;
+  std::uint64_t m_created = 0;
 };
+
+// Slots are reused, so slot order is not creation order; lists handed out are sorted by it.
+void sortByCreation(std::vector<const Window*>& windows) {
+  std::sort(windows.begin(), windows.end(),
+            [](const Window* a, const Window* b) { return a->created < b->created; });
+}
 
 WindowTable& table() {
   // Never destroyed: threads may still end, and tear down their windows, during exit.
@@ -172,18 +180,30 @@ bool isSameOrDescendant(HWND hwnd, HWND ancestor) {
 }
 
 std::vector<HWND> windowsOfQueue(const MessageQueue* queue) {
-  std::vector<HWND> out;
+  std::vector<const Window*> found;
   table().forEach([&](const Window& w) {
     if (w.queue.get() == queue) {
-      out.push_back(w.hwnd);
+      found.push_back(&w);
     }
   });
+  sortByCreation(found);
+  std::vector<HWND> out;
+  out.reserve(found.size());
+  for (const Window* w : found) {
+    out.push_back(w->hwnd);
+  }
   return out;
 }
 
 std::vector<HWND> allWindows() {
+  std::vector<const Window*> found;
+  table().forEach([&](const Window& w) { found.push_back(&w); });
+  sortByCreation(found);
   std::vector<HWND> out;
-  table().forEach([&](const Window& w) { out.push_back(w.hwnd); });
+  out.reserve(found.size());
+  for (const Window* w : found) {
+    out.push_back(w->hwnd);
+  }
   return out;
 }
 

@@ -12,6 +12,7 @@
 #ifndef PM_WIN_WINDOW_H
 #define PM_WIN_WINDOW_H
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ struct PresParam {
   std::vector<BYTE> value;
 };
 
+// One window. Made by WinCreateWindow on the creating thread, freed by WinDestroyWindow or the
+// end of that thread's queue; read and written by any thread, under the window-manager lock.
 struct Window {
   HWND hwnd = 0;
   const WindowClass* windowClass = nullptr;  // null only for the desktop and object windows
@@ -60,6 +63,7 @@ struct Window {
   std::shared_ptr<MessageQueue> queue;  // the creating thread's queue; null for system windows
   TID tid = 0;                          // the creating thread; 0 for the system windows
   bool destroying = false;              // WinDestroyWindow has begun on it
+  std::uint64_t created = 0;            // creation order: 1 for the first window, then up
   // The backing surface of a top-level window (a child of the desktop); the paint module makes
   // and resizes it.
   std::shared_ptr<core::SharedSurface> surface;
@@ -87,9 +91,10 @@ Window& desktopWindow();
 Window& objectWindow();
 // True when hwnd is ancestor itself or lies below it.
 bool isSameOrDescendant(HWND hwnd, HWND ancestor);
-// Every live window of a queue (records in the table, system windows not included).
+// Every live window of a queue (records in the table, system windows not included), in the
+// order they were created.
 std::vector<HWND> windowsOfQueue(const MessageQueue* queue);
-// Every live window in the table (system windows not included), in no particular order.
+// Every live window in the table (system windows not included), in the order they were created.
 std::vector<HWND> allWindows();
 
 // Z-order edits on a parent's child list. insertChild puts child in front of all its siblings

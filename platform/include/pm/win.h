@@ -343,6 +343,11 @@ BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
 ULONG WinGetCurrentTime(HAB hab);
 BOOL WinSetHook(HAB hab, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod);
 BOOL WinReleaseHook(HAB hab, HMQ hmq, LONG iHook, PFN pfnHook, HMODULE hmod);
+// Timer ids the system keeps for itself; applications use ids up to TID_USERMAX.
+constexpr ULONG TID_CURSOR = 0xFFFF;
+constexpr ULONG TID_SCROLL = 0xFFFE;
+constexpr ULONG TID_FLASHWINDOW = 0xFFFD;
+constexpr ULONG TID_USERMAX = 0x7FFF;
 // Runs the message-filter hooks for a message inside a modal loop; TRUE when one swallowed it.
 BOOL WinCallMsgFilter(HAB hab, PQMSG pqmsg, ULONG msgf);
 

@@ -341,6 +341,15 @@ TEST_F(QueueTest, AnchorBlockAndQueueCallsCheckTheirHandles) {
 }
 
 TEST_F(QueueTest, DestroyingTheQueueSendsWmDestroyToItsWindows) {
+  // Freed handle slots are reused, here so that the child's slot comes before its parent's:
+  // the order must come from the tree and from creation, not from the table.
+  std::vector<HWND> scratch;
+  for (int i = 0; i < 100; ++i) {
+    scratch.push_back(create("scratch"));
+  }
+  for (auto it = scratch.rbegin(); it != scratch.rend(); ++it) {
+    WinDestroyWindow(*it);
+  }
   const HWND parent = create("parent");
   create("child", parent);
   create("other");

@@ -3,6 +3,7 @@
 // calls on a window deliver their messages on the owner thread.
 #include <atomic>
 #include <latch>
+#include <stdexcept>
 #include <thread>
 
 #include "core/thread_state.h"
@@ -328,6 +329,47 @@ TEST_F(SendTest, DestroyingAParentSendsWmDestroyToAChildOfAnotherThreadOnThatThr
   owner.join();
 }
 
+MRESULT throwingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_USER) {
+    throw std::runtime_error("procedure failed");
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(SendTest, SenderIsAnsweredWhenTheProcedureLeavesByAnException) {
+  HWND hwnd = 0;
+  HMQ queue = 0;
+  std::latch created{1};
+  std::atomic<int> caught{0};
+  std::thread owner([&] {
+    const HAB h = WinInitialize(0);
+    queue = WinCreateMsgQueue(h, 0);
+    WinRegisterClass(h, "Thrower", throwingProc, 0, 0);
+    hwnd = WinCreateWindow(HWND_OBJECT, "Thrower", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
+    created.count_down();
+    QMSG qmsg{};
+    for (;;) {
+      try {
+        if (!WinGetMsg(h, &qmsg, 0, 0, 0)) {
+          break;
+        }
+        WinDispatchMsg(h, &qmsg);
+      } catch (const std::runtime_error&) {
+        ++caught;
+      }
+    }
+    WinDestroyMsgQueue(queue);
+    WinTerminate(h);
+  });
+  created.wait();
+  EXPECT_EQ(WinSendMsg(hwnd, WM_USER, nullptr, nullptr), nullptr);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(hwnd, WM_QUERYWINDOWPARAMS, nullptr, nullptr)), 0U)
+      << "the queue still works";
+  WinPostQueueMsg(queue, WM_QUIT, nullptr, nullptr);
+  owner.join();
+  EXPECT_EQ(caught.load(), 1);
+}
+
 std::atomic<int> g_handled{0};
 
 MRESULT countPosted(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -338,6 +380,7 @@ MRESULT countPosted(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 TEST_F(SendTest, IdleMeansEveryThreadAsleepWithNothingToDo) {
+  g_handled = 0;
   Worker worker(countPosted);
   EXPECT_TRUE(win::waitAllQueuesIdle(60000));
   for (int i = 0; i < 20; ++i) {

@@ -459,5 +459,30 @@ TEST_F(WindowTest, BroadcastReachesChildrenDescendantsOrFramesAsAsked) {
   EXPECT_FALSE(WinBroadcastMsg(0x12345678, WM_USER, nullptr, nullptr, BMSG_SEND));
 }
 
+struct SiblingKiller {
+  static inline HWND victim = 0;
+  static MRESULT proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_USER + 9 && victim) {
+      WinDestroyWindow(victim);
+      victim = 0;
+    }
+    return recordingProc(hwnd, msg, mp1, mp2);
+  }
+};
+
+TEST_F(WindowTest, BroadcastSkipsAWindowDestroyedOnTheWayWithoutAnError) {
+  ASSERT_TRUE(WinRegisterClass(hab, "Killer", SiblingKiller::proc, 0, 0));
+  const HWND parent = create("parent");
+  SiblingKiller::victim = create("victim", parent);
+  WinCreateWindow(parent, "Killer", "killer", 0, 0, 0, 1, 1, 0, HWND_TOP, 0, nullptr, nullptr);
+  clearRecorded();
+  WinGetLastError(hab);
+  ASSERT_TRUE(WinBroadcastMsg(parent, WM_USER + 9, nullptr, nullptr, BMSG_SEND));
+  EXPECT_EQ(WinGetLastError(hab), 0U);
+  static constexpr MsgEntry kSeen[] = {{WM_DESTROY, kSent, 0, 0, "victim"},
+                                       {WM_USER + 9, kSent, 0, 0, "killer"}};
+  EXPECT_SEQUENCE(kSeen, "broadcast with a window destroyed on the way");
+}
+
 }  // namespace
 }  // namespace pm::testing
