@@ -150,7 +150,8 @@ core::Region visibleRegion(const Window& w) {
 }
 
 void invalidateArea(Window& w, const core::Region& area, bool includeChildren, PaintBatch& batch) {
-  if (area.empty() || !visibleChain(w)) {
+  // A window being destroyed paints no more, whatever uncovering its siblings' going causes.
+  if (area.empty() || w.destroying || !visibleChain(w)) {
     return;
   }
   // The desktop paints nothing itself: the compositor draws its background.

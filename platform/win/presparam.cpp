@@ -190,7 +190,9 @@ ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbB
         std::memcpy(&index, param->value.data(), sizeof index);
         const auto rgb = static_cast<ULONG>(pm::win::rgbFromColorIndex(index));
         const ULONG n = std::min<ULONG>(cbBuf, sizeof rgb);
-        std::memcpy(pbBuf, &rgb, n);
+        if (n > 0) {
+          std::memcpy(pbBuf, &rgb, n);
+        }
         return n;
       }
       const ULONG n = std::min<ULONG>(cbBuf, static_cast<ULONG>(param->value.size()));

@@ -161,6 +161,21 @@ TEST_F(PaintTest, SyncPaintWindowsPaintInsideTheInvalidation) {
   EXPECT_FALSE(WinQueryUpdateRect(top, nullptr));
 }
 
+TEST_F(PaintTest, DestroyingAChildRepaintsTheParentButNotTheDyingWindow) {
+  const HWND top = painter("sync", HWND_DESKTOP, 0, 0, 20, 20, CLR_RED, WS_VISIBLE, "SyncPainter");
+  const HWND child = painter("child", top, 0, 0, 10, 10, CLR_BLUE, WS_VISIBLE, "SyncPainter");
+  pumpUntilIdle();
+  clearRecorded();
+  // WinDestroyWindow(child): it hears WM_DESTROY and nothing after; its parent paints where it was.
+  static constexpr MsgEntry kDestroy[] = {
+      {WM_DESTROY, kSent, 0, 0, "child"},
+      {WM_PAINT, kSent, 0, 0, "sync"},
+  };
+  ASSERT_TRUE(WinDestroyWindow(child));
+  EXPECT_SEQUENCE(kDestroy, "WinDestroyWindow(child of a sync-paint window)");
+  EXPECT_EQ(pixelAt(top, 5, 5), 0xFF0000U);
+}
+
 TEST_F(PaintTest, GrowingInvalidatesTheNewPartOrAllWithSizeRedraw) {
   const HWND plain = painter("plain", HWND_DESKTOP, 0, 0, 20, 10, CLR_RED);
   const HWND redraw = painter("redraw", HWND_DESKTOP, 0, 0, 20, 10, CLR_RED, WS_VISIBLE, "SizeRedraw");

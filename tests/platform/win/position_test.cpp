@@ -1,5 +1,7 @@
 // Positions, sizes, z-order, visibility, minimise/maximise/restore, enabling, point mapping and
 // hit lookup, from the calling thread and from another thread.
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "core/wm_lock.h"
@@ -357,6 +359,65 @@ TEST_F(PositionTest, ActivateDeactivateAndMultiplePositions) {
   EXPECT_EQ(swp.cx, 33);
   EXPECT_EQ(swp.cy, 44);
   WinSetFocus(HWND_DESKTOP, 0);
+}
+
+TEST_F(PositionSequenceTest, NoRedrawLeavesNothingToPaint) {
+  const HWND top = make("top", HWND_DESKTOP, 0, 0, 100, 100);
+  const HWND child = make("child", top, 0, 0, 10, 10);
+  pumpUntilIdle();
+  ASSERT_TRUE(WinSetWindowPos(child, 0, 50, 50, 0, 0, SWP_MOVE | SWP_NOREDRAW));
+  EXPECT_FALSE(WinQueryUpdateRect(top, nullptr));
+  EXPECT_FALSE(WinQueryUpdateRect(child, nullptr));
+  ASSERT_TRUE(WinSetWindowPos(child, 0, 0, 0, 0, 0, SWP_MOVE));
+  EXPECT_TRUE(WinQueryUpdateRect(top, nullptr));
+  EXPECT_TRUE(WinQueryUpdateRect(child, nullptr));
+}
+
+// The worker's window moves the main thread's window when it is sent WM_USER, while the main
+// thread waits in that send: the notifications come back to the waiting main thread.
+HWND g_moveTarget = 0;
+MRESULT moverProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_USER) {
+    return MRFROMLONG(WinSetWindowPos(g_moveTarget, 0, 0, 0, 77, 66, SWP_SIZE));
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(PositionSequenceTest, MoveFromAThreadBeingSentToDoesNotDeadlock) {
+  g_moveTarget = hwnd;
+  std::atomic<HWND> mover{0};
+  const HWND ready = make("ready", HWND_OBJECT, 0, 0, 0, 0, 0, kQuietClass);
+  std::thread worker([&] {
+    const HAB workerHab = WinInitialize(0);
+    const HMQ workerHmq = WinCreateMsgQueue(workerHab, 0);
+    WinRegisterClass(workerHab, "Mover", moverProc, 0, 0);
+    mover = WinCreateWindow(HWND_OBJECT, "Mover", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
+    WinPostMsg(ready, WM_USER, MPVOID, MPVOID);
+    QMSG qmsg{};
+    while (WinGetMsg(workerHab, &qmsg, 0, 0, 0)) {
+      WinDispatchMsg(workerHab, &qmsg);
+    }
+    WinDestroyMsgQueue(workerHmq);
+    WinTerminate(workerHab);
+  });
+  QMSG qmsg{};
+  while (WinGetMsg(hab, &qmsg, 0, 0, 0) && !(qmsg.hwnd == ready && qmsg.msg == WM_USER)) {
+    WinDispatchMsg(hab, &qmsg);
+  }
+  clearRecorded();
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(mover, WM_USER, MPVOID, MPVOID)), TRUE);
+  static constexpr MsgEntry kBack[] = {
+      {WM_ADJUSTWINDOWPOS, kSent, 0, 0, "w"},
+      {WM_WINDOWPOSCHANGED, kSent, 0, 0, "w"},
+      {WM_SIZE, kSent, 0, 0, "w"},
+  };
+  EXPECT_SEQUENCE(kBack, "WinSetWindowPos from the thread this one is sending to");
+  EXPECT_EQ(g_changed.tid, core::currentTid());
+  WinPostMsg(mover, WM_QUIT, MPVOID, MPVOID);
+  worker.join();
+  SWP swp{};
+  WinQueryWindowPos(hwnd, &swp);
+  EXPECT_EQ(swp.cx, 77);
 }
 
 TEST_F(PositionTest, StaleAndMadeUpHandlesFailWithLastError) {
