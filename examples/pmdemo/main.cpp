@@ -23,11 +23,10 @@ constexpr USHORT kFirstPanelId = 101;
 constexpr USHORT kStripId = 110;
 constexpr LONG kPanelColours[] = {CLR_BLUE, CLR_RED, CLR_GREEN, CLR_YELLOW, CLR_CYAN, CLR_PINK};
 constexpr LONG kColourCount = sizeof kPanelColours / sizeof kPanelColours[0];
-// Window words of a panel: its colour's place in kPanelColours.
+// Window words: a panel's colour as its place in kPanelColours, the strip's count of clicks.
 constexpr LONG kColourWord = 0;
-
-// The click count, shown by the strip; only the main thread touches it.
-LONG clickCount = 0;
+constexpr LONG kClicksWord = 0;
+constexpr ULONG kMaxMarks = 40;
 
 void fillUpdate(HWND hwnd, LONG colour) {
   RECTL update{0, 0, 0, 0};
@@ -52,8 +51,9 @@ MRESULT PanelProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DOWN: {
       WinSetWindowULong(hwnd, kColourWord, (WinQueryWindowULong(hwnd, kColourWord) + 1) % kColourCount);
       WinInvalidateRect(hwnd, nullptr, FALSE);
-      ++clickCount;
-      WinInvalidateRect(WinWindowFromID(WinQueryWindow(hwnd, QW_PARENT), kStripId), nullptr, FALSE);
+      const HWND strip = WinWindowFromID(WinQueryWindow(hwnd, QW_PARENT), kStripId);
+      WinSetWindowULong(strip, kClicksWord, WinQueryWindowULong(strip, kClicksWord) + 1);
+      WinInvalidateRect(strip, nullptr, FALSE);
       return MRFROMLONG(TRUE);
     }
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -68,8 +68,10 @@ MRESULT StripProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   RECTL update{0, 0, 0, 0};
   const HPS hps = WinBeginPaint(hwnd, 0, &update);
   WinFillRect(hps, &update, CLR_DARKGRAY);
-  for (LONG i = 0; i < clickCount && i < 40; ++i) {
-    const RECTL mark{4 + 9 * i, 5, 10 + 9 * i, 15};
+  const ULONG clicks = WinQueryWindowULong(hwnd, kClicksWord);
+  for (ULONG i = 0; i < clicks && i < kMaxMarks; ++i) {
+    const auto left = static_cast<LONG>(4 + 9 * i);
+    const RECTL mark{left, 5, left + 6, 15};
     WinFillRect(hps, &mark, CLR_WHITE);
   }
   WinEndPaint(hps);
@@ -79,7 +81,7 @@ MRESULT StripProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 bool registerClasses(HAB hab) {
   return WinRegisterClass(hab, kDeskClass, DeskProc, CS_SIZEREDRAW, 0) &&
          WinRegisterClass(hab, kPanelClass, PanelProc, CS_SIZEREDRAW, sizeof(ULONG)) &&
-         WinRegisterClass(hab, kStripClass, StripProc, CS_SIZEREDRAW, 0);
+         WinRegisterClass(hab, kStripClass, StripProc, CS_SIZEREDRAW, sizeof(ULONG));
 }
 
 HWND createWindows() {

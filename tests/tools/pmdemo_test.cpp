@@ -65,6 +65,10 @@ TEST_F(PmdemoTest, TreeAndShotWorkThroughPmctl) {
   EXPECT_EQ(a->at(100, 200), 0x0000FFU);  // CLR_BLUE
   EXPECT_EQ(b->at(100, 200), 0xFF0000U);  // CLR_RED, the next colour
   EXPECT_EQ(a->at(10, 10), b->at(10, 10));
+  // The strip along the bottom (screen x 60..420, y 55..75) gains one white mark per click.
+  EXPECT_NE(a->at(66, 65), 0xFFFFFFU);
+  EXPECT_EQ(b->at(66, 65), 0xFFFFFFU);
+  EXPECT_NE(b->at(75, 65), 0xFFFFFFU);
 
   EXPECT_EQ(pmctl({"click", "5000", "5"}).exitStatus, 1);
   EXPECT_EQ(pmctl({"bogus"}).exitStatus, 1);
