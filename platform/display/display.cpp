@@ -36,7 +36,8 @@ class NotedLock {
 // threads may still report damage while the process exits).
 //
 // Lock order: m_composeMutex, then the window-manager lock (inside topLevelViews), then
-// surface locks. m_damageMutex is a leaf, so noteDamage() is safe under the window-manager lock.
+// surface locks. m_damageMutex and m_pointerMutex are leaves, so noteDamage() is safe under the
+// window-manager lock. The screen's size never changes, so it is read without a lock.
 class Display {
  public:
   explicit Display(std::unique_ptr<Backend> backend)
