@@ -31,9 +31,9 @@ HWND makeEcho() {
 void BM_SendSameThread(benchmark::State& state) {
   benchThread();
   const HWND hwnd = makeEcho();
-  std::uintptr_t i = 0;
+  ULONG i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(WinSendMsg(hwnd, WM_USER, reinterpret_cast<MPARAM>(++i), nullptr));
+    benchmark::DoNotOptimize(WinSendMsg(hwnd, WM_USER, MPFROMLONG(++i), nullptr));
   }
   WinDestroyWindow(hwnd);
 }
@@ -57,9 +57,9 @@ void BM_SendCrossThreadRoundTrip(benchmark::State& state) {
     WinTerminate(h);
   });
   ready.wait();
-  std::uintptr_t i = 0;
+  ULONG i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(WinSendMsg(hwnd, WM_USER, reinterpret_cast<MPARAM>(++i), nullptr));
+    benchmark::DoNotOptimize(WinSendMsg(hwnd, WM_USER, MPFROMLONG(++i), nullptr));
   }
   WinPostQueueMsg(hmq, WM_QUIT, nullptr, nullptr);
   owner.join();

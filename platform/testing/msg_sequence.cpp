@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "core/thread_state.h"
 #include "win/dispatch_mark.h"
 
 namespace pm::testing {
@@ -140,8 +141,8 @@ void recordMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, unsigned flags)
       label = r.labels.emplace(hwnd, cs->pszText).first;
     }
   }
-  r.record.push_back(
-      RecordedMsg{hwnd, msg, flags, low32(mp1), low32(mp2), label != r.labels.end() ? label->second : ""});
+  r.record.push_back(RecordedMsg{hwnd, msg, flags, low32(mp1), low32(mp2),
+                                 label != r.labels.end() ? label->second : "", core::currentTid()});
 }
 
 std::vector<RecordedMsg> takeRecorded() {

@@ -46,6 +46,7 @@ struct RecordedMsg {
   std::uint32_t mp1 = 0;
   std::uint32_t mp2 = 0;
   std::string window;
+  TID tid = 0;  // the thread the procedure ran on
 };
 
 // Subclasses hwnd with a procedure that records each message under label and passes it on to

@@ -147,6 +147,9 @@ void wakeOwnerThread(HWND hwnd);
 void applyInitialPosition(HWND hwnd, const CREATESTRUCT& cs);
 // The presentation parameters given to WinCreateWindow, before WM_CREATE.
 void applyCreatePresParams(HWND hwnd, PVOID pPresParams);
+// Once for the root of a subtree about to be destroyed, before any WM_DESTROY, while nothing
+// has changed yet: the place to hide it and move focus and activation away as PM does first.
+void noteWindowDestroying(HWND hwnd);
 // Once for every window being destroyed, the subtree's root first, after every WM_DESTROY was
 // delivered and while all their handles still work: focus, activation, capture and painting
 // let go of them here.

@@ -14,6 +14,8 @@ __attribute__((weak)) void applyInitialPosition(HWND hwnd, const CREATESTRUCT& c
 
 __attribute__((weak)) void applyCreatePresParams(HWND /*hwnd*/, PVOID /*pPresParams*/) {}
 
+__attribute__((weak)) void noteWindowDestroying(HWND /*hwnd*/) {}
+
 __attribute__((weak)) void noteWindowDestroyed(HWND /*hwnd*/) {}
 
 __attribute__((weak)) void noteParentChanged(HWND /*hwnd*/, HWND /*oldParent*/, BOOL /*fRedraw*/) {}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/thread_state.h"
+
 namespace pm::testing {
 namespace {
 
@@ -38,6 +40,7 @@ TEST_F(MsgSequenceTest, RecordsSentAndPostedWithTheirParameters) {
   EXPECT_EQ(record[0].mp1, 0x00020001U);
   EXPECT_EQ(record[0].mp2, 0x12345678U);
   EXPECT_EQ(record[0].window, "rec");
+  EXPECT_EQ(record[0].tid, core::currentTid());
   EXPECT_EQ(record[1].flags, kPosted);
 }
 

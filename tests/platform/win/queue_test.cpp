@@ -344,6 +344,7 @@ TEST_F(QueueTest, DestroyingTheQueueSendsWmDestroyToItsWindows) {
   // Freed handle slots are reused, here so that the child's slot comes before its parent's:
   // the order must come from the tree and from creation, not from the table.
   std::vector<HWND> scratch;
+  scratch.reserve(100);
   for (int i = 0; i < 100; ++i) {
     scratch.push_back(create("scratch"));
   }

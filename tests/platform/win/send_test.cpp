@@ -240,6 +240,7 @@ TEST_F(SendTest, ThreadsSendingRoundARingAllComplete) {
   std::latch sent{kThreads};
   std::atomic<long> total{0};
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&, i] {
       const HAB h = WinInitialize(0);
