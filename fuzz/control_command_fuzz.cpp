@@ -6,6 +6,7 @@
 
 #include "control/command.h"
 #include "control/json.h"
+#include "control/keys.h"
 #include "control/line_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!result.ok && result.error.empty()) {
       __builtin_trap();
     }
+    // Key names and typed text are parsed straight too, so the fuzzer need not find the
+    // command words first.
+    (void)pm::control::parseKeyName(line.text);
+    (void)pm::control::typedKeys(line.text);
     (void)pm::control::jsonString(line.text);
   };
   while (auto line = reader.next()) {
