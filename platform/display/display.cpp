@@ -1,32 +1,215 @@
-// The screen size and, for now, a compositor that does nothing until windows exist.
-//
-// FIXME: the compositor, the headless backend and PNG output belong here.
+// The process-wide display: its backend, its compositor and the damage waiting to be composed.
 #include "display/display.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "core/wm_lock.h"
+#include "display/backend.h"
+#include "display/compositor.h"
+#include "display/headless_backend.h"
+#include "pm/wininput.h"
+#include "win/composition.h"
 
 namespace pm::display {
+namespace {
 
-SIZEL screenSize() {
-  SIZEL size{1024, 768};
-  if (const char* text = std::getenv("PM_SCREEN")) {
-    int w = 0;
-    int h = 0;
-    if (std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384) {
-      size = SIZEL{w, h};
+// A platform lock other than the window-manager lock: held, the thread is never suspended.
+class NotedLock {
+ public:
+  explicit NotedLock(std::mutex& mutex) : m_lock(mutex) { core::noteLockTaken(); }
+  ~NotedLock() {
+    m_lock.unlock();
+    core::noteLockReleased();
+  }
+  NotedLock(const NotedLock&) = delete;
+  NotedLock& operator=(const NotedLock&) = delete;
+
+ private:
+  std::unique_lock<std::mutex> m_lock;
+};
+
+// The screen: one per process, made on first use and never destroyed (windows of other
+// threads may still report damage while the process exits).
+//
+// Lock order: m_composeMutex, then the window-manager lock (inside topLevelViews), then
+// surface locks. m_damageMutex and m_pointerMutex are leaves, so noteDamage() is safe under the
+// window-manager lock. The screen's size never changes, so it is read without a lock.
+class Display {
+ public:
+  explicit Display(std::unique_ptr<Backend> backend)
+      : m_backend(std::move(backend)), m_compositor(m_backend->screenSize()), m_pointer(arrowPointer()) {
+    m_damage = core::Region(m_compositor.screenRect());
+  }
+
+  Backend& backend() { return *m_backend; }
+
+  void noteDamage(const RECTL& rect) {
+    {
+      NotedLock lock(m_damageMutex);
+      m_damage.unite(core::rectIntersect(rect, m_compositor.screenRect()));
+    }
+    m_backend->damageNoted();
+  }
+
+  core::Region compose() {
+    core::assertWmLockFree();
+    NotedLock lock(m_composeMutex);
+    return composeLocked();
+  }
+
+  core::Surface snapshot(bool withPointer) {
+    core::assertWmLockFree();
+    // The window manager keeps the pointer's position, whoever moved it.
+    const POINTL pointerAt = withPointer ? pointerPosition() : POINTL{0, 0};
+    NotedLock lock(m_composeMutex);
+    composeLocked();
+    core::Surface shot = m_compositor.desktop();
+    if (withPointer) {
+      NotedLock pointerLock(m_pointerMutex);
+      drawPointer(shot, m_pointer, pointerAt);
+    }
+    return shot;
+  }
+
+  void setPointerImage(PointerImage image) {
+    NotedLock lock(m_pointerMutex);
+    m_pointer = std::move(image);
+  }
+
+ private:
+  core::Region composeLocked() {
+    core::Region damage;
+    {
+      NotedLock lock(m_damageMutex);
+      damage.unite(m_damage);
+      m_damage.clear();
+    }
+    if (damage.empty()) {
+      return damage;
+    }
+    // The damage is taken before the windows are asked where they are, so a change that
+    // lands in between leaves its own damage for the next composition.
+    const std::vector<win::TopLevelView> views = win::topLevelViews();
+    core::Region done = m_compositor.compose(damage, views, win::desktopBackground());
+    m_backend->present(m_compositor.desktop(), done);
+    return done;
+  }
+
+  std::unique_ptr<Backend> m_backend;
+  std::mutex m_composeMutex;  // guards m_compositor
+  Compositor m_compositor;
+  std::mutex m_damageMutex;  // guards m_damage
+  core::Region m_damage;
+  std::mutex m_pointerMutex;  // guards the pointer; a leaf
+  PointerImage m_pointer;
+};
+
+std::unique_ptr<Backend> startedBackend(std::string_view name, std::string& whyNot) {
+  std::unique_ptr<Backend> backend = createBackend(name, whyNot);
+  if (backend && !backend->start(whyNot)) {
+    backend.reset();
+  }
+  return backend;
+}
+
+// The backend the environment asks for. A backend named in PM_DISPLAY that cannot work is
+// reported; the implicit choice of sdl falls back to headless quietly when this build or this
+// machine cannot show it.
+std::unique_ptr<Backend> backendFromEnvironment() {
+  std::string whyNot;
+  const char* asked = std::getenv("PM_DISPLAY");
+  if (asked != nullptr && *asked != '\0') {
+    if (auto backend = startedBackend(asked, whyNot)) {
+      return backend;
+    }
+    std::fprintf(stderr, "pm: PM_DISPLAY=%s: %s; using the headless display\n", asked, whyNot.c_str());
+  } else if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) {
+    if (auto backend = startedBackend("sdl", whyNot)) {
+      return backend;
     }
   }
-  return size;
+  return startedBackend("headless", whyNot);
 }
 
-void noteDamage(const RECTL& /*screenRect*/) {}
+// The process's display, made on first use and never destroyed; configure() may make it
+// first.
+std::mutex& displayMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::atomic<Display*> displayInstance{nullptr};
 
-core::Surface snapshot() {
-  const SIZEL size = screenSize();
-  return core::Surface(size.cx, size.cy);
+Display& theDisplay() {
+  Display* display = displayInstance.load(std::memory_order_acquire);
+  if (display != nullptr) {
+    return *display;
+  }
+  std::lock_guard lock(displayMutex());
+  display = displayInstance.load(std::memory_order_relaxed);
+  if (display == nullptr) {
+    display = new Display(backendFromEnvironment());
+    displayInstance.store(display, std::memory_order_release);
+  }
+  return *display;
 }
 
-bool writePng(const core::Surface& /*surface*/, const std::string& /*path*/) { return false; }
+}  // namespace
+
+bool configure(std::string_view backend, SIZEL screen) {
+  std::lock_guard lock(displayMutex());
+  if (Display* display = displayInstance.load(std::memory_order_relaxed)) {
+    const SIZEL size = display->backend().screenSize();
+    return backend == display->backend().name() && size.cx == screen.cx && size.cy == screen.cy;
+  }
+  std::string whyNot;
+  std::unique_ptr<Backend> made;
+  if (backend == "headless") {
+    if (screen.cx <= 0 || screen.cy <= 0 || screen.cx > kMaxScreenSide || screen.cy > kMaxScreenSide) {
+      return false;
+    }
+    made = std::make_unique<HeadlessBackend>(screen);
+  } else {
+    made = startedBackend(backend, whyNot);
+  }
+  if (!made) {
+    return false;
+  }
+  displayInstance.store(new Display(std::move(made)), std::memory_order_release);
+  return true;
+}
+
+SIZEL screenSize() {
+  return theDisplay().backend().screenSize();
+}
+
+void noteDamage(const RECTL& screenRect) {
+  theDisplay().noteDamage(screenRect);
+}
+
+core::Region composeNow() {
+  return theDisplay().compose();
+}
+
+core::Surface snapshot(bool withPointer) {
+  return theDisplay().snapshot(withPointer);
+}
+
+POINTL pointerPosition() {
+  POINTL at{0, 0};
+  WinQueryPointerPos(HWND_DESKTOP, &at);
+  return at;
+}
+
+void setPointerImage(PointerImage image) {
+  theDisplay().setPointerImage(std::move(image));
+}
+
+std::string backendName() {
+  return theDisplay().backend().name();
+}
 
 }  // namespace pm::display

@@ -2,28 +2,58 @@
 // windows' surfaces onto it, and the backend that shows the result (headless, later sdl).
 //
 // The window manager reports damage in screen pels; the compositor recomposes the damaged
-// parts from win::topLevelViews() when it next runs. All of it is thread-safe.
+// parts from win::topLevelViews() when it next runs (for the headless backend: when someone
+// asks for a snapshot). All of it is thread-safe. noteDamage() may be called with the
+// window-manager lock held; snapshot() and composeNow() must not be, since they ask the window
+// manager for its top-level windows.
+//
+// The backend is chosen on first use: PM_DISPLAY names it; without it `sdl` is meant when
+// DISPLAY or WAYLAND_DISPLAY is set and the build has it, else `headless` (the only backend of
+// this build). PM_SCREEN=WxH sets the headless screen, 1024x768 by default. configure() fixes
+// both before the first use, as the test harness does.
 #ifndef PM_DISPLAY_DISPLAY_H
 #define PM_DISPLAY_DISPLAY_H
 
 #include <string>
+#include <string_view>
 
+#include "core/region.h"
 #include "core/surface.h"
+#include "display/pointer.h"
 #include "pm/types.h"
 
 namespace pm::display {
 
-// The screen size in pels: PM_SCREEN=WxH for the headless backend, 1024x768 by default.
+// Fixes the backend and, for the headless one, the screen size, before anything used the
+// display. True when the display is (or already was) as asked; false when it was made
+// otherwise already, or the backend does not exist.
+bool configure(std::string_view backend, SIZEL screen);
+
+// The screen size in pels.
 SIZEL screenSize();
 
 // A part of the screen changed (a window moved, was shown or hidden, or painted).
 void noteDamage(const RECTL& screenRect);
 
-// The whole desktop as it looks now, composed from the top-level surfaces.
-core::Surface snapshot();
+// Composes what was damaged since the last composition and hands it to the backend. Returns
+// the part recomposed.
+core::Region composeNow();
 
-// Writes a surface as a PNG file; false when the file cannot be written.
+// The whole desktop as it looks now, composed from the top-level surfaces; with the pointer
+// drawn over it when asked.
+core::Surface snapshot(bool withPointer = false);
+
+// Where the pointer is (as the window manager keeps it) and what it looks like (the arrow until
+// WinSetPointer sets another).
+POINTL pointerPosition();
+void setPointerImage(PointerImage image);
+
+// Writes a surface as a PNG file (owner-only, no link followed); false when the file cannot
+// be written. display/png.h has the form that says why.
 bool writePng(const core::Surface& surface, const std::string& path);
+
+// The name of the backend in use ("headless").
+std::string backendName();
 
 }  // namespace pm::display
 

@@ -1,0 +1,34 @@
+// Carrying out the channel's commands: input goes to the system input queue, pictures come
+// from the display, the tree from the window manager's public calls.
+//
+// Runs on the channel's thread, without any platform lock held; a command waits for nothing
+// but what it names (wait-idle waits for the queues, tree may wait for a window's thread to
+// answer a query).
+#ifndef PM_CONTROL_EXECUTE_H
+#define PM_CONTROL_EXECUTE_H
+
+#include <string>
+
+#include "control/command.h"
+
+namespace pm::control {
+
+struct Reply {
+  std::string body;   // lines of output, each ending in a newline
+  std::string error;  // empty when the command worked
+};
+
+Reply execute(const Command& command);
+
+// Sends a key chord through the display's input path: the modifiers down in order, the key
+// down and up, the modifiers up in reverse order.
+void sendKeyChord(const KeyChord& chord);
+// Sends each stroke down and up.
+void sendKeyStrokes(const std::vector<KeyStroke>& strokes);
+
+// The text sent back: the body, then "ok" or "error: WHY", each line ending in a newline.
+std::string formatReply(const Reply& reply);
+
+}  // namespace pm::control
+
+#endif

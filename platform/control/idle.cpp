@@ -1,0 +1,121 @@
+// Looking at and meeting every window-owning thread until none has work left.
+#include "control/idle.h"
+
+#include <chrono>
+
+#include "core/thread_state.h"
+#include "core/wm_lock.h"
+#include "pm/win.h"
+#include "win/queue.h"
+#include "win/window.h"
+
+namespace pm::control {
+namespace {
+
+// Dispatches every message of the calling thread's queue; true when there was any.
+bool pumpOwnQueue() {
+  const HAB hab = core::currentThread().hab;
+  if (hab == 0 || !win::currentQueue()) {
+    return false;
+  }
+  bool any = false;
+  QMSG qmsg{};
+  while (WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) {
+    WinDispatchMsg(hab, &qmsg);
+    any = true;
+  }
+  return any;
+}
+
+struct Look {
+  bool work = false;
+  bool asleep = false;
+};
+
+Look lookAt(win::MessageQueue& queue) {
+  Look look;
+  {
+    win::QueueGuard lock(queue);
+    look.asleep = queue.waiting;
+    look.work = !queue.posted.empty() || !queue.sent.empty();
+  }
+  if (!look.work) {
+    look.work = win::nextWindowNeedingPaint(queue) != 0;
+  }
+  return look;
+}
+
+HWND someWindowOf(const win::MessageQueue& queue) {
+  core::WmLock lock;
+  const std::vector<HWND> windows = win::windowsOfQueue(&queue);
+  return windows.empty() ? 0 : windows.front();
+}
+
+// Meets the queue's thread on that thread and asks there whether work is left. A thread that
+// ended meanwhile answers 0: it has nothing left either.
+bool workLeftWhenMet(const std::shared_ptr<win::MessageQueue>& queue, HWND hwnd) {
+  const MRESULT answer = win::runOnOwnerThread(hwnd, [&queue]() -> MRESULT {
+    win::MessageQueue& q = *queue;
+    bool queued = false;
+    {
+      win::QueueGuard lock(q);
+      queued = !q.posted.empty();
+    }
+    return MRFROMLONG(queued || win::nextWindowNeedingPaint(q) != 0 ? 1 : 0);
+  });
+  return answer != nullptr;
+}
+
+struct Pass {
+  bool quiet = true;
+  bool allAsleep = true;
+};
+
+Pass onePass() {
+  Pass pass;
+  pass.quiet = !pumpOwnQueue();
+  const std::shared_ptr<win::MessageQueue> mine = win::currentQueue();
+  for (const std::shared_ptr<win::MessageQueue>& queue : win::allQueues()) {
+    if (queue == mine) {
+      continue;
+    }
+    const HWND hwnd = someWindowOf(*queue);
+    if (hwnd == 0) {
+      continue;
+    }
+    const Look look = lookAt(*queue);
+    if (look.asleep && !look.work) {
+      continue;
+    }
+    pass.allAsleep = false;
+    if (workLeftWhenMet(queue, hwnd)) {
+      pass.quiet = false;
+    }
+  }
+  // Another thread may have posted to this one, or sent to it, while it was being met.
+  if (pumpOwnQueue()) {
+    pass.quiet = false;
+  }
+  return pass;
+}
+
+}  // namespace
+
+bool waitForIdle(ULONG guardMs) {
+  core::assertWmLockFree();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(guardMs);
+  bool quietBefore = false;
+  for (int n = 0; n < kMaxIdlePasses; ++n) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    const Pass pass = onePass();
+    if (pass.quiet && pass.allAsleep && quietBefore) {
+      return true;
+    }
+    quietBefore = pass.quiet;
+  }
+  return false;
+}
+
+}  // namespace pm::control

@@ -1,0 +1,55 @@
+// The display backend interface: what shows the composed desktop and feeds input back.
+//
+// One abstract class, as a display driver's function table: the compositor calls it and knows
+// nothing of what is behind it. `headless` keeps the desktop in memory and shows nothing; an
+// `sdl` backend (host windows on a Linux desktop) plugs in behind the same table.
+//
+// Contract: the Display owns its backend for the whole process. screenSize() and name() may
+// be called from any thread. damageNoted() is called from any thread, possibly with the
+// window-manager lock held, so it must not block or call back into the platform; present()
+// is called by whichever thread composes, with the display's compose lock held, and must not
+// take the window-manager lock. A backend that has its own thread starts it in start() and
+// puts input through display/input.h from there.
+#ifndef PM_DISPLAY_BACKEND_H
+#define PM_DISPLAY_BACKEND_H
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/region.h"
+#include "core/surface.h"
+#include "pm/types.h"
+
+namespace pm::display {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The backend's name as PM_DISPLAY spells it.
+  virtual const char* name() const = 0;
+  // The size of the PM desktop in pels; fixed for the life of the backend.
+  virtual SIZEL screenSize() const = 0;
+  // Starts whatever the backend runs on (a thread, a connection). False when it cannot work.
+  virtual bool start(std::string& whyNot) = 0;
+  // Some part of the desktop changed. A backend that shows frames arranges to compose soon
+  // (wakes its thread); one that does not leaves composition to the next snapshot.
+  virtual void damageNoted() = 0;
+  // The desktop after a composition; `changed` is the part recomposed, in screen pels.
+  virtual void present(const core::Surface& desktop, const core::Region& changed) = 0;
+};
+
+// The largest screen side a backend takes, in pels.
+constexpr LONG kMaxScreenSide = 16384;
+
+// The screen size that PM_SCREEN=WxH asks for, 1024x768 when unset or unusable.
+SIZEL screenSizeFromEnvironment();
+
+// Makes the backend of the given name ("headless"); null, with the reason, for a name that
+// does not exist in this build.
+std::unique_ptr<Backend> createBackend(std::string_view name, std::string& whyNot);
+
+}  // namespace pm::display
+
+#endif

@@ -1,0 +1,52 @@
+// The compositor: stacks the desktop background and the top-level windows' surfaces into the
+// desktop image, recomposing only the damaged parts of the screen.
+//
+// Top-level surfaces are opaque, so each damaged pel is taken from the topmost window that
+// covers it and the background shows only where none does; nothing is drawn twice. A
+// minimised window shows as its icon. Each window surface is locked through core::SurfaceLock
+// only while its pels are copied.
+//
+// Contract: a Compositor is a plain object with no lock of its own; the Display guards the
+// one the screen uses. It owns its desktop surface.
+#ifndef PM_DISPLAY_COMPOSITOR_H
+#define PM_DISPLAY_COMPOSITOR_H
+
+#include <vector>
+
+#include "core/region.h"
+#include "core/surface.h"
+#include "pm/types.h"
+#include "win/composition.h"
+
+namespace pm::display {
+
+// The side of the placeholder icon that a minimised window shows.
+constexpr LONG kIconSide = 32;
+
+class Compositor {
+ public:
+  explicit Compositor(SIZEL screen);
+
+  // Recomposes the damaged part of the screen from the views (bottom first) over the
+  // background colour. Returns the part actually recomposed (the damage within the screen).
+  core::Region compose(const core::Region& damage, const std::vector<win::TopLevelView>& views,
+                       std::uint32_t background);
+
+  const core::Surface& desktop() const { return m_desktop; }
+  RECTL screenRect() const { return RECTL{0, 0, m_desktop.width, m_desktop.height}; }
+
+ private:
+  void copyWindow(const win::TopLevelView& view, const core::Region& area);
+  void drawIcon(const RECTL& icon, const core::Region& area);
+  void fill(const core::Region& area, std::uint32_t colour);
+
+  core::Surface m_desktop;
+};
+
+// Where a minimised window's icon goes: a kIconSide square at the lower-left corner of its
+// screen rectangle, cut to that rectangle.
+RECTL iconRect(const RECTL& screenRect);
+
+}  // namespace pm::display
+
+#endif

@@ -1,0 +1,174 @@
+// The channel's thread: commands answered in order, malformed lines refused without reaching
+// the window system, several clients at once, and a clean stop.
+#include "control/channel.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+
+#include "control/client.h"
+#include "testing/temp_folder.h"
+
+namespace pm::control {
+namespace {
+
+// An executor that notes what reaches it and answers with the command's name.
+class RecordingExecutor {
+ public:
+  Executor executor() {
+    return [this](const Command& command) {
+      std::lock_guard lock(m_mutex);
+      static const char* const kNames[] = {"tree", "boxes", "shot", "pointer", "key", "type", "wait-idle"};
+      m_seen += std::string(kNames[command.index()]) + ";";
+      if (std::holds_alternative<ShotCommand>(command)) {
+        return Reply{{}, "cannot write " + std::get<ShotCommand>(command).path};
+      }
+      return Reply{std::string(kNames[command.index()]) + " done\n", {}};
+    };
+  }
+  std::string seen() {
+    std::lock_guard lock(m_mutex);
+    return m_seen;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::string m_seen;
+};
+
+class ChannelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    m_channel = Channel::start(m_folder / "ctl", m_recorder.executor(), why);
+    ASSERT_NE(m_channel, nullptr) << why;
+  }
+
+  std::string ask(std::string_view lines) {
+    std::string why;
+    const std::optional<std::string> answer = exchange(m_channel->path(), lines, why);
+    EXPECT_TRUE(answer.has_value()) << why;
+    return answer.value_or("");
+  }
+
+  testing::TempFolder m_folder;
+  RecordingExecutor m_recorder;
+  std::unique_ptr<Channel> m_channel;
+};
+
+TEST_F(ChannelTest, AnswersEachLineInOrderEndingInOkOrError) {
+  EXPECT_EQ(ask("tree\n"), "tree done\nok\n");
+  EXPECT_EQ(ask("move 1 2\nshot /x/y.png\nboxes\n"),
+            "pointer done\nok\nerror: cannot write /x/y.png\nboxes done\nok\n");
+  EXPECT_EQ(m_recorder.seen(), "tree;pointer;shot;boxes;");
+}
+
+TEST_F(ChannelTest, MalformedLinesAreRefusedAndNeverCarriedOut) {
+  const std::string answer = ask("frob\nclick 1\nkey Hyper+Q\n\nshot rel.png\n" +
+                                 std::string(kMaxLineLength + 10, 'q') + "\ntype \x1b\n");
+  EXPECT_EQ(answer,
+            "error: unknown command \"frob\"\n"
+            "error: click: expected two whole numbers X Y\n"
+            "error: key: unknown key \"Hyper+Q\"\n"
+            "error: empty command\n"
+            "error: shot: needs an absolute file path\n"
+            "error: line too long\n"
+            "error: control character in line\n");
+  EXPECT_EQ(m_recorder.seen(), "");
+  EXPECT_FALSE(answerSucceeded(answer));
+}
+
+TEST_F(ChannelTest, TakesAnUnterminatedLastLine) {
+  EXPECT_EQ(ask("type a\nwait-idle"), "type done\nok\nwait-idle done\nok\n");
+  EXPECT_TRUE(answerSucceeded("wait-idle done\nok\n"));
+}
+
+TEST_F(ChannelTest, ServesOneClientWhileAnotherSaysNothing) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, m_channel->path().c_str(), sizeof address.sun_path - 1);
+  const int idle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(::connect(idle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::send(idle, "tr", 2, 0), 2);
+  EXPECT_EQ(ask("boxes\n"), "boxes done\nok\n");
+  ::close(idle);
+}
+
+TEST_F(ChannelTest, StoppingClosesClientsAndRemovesTheSocket) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, m_channel->path().c_str(), sizeof address.sun_path - 1);
+  const int waiting = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(::connect(waiting, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  // A full answer proves the thread has taken the waiting client in before it is stopped.
+  EXPECT_EQ(ask("tree\n"), "tree done\nok\n");
+  const std::string path = m_channel->path();
+  m_channel.reset();
+  char byte = 0;
+  EXPECT_EQ(::recv(waiting, &byte, 1, 0), 0);
+  ::close(waiting);
+  EXPECT_NE(::access(path.c_str(), F_OK), 0);
+  std::string why;
+  EXPECT_FALSE(exchange(path, "tree\n", why).has_value());
+  EXPECT_FALSE(why.empty());
+}
+
+TEST(ChannelStart, ServesAPathLongerThanASocketAddressHolds) {
+  testing::TempFolder folder;
+  std::string deep = folder.path();
+  for (int i = 0; i < 5; ++i) {
+    deep += "/" + std::string(30, static_cast<char>('k' + i));
+  }
+  ASSERT_TRUE(std::filesystem::create_directories(deep));
+  std::filesystem::permissions(deep, std::filesystem::perms::owner_all);
+  std::string why;
+  auto channel = Channel::start(
+      deep + "/ctl", [](const Command&) { return Reply{}; }, why);
+  ASSERT_NE(channel, nullptr) << why;
+  const auto answer = exchange(deep + "/ctl", "tree\n", why);
+  ASSERT_TRUE(answer.has_value()) << why;
+  EXPECT_EQ(*answer, "ok\n");
+}
+
+TEST(ChannelStart, ACommandThatFailsAnswersAndTheChannelGoesOn) {
+  testing::TempFolder folder;
+  std::string why;
+  auto channel = Channel::start(
+      folder / "ctl",
+      [](const Command& command) -> Reply {
+        if (std::holds_alternative<TreeCommand>(command)) {
+          throw std::runtime_error("out of memory");
+        }
+        return Reply{};
+      },
+      why);
+  ASSERT_NE(channel, nullptr) << why;
+  const auto answer = exchange(channel->path(), "tree\nboxes\n", why);
+  ASSERT_TRUE(answer.has_value()) << why;
+  EXPECT_EQ(*answer, "error: failed: out of memory\nok\n");
+}
+
+TEST(ChannelStart, RefusesAnUnsafeFolder) {
+  testing::TempFolder folder;
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+  std::string why;
+  EXPECT_EQ(Channel::start(folder / "ctl", nullptr, why), nullptr);
+  EXPECT_FALSE(why.empty());
+}
+
+TEST(ChannelStart, DoesNothingWithoutPmControl) {
+  ::unsetenv("PM_CONTROL");
+  std::string why;
+  EXPECT_TRUE(startFromEnvironment(why));
+  EXPECT_TRUE(why.empty());
+}
+
+}  // namespace
+}  // namespace pm::control

@@ -1,0 +1,144 @@
+// Carrying out commands: pointer input checked against the screen before anything is sent,
+// snapshots written as PNG files (or refused with the reason), the tree and boxes as JSON.
+#include "control/execute.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "display/display.h"
+#include "display/png.h"
+#include "pm/os2.h"
+#include "testing/msgbox_answerer.h"
+#include "testing/session.h"
+#include "testing/temp_folder.h"
+
+namespace pm::control {
+namespace {
+
+Reply run(std::string_view line) {
+  const ParseResult parsed = parseCommand(line);
+  EXPECT_TRUE(parsed.ok) << line << ": " << parsed.error;
+  return execute(parsed.command);
+}
+
+TEST(Execute, PointerCommandsOutsideTheScreenSendNothing) {
+  testing::Session session;
+  const SIZEL screen = display::screenSize();
+  EXPECT_EQ(formatReply(run("move 3 4")), "ok\n");
+  const std::string outside[] = {"click -1 0", "move 0 -1", "down " + std::to_string(screen.cx) + " 0",
+                                 "up 0 " + std::to_string(screen.cy)};
+  for (const std::string& line : outside) {
+    const Reply reply = run(line);
+    EXPECT_NE(reply.error.find("outside the"), std::string::npos) << line << ": " << reply.error;
+    EXPECT_EQ(display::pointerPosition().x, 3) << line;
+    EXPECT_EQ(display::pointerPosition().y, 4) << line;
+  }
+  EXPECT_EQ(formatReply(run("click " + std::to_string(screen.cx - 1) + " " + std::to_string(screen.cy - 1))),
+            "ok\n");
+  EXPECT_EQ(display::pointerPosition().x, screen.cx - 1);
+}
+
+TEST(Execute, ShotWritesTheDesktopOrSaysWhyNot) {
+  testing::Session session;
+  testing::TempFolder folder;
+  const std::string path = folder / "desk.png";
+  EXPECT_EQ(formatReply(run("shot " + path)), "ok\n");
+  const auto image = display::readPng(path);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, display::screenSize().cx);
+  EXPECT_EQ(image->height, display::screenSize().cy);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777U, 0600U);
+
+  const Reply missing = run("shot " + folder / "no/such/folder.png");
+  EXPECT_FALSE(missing.error.empty());
+  EXPECT_EQ(formatReply(missing).rfind("error: ", 0), 0U);
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(run("shot " + folder / "fifo").error.empty());
+}
+
+TEST(Execute, TreeAndBoxesAnswerOneLineOfJson) {
+  testing::Session session;
+  const Reply tree = run("tree");
+  EXPECT_TRUE(tree.error.empty());
+  EXPECT_EQ(tree.body.rfind("{\"handle\":\"0x00000001\"", 0), 0U) << tree.body;
+  EXPECT_EQ(tree.body.find('\n'), tree.body.size() - 1);
+
+  testing::MessageBoxAnswerer answerer(MBID_OK);
+  WinMessageBox(HWND_DESKTOP, 0, "Drive C: is full", "Plenora", 5, MB_OK | MB_WARNING);
+  const Reply boxes = run("boxes");
+  EXPECT_NE(boxes.body.find("\"text\":\"Drive C: is full\""), std::string::npos) << boxes.body;
+  EXPECT_NE(boxes.body.find("\"buttons\":[\"OK\"]"), std::string::npos) << boxes.body;
+  EXPECT_EQ(formatReply(boxes).substr(boxes.body.size()), "ok\n");
+}
+
+struct Char {
+  USHORT fs;
+  USHORT ch;
+  USHORT vk;
+};
+std::vector<Char> received;
+
+MRESULT KeySinkProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_CHAR) {
+    received.push_back(Char{SHORT1FROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)});
+    return MRFROMLONG(TRUE);
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// The key presses of a line, without the releases.
+std::vector<Char> presses() {
+  std::vector<Char> out;
+  for (const Char& c : received) {
+    if ((c.fs & KC_KEYUP) == 0) {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+TEST(Execute, KeysAndTextReachTheFocusWindowAsAKeyboardWouldSendThem) {
+  testing::Session session;
+  received.clear();
+  ASSERT_TRUE(WinRegisterClass(session.hab(), "KeySink", KeySinkProc, 0, 0));
+  const HWND sink = WinCreateWindow(HWND_DESKTOP, "KeySink", "", WS_VISIBLE, 0, 0, 20, 20, 0, HWND_TOP, 1,
+                                    nullptr, nullptr);
+  ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, sink));
+
+  EXPECT_EQ(formatReply(run("type h\xC3\xA9")), "ok\n");
+  ASSERT_TRUE(session.waitIdle());
+  std::vector<Char> down = presses();
+  ASSERT_EQ(down.size(), 2U);
+  EXPECT_EQ(down[0].ch, 'h');
+  EXPECT_NE(down[0].fs & KC_CHAR, 0);
+  EXPECT_EQ(down[1].ch, 0x82);     // e acute in code page 850
+  EXPECT_EQ(received.size(), 4U);  // each character is pressed and released
+
+  received.clear();
+  EXPECT_EQ(formatReply(run("key Alt+F4")), "ok\n");
+  ASSERT_TRUE(session.waitIdle());
+  down = presses();
+  ASSERT_EQ(down.size(), 2U);
+  EXPECT_EQ(down[0].vk, VK_ALT);
+  EXPECT_EQ(down[1].vk, VK_F4);
+  EXPECT_NE(down[1].fs & KC_ALT, 0);
+  EXPECT_NE(down[1].fs & KC_VIRTUALKEY, 0);
+
+  received.clear();
+  EXPECT_EQ(formatReply(run("key Shift+Tab")), "ok\n");
+  ASSERT_TRUE(session.waitIdle());
+  down = presses();
+  ASSERT_EQ(down.size(), 2U);
+  EXPECT_EQ(down[1].vk, VK_BACKTAB);
+  EXPECT_NE(down[1].fs & KC_SHIFT, 0);
+  // Every key went up again: nothing stays held for the next command.
+  EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_SHIFT) & 0x8000, 0);
+  EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_ALT) & 0x8000, 0);
+}
+
+}  // namespace
+}  // namespace pm::control
