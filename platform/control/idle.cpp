@@ -96,6 +96,12 @@ Pass onePass() {
   if (pumpOwnQueue()) {
     pass.quiet = false;
   }
+  // Input still waiting in the system queue, or routed to a thread that has not taken it, is
+  // work even when every queue looks empty.
+  if (!win::systemInputIdle()) {
+    pass.quiet = false;
+    pass.allAsleep = false;
+  }
   return pass;
 }
 
