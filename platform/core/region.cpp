@@ -5,7 +5,9 @@
 
 namespace pm::core {
 
-bool rectEmpty(const RECTL& r) { return r.xLeft >= r.xRight || r.yBottom >= r.yTop; }
+bool rectEmpty(const RECTL& r) {
+  return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
+}
 
 RECTL rectIntersect(const RECTL& a, const RECTL& b) {
   RECTL r{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),

@@ -19,11 +19,17 @@ std::mutex& wmMutex() {
   return *mutex;
 }
 
-bool wmLockHeldByThisThread() { return t_wmHeld; }
+bool wmLockHeldByThisThread() {
+  return t_wmHeld;
+}
 
-void assertWmLockFree() { assert(!t_wmHeld && "blocking wait with the window-manager lock held"); }
+void assertWmLockFree() {
+  assert(!t_wmHeld && "blocking wait with the window-manager lock held");
+}
 
-WmLock::WmLock() { lock(); }
+WmLock::WmLock() {
+  lock();
+}
 
 WmLock::~WmLock() {
   if (m_held) {
@@ -52,9 +58,13 @@ void WmLock::unlock() {
   noteLockReleased();
 }
 
-void setLockReleasedHandler(LockReleasedHandler handler) { g_releasedHandler.store(handler); }
+void setLockReleasedHandler(LockReleasedHandler handler) {
+  g_releasedHandler.store(handler);
+}
 
-void noteLockTaken() { ++t_locksHeld; }
+void noteLockTaken() {
+  ++t_locksHeld;
+}
 
 void noteLockReleased() {
   if (--t_locksHeld == 0) {
@@ -64,6 +74,8 @@ void noteLockReleased() {
   }
 }
 
-int platformLocksHeld() { return t_locksHeld.load(); }
+int platformLocksHeld() {
+  return t_locksHeld.load();
+}
 
 }  // namespace pm::core

@@ -27,10 +27,10 @@ ULONG GuiRuntimeError(LONG code, LONG subcode, const char* detail) {
     }
   }
   std::array<char, 256> message{};
-  const int written = std::snprintf(message.data(), message.size(), "ErrCode: %08lX\nSubCode: %08lX %s\nCause: %s.",
-                static_cast<unsigned long>(static_cast<ULONG>(code)),
-                static_cast<unsigned long>(static_cast<ULONG>(subcode)), detailPart.data(),
-                GuiRuntimeErrorCause(code));
+  const int written = std::snprintf(
+      message.data(), message.size(), "ErrCode: %08lX\nSubCode: %08lX %s\nCause: %s.",
+      static_cast<unsigned long>(static_cast<ULONG>(code)),
+      static_cast<unsigned long>(static_cast<ULONG>(subcode)), detailPart.data(), GuiRuntimeErrorCause(code));
   if (written < 0) {
     message[0] = '\0';
   }

@@ -6,13 +6,13 @@
 #include "pm/types.h"
 
 // Error codes and their fixed cause texts.
-constexpr LONG GUIERR_NONE = 0;             // "No Error"
-constexpr LONG GUIERR_OUT_OF_MEMORY = 1;    // "Out of memory"
-constexpr LONG GUIERR_DIVIDE_BY_ZERO = 2;   // "Divide by zero"
-constexpr LONG GUIERR_LOAD_FAILED = 3;      // "Window load failed"
-constexpr LONG GUIERR_NOT_CREATED = 4;      // "Window not created"
-constexpr LONG GUIERR_RECURSIVE_LOOP = 5;   // "Recursive event loop"
-constexpr LONG GUIERR_THREAD_STARTED = 6;   // "Thread already started"
+constexpr LONG GUIERR_NONE = 0;                // "No Error"
+constexpr LONG GUIERR_OUT_OF_MEMORY = 1;       // "Out of memory"
+constexpr LONG GUIERR_DIVIDE_BY_ZERO = 2;      // "Divide by zero"
+constexpr LONG GUIERR_LOAD_FAILED = 3;         // "Window load failed"
+constexpr LONG GUIERR_NOT_CREATED = 4;         // "Window not created"
+constexpr LONG GUIERR_RECURSIVE_LOOP = 5;      // "Recursive event loop"
+constexpr LONG GUIERR_THREAD_STARTED = 6;      // "Thread already started"
 constexpr LONG GUIERR_THREAD_NOT_STARTED = 7;  // "Thread not started"
 
 // The cause text of a code; "Unknown error" for any code outside 0 to 7.

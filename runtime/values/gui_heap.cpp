@@ -37,7 +37,9 @@ void* guiAlloc(std::size_t bytes) {
   return std::malloc(bytes);
 }
 
-void guiFree(void* block) { std::free(block); }
+void guiFree(void* block) {
+  std::free(block);
+}
 
 void guiHeapFailAfter(long after, bool sticky) {
   g_failing.store(false);

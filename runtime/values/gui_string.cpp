@@ -59,9 +59,13 @@ std::size_t GuiStringBuffer::length(const GuiString& s) {
 
 GuiString::GuiString(const GuiString& other) : GuiString(fromText(other.m_text)) {}
 
-GuiString::GuiString(GuiString&& other) noexcept : m_text(other.m_text) { other.m_text = nullptr; }
+GuiString::GuiString(GuiString&& other) noexcept : m_text(other.m_text) {
+  other.m_text = nullptr;
+}
 
-GuiString& GuiString::operator=(const GuiString& other) { return GuiStrAssign(*this, other); }
+GuiString& GuiString::operator=(const GuiString& other) {
+  return GuiStrAssign(*this, other);
+}
 
 GuiString& GuiString::operator=(GuiString&& other) noexcept {
   if (this != &other) {
@@ -72,15 +76,27 @@ GuiString& GuiString::operator=(GuiString&& other) noexcept {
   return *this;
 }
 
-GuiString::~GuiString() { guiFree(m_text); }
+GuiString::~GuiString() {
+  guiFree(m_text);
+}
 
-void GuiStrClear(GuiString& s) { GuiStringBuffer::install(s, nullptr); }
+void GuiStrClear(GuiString& s) {
+  GuiStringBuffer::install(s, nullptr);
+}
 
-GuiString GuiStrFromText(const char* text) { return fromText(text); }
-GuiString GuiStrFromText(const signed char* text) { return fromText(reinterpret_cast<const char*>(text)); }
-GuiString GuiStrFromText(const unsigned char* text) { return fromText(reinterpret_cast<const char*>(text)); }
+GuiString GuiStrFromText(const char* text) {
+  return fromText(text);
+}
+GuiString GuiStrFromText(const signed char* text) {
+  return fromText(reinterpret_cast<const char*>(text));
+}
+GuiString GuiStrFromText(const unsigned char* text) {
+  return fromText(reinterpret_cast<const char*>(text));
+}
 
-GuiString& GuiStrAssignText(GuiString& target, const char* text) { return assignText(target, text); }
+GuiString& GuiStrAssignText(GuiString& target, const char* text) {
+  return assignText(target, text);
+}
 GuiString& GuiStrAssignText(GuiString& target, const signed char* text) {
   return assignText(target, reinterpret_cast<const char*>(text));
 }
@@ -101,7 +117,9 @@ GuiString GuiStrFromChar(char c) {
   return GuiStringBuffer::copyOf(&c, c == '\0' ? 0 : 1);
 }
 
-GuiString GuiStrFromChar(unsigned char c) { return GuiStrFromChar(static_cast<char>(c)); }
+GuiString GuiStrFromChar(unsigned char c) {
+  return GuiStrFromChar(static_cast<char>(c));
+}
 
 GuiString& GuiStrAssignChar(GuiString& target, char c) {
   target = GuiStrFromChar(c);
@@ -116,20 +134,30 @@ GuiString GuiStrFromCode(LONG code) {
   return GuiStrFromChar(static_cast<char>(static_cast<unsigned char>(static_cast<ULONG>(code) & 0xFFU)));
 }
 
-GuiString GuiStrAdopt(char* buffer) { return GuiStringBuffer::adopt(buffer); }
+GuiString GuiStrAdopt(char* buffer) {
+  return GuiStringBuffer::adopt(buffer);
+}
 
-GuiString GuiStrEmpty() { return g_empty; }
+GuiString GuiStrEmpty() {
+  return g_empty;
+}
 
-LONG GuiStrLength(const GuiString& s) { return static_cast<LONG>(GuiStringBuffer::length(s)); }
+LONG GuiStrLength(const GuiString& s) {
+  return static_cast<LONG>(GuiStringBuffer::length(s));
+}
 
 LONG GuiStrCode(const GuiString& s) {
   const char* text = GuiStringBuffer::text(s);
   return text == nullptr ? 0 : static_cast<LONG>(static_cast<unsigned char>(text[0]));
 }
 
-SHORT GuiStrCodeShort(const GuiString& s) { return static_cast<SHORT>(GuiStrCode(s)); }
+SHORT GuiStrCodeShort(const GuiString& s) {
+  return static_cast<SHORT>(GuiStrCode(s));
+}
 
-const char* GuiStrText(const GuiString& s) { return GuiStringBuffer::text(s); }
+const char* GuiStrText(const GuiString& s) {
+  return GuiStringBuffer::text(s);
+}
 
 const signed char* GuiStrTextSigned(const GuiString& s) {
   return reinterpret_cast<const signed char*>(GuiStringBuffer::text(s));

@@ -25,12 +25,24 @@ LONG GuiStrCompare(const GuiString& a, const GuiString& b) {
   return static_cast<LONG>(*ux) - static_cast<LONG>(*uy);
 }
 
-BOOL GuiStrEqual(const GuiString& a, const GuiString& b) { return GuiStrCompare(a, b) == 0 ? 1 : 0; }
-BOOL GuiStrNotEqual(const GuiString& a, const GuiString& b) { return GuiStrCompare(a, b) != 0 ? 1 : 0; }
-BOOL GuiStrLess(const GuiString& a, const GuiString& b) { return GuiStrCompare(a, b) < 0 ? 1 : 0; }
-BOOL GuiStrGreater(const GuiString& a, const GuiString& b) { return GuiStrCompare(a, b) > 0 ? 1 : 0; }
-BOOL GuiStrLessEqual(const GuiString& a, const GuiString& b) { return GuiStrCompare(a, b) <= 0 ? 1 : 0; }
-BOOL GuiStrGreaterEqual(const GuiString& a, const GuiString& b) { return GuiStrCompare(a, b) >= 0 ? 1 : 0; }
+BOOL GuiStrEqual(const GuiString& a, const GuiString& b) {
+  return GuiStrCompare(a, b) == 0 ? 1 : 0;
+}
+BOOL GuiStrNotEqual(const GuiString& a, const GuiString& b) {
+  return GuiStrCompare(a, b) != 0 ? 1 : 0;
+}
+BOOL GuiStrLess(const GuiString& a, const GuiString& b) {
+  return GuiStrCompare(a, b) < 0 ? 1 : 0;
+}
+BOOL GuiStrGreater(const GuiString& a, const GuiString& b) {
+  return GuiStrCompare(a, b) > 0 ? 1 : 0;
+}
+BOOL GuiStrLessEqual(const GuiString& a, const GuiString& b) {
+  return GuiStrCompare(a, b) <= 0 ? 1 : 0;
+}
+BOOL GuiStrGreaterEqual(const GuiString& a, const GuiString& b) {
+  return GuiStrCompare(a, b) >= 0 ? 1 : 0;
+}
 
 LONG GuiStrFind(const GuiString& haystack, const GuiString& needle, LONG start) {
   const char* h = GuiStringBuffer::text(haystack);

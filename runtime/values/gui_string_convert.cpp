@@ -35,13 +35,17 @@ GuiString GuiStrFromLong(LONG value) {
   });
 }
 
-GuiString GuiStrFromLong(SHORT value) { return GuiStrFromLong(static_cast<LONG>(value)); }
+GuiString GuiStrFromLong(SHORT value) {
+  return GuiStrFromLong(static_cast<LONG>(value));
+}
 
 GuiString GuiStrFromDouble(double value) {
   return formatted([value](char* out, std::size_t size) { return std::snprintf(out, size, "%.2f", value); });
 }
 
-GuiString GuiStrFromDouble(float value) { return GuiStrFromDouble(static_cast<double>(value)); }
+GuiString GuiStrFromDouble(float value) {
+  return GuiStrFromDouble(static_cast<double>(value));
+}
 
 GuiString GuiStrFromLongDouble(long double value) {
   return formatted([value](char* out, std::size_t size) { return std::snprintf(out, size, "%.2Lf", value); });

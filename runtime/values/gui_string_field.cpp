@@ -49,7 +49,9 @@ GuiString GuiStrFromField(const void* area, LONG n) {
   const auto size = static_cast<std::size_t>(n);
   const void* zero = std::memchr(area, 0, size);
   const std::size_t length =
-      zero == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(zero) - static_cast<const char*>(area));
+      zero == nullptr
+          ? size
+          : static_cast<std::size_t>(static_cast<const char*>(zero) - static_cast<const char*>(area));
   return GuiStringBuffer::copyOf(static_cast<const char*>(area), length);
 }
 

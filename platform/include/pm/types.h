@@ -126,13 +126,21 @@ using PFNWP = MRESULT (*)(HWND, ULONG, MPARAM, MPARAM);
 // Packing helpers. A 32-bit quantity travels in the low 32 bits of the pointer-sized value;
 // the two 16-bit halves are its low and high words, as on PM.
 namespace pm::detail {
-inline std::uintptr_t bits(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
-inline void* fromBits(std::uintptr_t v) { return reinterpret_cast<void*>(v); }
-inline void* fromLong(std::uint32_t v) { return fromBits(static_cast<std::uintptr_t>(v)); }
+inline std::uintptr_t bits(const void* p) {
+  return reinterpret_cast<std::uintptr_t>(p);
+}
+inline void* fromBits(std::uintptr_t v) {
+  return reinterpret_cast<void*>(v);
+}
+inline void* fromLong(std::uint32_t v) {
+  return fromBits(static_cast<std::uintptr_t>(v));
+}
 inline void* from2Short(std::uint16_t lo, std::uint16_t hi) {
   return fromLong(static_cast<std::uint32_t>(lo) | (static_cast<std::uint32_t>(hi) << 16U));
 }
-inline std::uint32_t low32(const void* p) { return static_cast<std::uint32_t>(bits(p) & 0xFFFFFFFFU); }
+inline std::uint32_t low32(const void* p) {
+  return static_cast<std::uint32_t>(bits(p) & 0xFFFFFFFFU);
+}
 }  // namespace pm::detail
 
 #define MPVOID (static_cast<MPARAM>(nullptr))
@@ -140,11 +148,12 @@ inline std::uint32_t low32(const void* p) { return static_cast<std::uint32_t>(bi
 #define MPFROMHWND(h) (::pm::detail::fromLong(static_cast<std::uint32_t>(h)))
 #define MPFROMCHAR(c) (::pm::detail::fromLong(static_cast<std::uint8_t>(c)))
 #define MPFROMSHORT(s) (::pm::detail::fromLong(static_cast<std::uint16_t>(s)))
-#define MPFROM2SHORT(lo, hi) (::pm::detail::from2Short(static_cast<std::uint16_t>(lo), static_cast<std::uint16_t>(hi)))
-#define MPFROMSH2CH(s, c1, c2)                                                                       \
-  (::pm::detail::from2Short(static_cast<std::uint16_t>(s),                                          \
-                            static_cast<std::uint16_t>(static_cast<std::uint8_t>(c1) |              \
-                                                       (static_cast<std::uint8_t>(c2) << 8U))))
+#define MPFROM2SHORT(lo, hi) \
+  (::pm::detail::from2Short(static_cast<std::uint16_t>(lo), static_cast<std::uint16_t>(hi)))
+#define MPFROMSH2CH(s, c1, c2)       \
+  (::pm::detail::from2Short(         \
+      static_cast<std::uint16_t>(s), \
+      static_cast<std::uint16_t>(static_cast<std::uint8_t>(c1) | (static_cast<std::uint8_t>(c2) << 8U))))
 #define MPFROMLONG(l) (::pm::detail::fromLong(static_cast<std::uint32_t>(l)))
 
 #define PVOIDFROMMP(mp) (static_cast<void*>(mp))
@@ -159,17 +168,19 @@ inline std::uint32_t low32(const void* p) { return static_cast<std::uint32_t>(bi
 
 #define MRFROMP(p) (static_cast<MRESULT>(const_cast<void*>(static_cast<const void*>(p))))
 #define MRFROMSHORT(s) (::pm::detail::fromLong(static_cast<std::uint16_t>(s)))
-#define MRFROM2SHORT(lo, hi) (::pm::detail::from2Short(static_cast<std::uint16_t>(lo), static_cast<std::uint16_t>(hi)))
+#define MRFROM2SHORT(lo, hi) \
+  (::pm::detail::from2Short(static_cast<std::uint16_t>(lo), static_cast<std::uint16_t>(hi)))
 #define MRFROMLONG(l) (::pm::detail::fromLong(static_cast<std::uint32_t>(l)))
 #define PVOIDFROMMR(mr) (static_cast<void*>(mr))
 #define SHORT1FROMMR(mr) (static_cast<USHORT>(::pm::detail::low32(mr) & 0xFFFFU))
 #define SHORT2FROMMR(mr) (static_cast<USHORT>(::pm::detail::low32(mr) >> 16U))
 #define LONGFROMMR(mr) (static_cast<ULONG>(::pm::detail::low32(mr)))
 
-#define MAKEULONG(l, h) (static_cast<ULONG>(static_cast<USHORT>(l)) | (static_cast<ULONG>(static_cast<USHORT>(h)) << 16U))
+#define MAKEULONG(l, h) \
+  (static_cast<ULONG>(static_cast<USHORT>(l)) | (static_cast<ULONG>(static_cast<USHORT>(h)) << 16U))
 #define MAKELONG(l, h) (static_cast<LONG>(MAKEULONG(l, h)))
 #define MAKEUSHORT(l, h) (static_cast<USHORT>(static_cast<UCHAR>(l) | (static_cast<UCHAR>(h) << 8U)))
-#define LOUCHAR(w) (static_cast<UCHAR>((w) & 0xFFU))
+#define LOUCHAR(w) (static_cast<UCHAR>((w)&0xFFU))
 #define HIUCHAR(w) (static_cast<UCHAR>(((w) >> 8U) & 0xFFU))
 #define LOUSHORT(l) (static_cast<USHORT>(static_cast<ULONG>(l) & 0xFFFFU))
 #define HIUSHORT(l) (static_cast<USHORT>(static_cast<ULONG>(l) >> 16U))

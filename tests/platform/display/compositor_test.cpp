@@ -15,9 +15,9 @@ namespace {
 constexpr std::uint32_t kBackground = 0x808080;
 
 // Pictures of tiny desktops: one character per pel, top row first.
-const std::map<char, std::uint32_t> kPalette = {
-    {'.', kBackground}, {'a', 0xAA0000}, {'b', 0x00BB00}, {'c', 0x0000CC}, {'#', 0x000000}, {'f', 0xC0C0C0},
-    {'n', 0x000080}};
+const std::map<char, std::uint32_t> kPalette = {{'.', kBackground}, {'a', 0xAA0000}, {'b', 0x00BB00},
+                                                {'c', 0x0000CC},    {'#', 0x000000}, {'f', 0xC0C0C0},
+                                                {'n', 0x000080}};
 
 std::string picture(const core::Surface& surface) {
   std::string out;
@@ -43,7 +43,9 @@ win::TopLevelView view(RECTL rect, char colour, bool minimized = false) {
   return win::TopLevelView{1, rect, shared, minimized};
 }
 
-core::Region whole(const Compositor& compositor) { return core::Region(compositor.screenRect()); }
+core::Region whole(const Compositor& compositor) {
+  return core::Region(compositor.screenRect());
+}
 
 TEST(Compositor, StacksWindowsBottomFirstOverTheBackground) {
   Compositor compositor(SIZEL{8, 5});
@@ -107,11 +109,11 @@ TEST(Compositor, MinimisedWindowShowsAsItsIconNotItsPels) {
   const RECTL icon = iconRect(views[0].screenRect);
   EXPECT_EQ(icon.xLeft, 2);
   EXPECT_EQ(icon.yTop, 33);
-  EXPECT_EQ(desktop.at(2, 1), kPalette.at('#'));          // frame
-  EXPECT_EQ(desktop.at(10, 10), kPalette.at('f'));        // face
-  EXPECT_EQ(desktop.at(10, 28), kPalette.at('n'));        // bar
-  EXPECT_EQ(desktop.at(34, 20), kBackground);             // beside the icon: what is beneath
-  EXPECT_EQ(desktop.at(10, 34), kBackground);             // above it
+  EXPECT_EQ(desktop.at(2, 1), kPalette.at('#'));    // frame
+  EXPECT_EQ(desktop.at(10, 10), kPalette.at('f'));  // face
+  EXPECT_EQ(desktop.at(10, 28), kPalette.at('n'));  // bar
+  EXPECT_EQ(desktop.at(34, 20), kBackground);       // beside the icon: what is beneath
+  EXPECT_EQ(desktop.at(10, 34), kBackground);       // above it
 }
 
 TEST(Compositor, SurfaceSmallerThanItsWindowLeavesTheRestBlack) {

@@ -97,8 +97,7 @@ TEST(MessageBoxButtons, DefaultButtonFollowsStyle) {
 
 TEST(MessageBoxButtons, WithoutAnswererTheDefaultButtonAnswers) {
   pm::frame::setMessageBoxAnswerer({});
-  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "text", "title", 7, MB_YESNO | MB_DEFBUTTON2),
-            MBID_NO);
+  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "text", "title", 7, MB_YESNO | MB_DEFBUTTON2), MBID_NO);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 namespace {
 using guistrtest::make;
 
-int sign(LONG v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+int sign(LONG v) {
+  return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
 
 struct CompareCase {
   const char* a;
@@ -57,29 +59,14 @@ struct FindCase {
 };
 
 constexpr FindCase kFindCases[] = {
-    {"abcabc", "bc", 0, 1},
-    {"abcabc", "bc", 2, 4},
-    {"abcabc", "bc", 4, 4},
-    {"abcabc", "bc", 5, -1},
-    {"abcabc", "abc", 3, 3},
-    {"abcabc", "abcabc", 0, 0},
-    {"abc", "abcd", 0, -1},
-    {"abc", "x", 0, -1},
-    {"aaab", "aab", 0, 1},
-    {"abc", "", 0, 0},
-    {"abc", "", 2, 2},
-    {"abc", "", 3, 3},
-    {"abc", "", 4, -1},
-    {"", "", 0, 0},
-    {"", "a", 0, -1},
-    {nullptr, "a", 0, -1},
-    {"abc", nullptr, 0, -1},
-    {nullptr, nullptr, 0, -1},
-    {nullptr, "", 0, -1},
-    {"abc", "a", -1, -1},
-    {"abc", "", -1, -1},
-    {"x\xE9y", "\xE9", 0, 1},
-    {"abcabc", "c", 100, -1},
+    {"abcabc", "bc", 0, 1},   {"abcabc", "bc", 2, 4},   {"abcabc", "bc", 4, 4},
+    {"abcabc", "bc", 5, -1},  {"abcabc", "abc", 3, 3},  {"abcabc", "abcabc", 0, 0},
+    {"abc", "abcd", 0, -1},   {"abc", "x", 0, -1},      {"aaab", "aab", 0, 1},
+    {"abc", "", 0, 0},        {"abc", "", 2, 2},        {"abc", "", 3, 3},
+    {"abc", "", 4, -1},       {"", "", 0, 0},           {"", "a", 0, -1},
+    {nullptr, "a", 0, -1},    {"abc", nullptr, 0, -1},  {nullptr, nullptr, 0, -1},
+    {nullptr, "", 0, -1},     {"abc", "a", -1, -1},     {"abc", "", -1, -1},
+    {"x\xE9y", "\xE9", 0, 1}, {"abcabc", "c", 100, -1},
 };
 
 TEST(GuiStringFind, FindsTheFirstOccurrenceAtOrAfterStart) {

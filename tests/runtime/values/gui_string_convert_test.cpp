@@ -18,8 +18,12 @@ struct LongCase {
 };
 
 constexpr LongCase kLongCases[] = {
-    {0, "0"}, {-1, "-1"}, {30, "30"}, {10000, "10000"},
-    {2147483647, "2147483647"}, {std::numeric_limits<LONG>::min(), "-2147483648"},
+    {0, "0"},
+    {-1, "-1"},
+    {30, "30"},
+    {10000, "10000"},
+    {2147483647, "2147483647"},
+    {std::numeric_limits<LONG>::min(), "-2147483648"},
 };
 
 TEST(GuiStringConvert, LongsAreDecimal) {
@@ -42,9 +46,9 @@ struct DoubleCase {
 const DoubleCase kDoubleCases[] = {
     {3.0, "3.00"},
     {-12.5, "-12.50"},
-    {0.125, "0.12"},     // an exact tie rounds to even, as the standard formatter does
+    {0.125, "0.12"},  // an exact tie rounds to even, as the standard formatter does
     {0.375, "0.38"},
-    {2.675, "2.67"},     // 2.675 is stored just below itself
+    {2.675, "2.67"},  // 2.675 is stored just below itself
     {-0.001, "-0.00"},
     {1e15, "1000000000000000.00"},
     {std::numeric_limits<double>::infinity(), "inf"},

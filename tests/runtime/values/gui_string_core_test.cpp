@@ -1,10 +1,9 @@
 // Construction, assignment, copies and moves, the shared empty value and the queries of GuiString.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 #include <vector>
-
-#include <cstring>
 
 #include "gui_string_state.h"
 #include "values/gui_heap.h"
@@ -92,7 +91,8 @@ TEST(GuiStringCore, MoveHandsTheBufferOver) {
   const char* buffer = GuiStrText(source);
   GuiString moved(std::move(source));
   EXPECT_EQ(GuiStrText(moved), buffer);
-  EXPECT_EQ(state(source), want(nullptr));  // NOLINT(bugprone-use-after-move): the moved-from state is the contract
+  EXPECT_EQ(state(source),
+            want(nullptr));  // NOLINT(bugprone-use-after-move): the moved-from state is the contract
   GuiString target = make("old");
   target = std::move(moved);
   EXPECT_EQ(GuiStrText(target), buffer);

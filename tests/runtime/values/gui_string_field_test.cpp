@@ -20,8 +20,8 @@ struct PadCase {
 };
 
 constexpr PadCase kPadCases[] = {
-    {"ab", 4, "ab  "}, {"abcdef", 4, "abcdef"}, {"abcd", 4, "abcd"}, {"", 3, "   "},
-    {nullptr, 2, "  "}, {nullptr, 0, nullptr},  {"", 0, ""},         {"ab", -3, "ab"},
+    {"ab", 4, "ab  "},  {"abcdef", 4, "abcdef"}, {"abcd", 4, "abcd"}, {"", 3, "   "},
+    {nullptr, 2, "  "}, {nullptr, 0, nullptr},   {"", 0, ""},         {"ab", -3, "ab"},
 };
 
 TEST(GuiStringField, PadToExtendsShortStringsWithBlanks) {
@@ -72,9 +72,8 @@ struct ToFieldCase {
 };
 
 constexpr ToFieldCase kToFieldCases[] = {
-    {"abc", 6, "abc   **"}, {"abcdefgh", 6, "abcdef**"}, {"abcdef", 6, "abcdef**"},
-    {"", 3, "   *****"},    {nullptr, 2, "  ******"},    {"abc", 0, "********"},
-    {"abc", -2, "********"}, {"abc", 8, "abc     "},
+    {"abc", 6, "abc   **"},   {"abcdefgh", 6, "abcdef**"}, {"abcdef", 6, "abcdef**"}, {"", 3, "   *****"},
+    {nullptr, 2, "  ******"}, {"abc", 0, "********"},      {"abc", -2, "********"},   {"abc", 8, "abc     "},
 };
 
 TEST(GuiStringField, ToFieldWritesExactlyNBytesWithoutTerminator) {

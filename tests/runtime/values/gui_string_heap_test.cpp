@@ -78,7 +78,8 @@ TEST_F(GuiStringHeapTest, FailedAssignmentLeavesTheTargetWithoutBuffer) {
       {"AssignText", [](GuiString& t) { GuiStrAssignText(t, "new"); }},
       {"AssignText empty", [](GuiString& t) { GuiStrAssignText(t, ""); }},
       {"AssignChar", [](GuiString& t) { GuiStrAssignChar(t, 'x'); }},
-      {"Read", [](GuiString& t) {
+      {"Read",
+       [](GuiString& t) {
          std::istringstream in("word");
          GuiStrRead(in, t);
        }},

@@ -11,7 +11,9 @@ using guistrtest::make;
 using guistrtest::state;
 using guistrtest::want;
 
-std::string show(const char* text) { return text == nullptr ? "(none)" : "'" + std::string(text) + "'"; }
+std::string show(const char* text) {
+  return text == nullptr ? "(none)" : "'" + std::string(text) + "'";
+}
 
 struct ConcatCase {
   const char* a;
@@ -20,8 +22,15 @@ struct ConcatCase {
 };
 
 constexpr ConcatCase kConcatCases[] = {
-    {"ab", "cd", "abcd"}, {nullptr, nullptr, ""}, {nullptr, "x", "x"}, {"x", nullptr, "x"},
-    {"", "", ""},         {"", nullptr, ""},      {"\xFF", "a", "\xFF" "a"},
+    {"ab", "cd", "abcd"},
+    {nullptr, nullptr, ""},
+    {nullptr, "x", "x"},
+    {"x", nullptr, "x"},
+    {"", "", ""},
+    {"", nullptr, ""},
+    {"\xFF", "a",
+     "\xFF"
+     "a"},
 };
 
 TEST(GuiStringParts, ConcatenationAlwaysHasABuffer) {
@@ -47,9 +56,15 @@ struct SideCase {
 };
 
 constexpr SideCase kSideCases[] = {
-    {"abc", 0, "", ""},          {"abc", 2, "ab", "bc"},     {"abc", 3, "abc", "abc"},
-    {"abc", 5, "abc", "abc"},    {"abc", -1, nullptr, nullptr}, {"", 2, "", ""},
-    {nullptr, 2, nullptr, nullptr}, {nullptr, 0, nullptr, nullptr}, {"abc", 0x7FFFFFFF, "abc", "abc"},
+    {"abc", 0, "", ""},
+    {"abc", 2, "ab", "bc"},
+    {"abc", 3, "abc", "abc"},
+    {"abc", 5, "abc", "abc"},
+    {"abc", -1, nullptr, nullptr},
+    {"", 2, "", ""},
+    {nullptr, 2, nullptr, nullptr},
+    {nullptr, 0, nullptr, nullptr},
+    {"abc", 0x7FFFFFFF, "abc", "abc"},
 };
 
 TEST(GuiStringParts, LeftAndRightTakeAtMostTheWholeText) {
@@ -150,7 +165,7 @@ struct RepeatCase {
 };
 
 constexpr RepeatCase kRepeatCases[] = {
-    {"xyz", 3, "xxx"}, {"xyz", 1, "x"}, {"xyz", 0, ""},      {"", 3, ""},
+    {"xyz", 3, "xxx"},     {"xyz", 1, "x"},    {"xyz", 0, ""},          {"", 3, ""},
     {nullptr, 3, nullptr}, {"x", -1, nullptr}, {"\xFF", 2, "\xFF\xFF"},
 };
 

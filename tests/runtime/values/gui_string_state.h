@@ -29,7 +29,9 @@ inline std::optional<std::string> want(const char* text) {
 }
 
 // A string made from a literal: nullptr gives no buffer.
-inline GuiString make(const char* text) { return GuiStrFromText(text); }
+inline GuiString make(const char* text) {
+  return GuiStrFromText(text);
+}
 
 }  // namespace guistrtest
 
