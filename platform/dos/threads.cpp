@@ -188,7 +188,8 @@ LONG beginThread(void (*start)(void*), void* arg, ULONG stackSize) {
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (rc == 0) {
       entry->running = true;
-      block.release();
+      // The new thread owns its start block now and frees it when it begins.
+      static_cast<void>(block.release());
     } else {
       entry->ended = true;
     }

@@ -64,6 +64,9 @@ GuiString::GuiString(GuiString&& other) noexcept : m_text(other.m_text) {
 }
 
 GuiString& GuiString::operator=(const GuiString& other) {
+  if (this == &other) {
+    return *this;
+  }
   return GuiStrAssign(*this, other);
 }
 
