@@ -7,6 +7,7 @@
 
 #include "core/handle_table.h"
 #include "core/thread_state.h"
+#include "display/display.h"
 #include "gpi/bitmap_store.h"
 #include "pm/pmerr.h"
 
@@ -168,6 +169,34 @@ void drawPointerImage(core::Surface& surface, int x, int y, const PointerImage& 
       }
     }
   }
+}
+
+pm::display::PointerImage displayPointerImage(const PointerImage& image) {
+  pm::display::PointerImage shown;
+  shown.width = image.width;
+  shown.height = image.height;
+  shown.hotspot = POINTL{image.xHotspot, image.yHotspot};
+  const auto count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  shown.andMask.assign(count, 0xFFFFFFU);
+  shown.xorMask.assign(count, 0);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::size_t from =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x);
+      // The display keeps the top row first.
+      const std::size_t to =
+          static_cast<std::size_t>(image.height - 1 - y) * static_cast<std::size_t>(image.width) +
+          static_cast<std::size_t>(x);
+      if (image.andMask[from] == 0) {
+        const std::uint32_t monochrome = image.xorMask[from] != 0 ? 0xFFFFFFU : 0;
+        shown.andMask[to] = 0;
+        shown.xorMask[to] = (image.hasColour ? image.colour[from] : monochrome) & 0xFFFFFFU;
+      } else if (image.xorMask[from] != 0) {
+        shown.xorMask[to] = 0xFFFFFFU;
+      }
+    }
+  }
+  return shown;
 }
 
 std::optional<PointerImage> pointerImage(HPOINTER hptr) {
@@ -355,12 +384,22 @@ BOOL WinSetPointer(HWND /*hwndDesktop*/, HPOINTER hptrNew) {
     setError(PMERR_INVALID_HPTR);
     return FALSE;
   }
-  PointerState& state = pointerState();
-  std::lock_guard lock(state.mutex);
-  if (!state.currentSet || state.current != hptrNew) {
-    state.current = hptrNew;
-    state.currentSet = true;
-    ++state.generation;
+  bool changed = false;
+  {
+    PointerState& state = pointerState();
+    std::lock_guard lock(state.mutex);
+    if (!state.currentSet || state.current != hptrNew) {
+      state.current = hptrNew;
+      state.currentSet = true;
+      ++state.generation;
+      changed = true;
+    }
+  }
+  // The display shows the new shape; a null pointer hides it, as PM does.
+  if (changed) {
+    const std::optional<pm::gpi::PointerImage> image =
+        hptrNew != 0 ? pm::gpi::pointerImage(hptrNew) : std::nullopt;
+    pm::display::setPointerImage(image ? pm::gpi::displayPointerImage(*image) : pm::display::PointerImage{});
   }
   return TRUE;
 }

@@ -16,6 +16,7 @@
 
 #include "core/region.h"
 #include "core/surface.h"
+#include "display/pointer.h"
 #include "gpi/os2_image.h"
 #include "pm/gpibitmap.h"
 
@@ -47,6 +48,9 @@ enum class PointerDrawMode { Normal, Halftoned, Inverted, HalftonedInverted };
 // lock guards the surface.
 void drawPointerImage(core::Surface& surface, int x, int y, const PointerImage& image,
                       PointerDrawMode mode = PointerDrawMode::Normal, const core::Region* clip = nullptr);
+
+// The image in the display's AND/XOR form, as the screen shows it for WinSetPointer.
+pm::display::PointerImage displayPointerImage(const PointerImage& image);
 
 // The image of a pointer handle; nullopt for an invalid handle.
 std::optional<PointerImage> pointerImage(HPOINTER hptr);
