@@ -202,9 +202,15 @@ bool startFromEnvironment(std::string& whyNot) {
   static std::mutex mutex;
   static Channel* channel = nullptr;
   static bool tried = false;
+  static std::string failure;
   std::lock_guard lock(mutex);
+  if (tried) {
+    // Every caller hears of a failed start, not only the first one.
+    whyNot = failure;
+    return failure.empty();
+  }
   const char* path = std::getenv("PM_CONTROL");
-  if (tried || path == nullptr || *path == '\0') {
+  if (path == nullptr || *path == '\0') {
     return true;
   }
   tried = true;
@@ -212,6 +218,8 @@ bool startFromEnvironment(std::string& whyNot) {
   // process exits. Only its socket's name is removed then.
   channel = Channel::start(path, nullptr, whyNot).release();
   if (channel == nullptr) {
+    failure = whyNot.empty() ? std::string("the channel cannot start") : whyNot;
+    whyNot = failure;
     return false;
   }
   std::atexit([] { channel->unlinkSocket(); });

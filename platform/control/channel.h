@@ -56,9 +56,10 @@ class Channel {
   std::thread m_thread;
 };
 
-// Starts the process's channel at the path PM_CONTROL names, once; later calls and an unset or
-// empty PM_CONTROL do nothing and return true. False, with the reason, when it is set but the
-// channel cannot start. The channel lives until the process ends; its socket is removed at exit.
+// Starts the process's channel at the path PM_CONTROL names, once (WinInitialize asks first);
+// an unset or empty PM_CONTROL does nothing and returns true. False, with the reason, when it is
+// set but the channel cannot start, then and on every later call. The channel lives until the process ends;
+// its socket is removed at exit.
 bool startFromEnvironment(std::string& whyNot);
 
 }  // namespace pm::control
