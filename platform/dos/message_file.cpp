@@ -235,7 +235,7 @@ std::string findMessageFile(const std::string& name) {
   }
   folders.push_back(executableFolder());
   for (const std::string& folder : folders) {
-    const std::string path = folder + "/" + name;
+    std::string path = std::string(folder).append("/").append(name);
     if (!folder.empty() && isRegularFile(path)) {
       return path;
     }

@@ -174,7 +174,7 @@ std::string resolveProgram(const std::string& name) {
     if (folder.empty() || folder.front() != '/') {
       continue;
     }
-    const std::string candidate = folder + "/" + name;
+    std::string candidate = std::string(folder).append("/").append(name);
     if (isExecutableFile(candidate)) {
       return candidate;
     }

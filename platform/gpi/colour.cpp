@@ -152,11 +152,11 @@ BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart,
           return false;
         }
         table.rgbMode = false;
-        if (table.entries.size() < static_cast<std::size_t>(lStart + lCount)) {
-          table.entries.resize(static_cast<std::size_t>(lStart + lCount), 0);
+        if (table.entries.size() < static_cast<std::size_t>(lStart) + static_cast<std::size_t>(lCount)) {
+          table.entries.resize(static_cast<std::size_t>(lStart) + static_cast<std::size_t>(lCount), 0);
         }
         for (LONG i = 0; i < lCount; ++i) {
-          table.entries[static_cast<std::size_t>(lStart + i)] =
+          table.entries[static_cast<std::size_t>(lStart) + static_cast<std::size_t>(i)] =
               static_cast<std::uint32_t>(alTable[i]) & 0xFFFFFFU;
         }
         return true;

@@ -91,6 +91,7 @@ LONG GpiFillPath(HPS hps, LONG lPath, LONG lOptions) {
   }
   // Every figure is closed for filling.
   std::vector<std::vector<POINTL>> outlines;
+  outlines.reserve(figures.size());
   for (auto& fig : figures) {
     outlines.push_back(std::move(fig.points));
   }

@@ -38,7 +38,8 @@ void fillPels(std::uint32_t* p, std::size_t n, std::uint32_t value) {
 void areaSpan32(std::uint32_t* row, int x0, int x1, int y, const AreaPaint& paint) {
   if (paint.solid()) {
     if (paint.mix == FM_OVERPAINT) {
-      fillPels(row + x0, static_cast<std::size_t>(x1 - x0 + 1), paint.fore);
+      const int count = x1 - x0 + 1;
+      fillPels(row + x0, static_cast<std::size_t>(count), paint.fore);
       return;
     }
     for (int x = x0; x <= x1; ++x) {
@@ -566,9 +567,10 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
   }
   std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.low < r.low; });
   // Into rows by a counting sort, then each row's few pels by x.
-  std::vector<std::size_t> rowStart(static_cast<std::size_t>(rowHi - rowLo + 2), 0);
+  const LONG rowCount = rowHi - rowLo + 1;
+  std::vector<std::size_t> rowStart(static_cast<std::size_t>(rowCount) + 1, 0);
   for (const POINTL& p : outlinePels) {
-    ++rowStart[static_cast<std::size_t>(p.y - rowLo + 1)];
+    ++rowStart[static_cast<std::size_t>(p.y - rowLo) + 1];
   }
   for (std::size_t r = 1; r < rowStart.size(); ++r) {
     rowStart[r] += rowStart[r - 1];
@@ -669,7 +671,8 @@ void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPai
     fillFigures(canvas, {figure}, false, paint, true, true);
     return;
   }
-  const auto rows = static_cast<std::size_t>(yMax - yMin + 1);
+  const LONG rowCount = yMax - yMin + 1;
+  const auto rows = static_cast<std::size_t>(rowCount);
   std::vector<LONG> lo(rows, std::numeric_limits<LONG>::max());
   std::vector<LONG> hi(rows, std::numeric_limits<LONG>::min());
   for (std::size_t i = 0; i < figure.size(); ++i) {

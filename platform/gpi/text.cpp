@@ -217,6 +217,7 @@ BOOL GpiDeleteSetId(HPS hps, LONG lLcid) {
 
 LONG GpiQueryCharSet(HPS hps) {
   PsAccess ps(hps);
+  // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): operator bool guards the access
   return ps ? ps->attrs.charSet : LCID_ERROR;
 }
 

@@ -127,7 +127,7 @@ void applyCreatePresParams(HWND hwnd, PVOID pPresParams) {
   }
   const auto* data = static_cast<const BYTE*>(pPresParams);
   const std::size_t available =
-      std::min<std::size_t>(readUlong(data), 16 * kMaxPresParamSize) + sizeof(ULONG);
+      std::min<std::size_t>(readUlong(data), std::size_t{16} * kMaxPresParamSize) + sizeof(ULONG);
   std::vector<PresParam> params = parsePresParams(data, available);
   core::WmLock lock;
   Window* w = findWindow(hwnd);

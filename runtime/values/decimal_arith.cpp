@@ -2,6 +2,7 @@
 // by digit on the digit characters.
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -121,13 +122,13 @@ void magnitudeAdd(const char* x, const char* y, LONG words, char* out) {
     bool carry = false;
     for (LONG w = 0; w < words; ++w) {
       // Two characters sum to their digits plus 0x60; 0x96 more makes that digits + 0xF6.
-      const std::uint64_t both = loadWord(x + 8 * w) + loadWord(y + 8 * w);
+      const std::uint64_t both = loadWord(x + 8 * std::ptrdiff_t{w}) + loadWord(y + 8 * std::ptrdiff_t{w});
       std::uint64_t sum = 0;
       const bool overflow = __builtin_add_overflow(both, 0x96 * kEveryByte, &sum);
       const bool overflowCarry = __builtin_add_overflow(sum, std::uint64_t{carry}, &sum);
       carry = overflow || overflowCarry;
       sum -= ((sum & kHighBits) >> 7) * 0xF6;
-      storeWord(out + 8 * w, sum + kZeros);
+      storeWord(out + 8 * std::ptrdiff_t{w}, sum + kZeros);
     }
   } else {
     int carry = 0;
@@ -147,11 +148,12 @@ void magnitudeSub(const char* big, const char* small, LONG words, char* out) {
       // Character minus character is the digit difference; a negative one wraps to
       // 256 - 10..1, borrows from the next byte, and gets 10 added by taking 0xF6 off.
       std::uint64_t difference = 0;
-      const bool under = __builtin_sub_overflow(loadWord(big + 8 * w), loadWord(small + 8 * w), &difference);
+      const bool under = __builtin_sub_overflow(loadWord(big + 8 * std::ptrdiff_t{w}),
+                                                loadWord(small + 8 * std::ptrdiff_t{w}), &difference);
       const bool underBorrow = __builtin_sub_overflow(difference, std::uint64_t{borrow}, &difference);
       borrow = under || underBorrow;
       difference -= ((difference & kHighBits) >> 7) * 0xF6;
-      storeWord(out + 8 * w, difference + kZeros);
+      storeWord(out + 8 * std::ptrdiff_t{w}, difference + kZeros);
     }
   } else {
     int borrow = 0;

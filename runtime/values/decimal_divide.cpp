@@ -1,5 +1,6 @@
 // GuiDecimal division (long division in base ten with a normalising factor) and remainder.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "services/runtime_error.h"
@@ -97,13 +98,13 @@ void longDivide(const View& a, const View& b, const Plan& p, Digit* u, Digit* v,
     u[n + m + 1] = multiplyInPlace(u, n + m + 1, d);
     multiplyInPlace(v, m + 1, d);  // its top digit stays below 10: no carry
   }
-  const int w1 = v[m];
-  const int w2 = v[m - 1];
+  const int w1 = static_cast<unsigned char>(v[m]);
+  const int w2 = static_cast<unsigned char>(v[m - 1]);
   for (std::int64_t j = n; j >= 0; --j) {
     const std::int64_t k = j + m + 1;
-    const int u0 = u[k];
-    const int u1 = u[k - 1];
-    const int u2 = u[k - 2];
+    const int u0 = static_cast<unsigned char>(u[k]);
+    const int u1 = static_cast<unsigned char>(u[k - 1]);
+    const int u2 = static_cast<unsigned char>(u[k - 2]);
     int qhat = u0 == w1 ? 9 : (10 * u0 + u1) / w1;
     while (w2 * qhat > 10 * (10 * u0 + u1 - qhat * w1) + u2) {
       --qhat;
@@ -132,8 +133,8 @@ GuiDecimal divide(const View& a, const View& b) {
     return GuiDecimal();
   }
   // One working area: U (n + m + 2 digits), V (m + 1) and the quotient (n + 1).
-  const auto uSize = static_cast<std::size_t>(p.n + p.m + 2);
-  const auto vSize = static_cast<std::size_t>(p.m + 1);
+  const auto uSize = static_cast<std::size_t>(p.n) + static_cast<std::size_t>(p.m) + 2;
+  const auto vSize = static_cast<std::size_t>(p.m) + 1;
   GuiDecScratch<Digit, 192> work(uSize + vSize + static_cast<std::size_t>(quotientDigits));
   if (!work.ok()) {
     return GuiDecimal();

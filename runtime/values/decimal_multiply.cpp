@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -41,7 +42,8 @@ bool productWide(const View& outer, const View& inner, char* out) {
   for (LONG i = 0; i < outer.total; ++i) {
     const auto dx = static_cast<std::uint32_t>(outer.digits[i] - '0');
     for (LONG j = 0; j < inner.total; ++j) {
-      columns[static_cast<std::size_t>(i + j)] += dx * static_cast<std::uint32_t>(inner.digits[j] - '0');
+      columns[static_cast<std::size_t>(i) + static_cast<std::size_t>(j)] +=
+          dx * static_cast<std::uint32_t>(inner.digits[j] - '0');
     }
   }
   carryOut(columns.data(), total, out);
@@ -89,17 +91,18 @@ bool productPacked(const View& outer, const View& inner, char* out) {
   const LONG words = inner.total / kLanes + 2;
   const LONG total = outer.total + inner.total;
   const LONG columnWords = outer.total / kLanes + words + 1;
-  GuiDecScratch<std::uint64_t, 96> area(static_cast<std::size_t>(kLanes * words + columnWords));
+  GuiDecScratch<std::uint64_t, 96> area(static_cast<std::size_t>(kLanes) * static_cast<std::size_t>(words) +
+                                        static_cast<std::size_t>(columnWords));
   if (!area.ok()) {
     return false;
   }
   std::uint64_t* packed = area.data();
-  std::uint64_t* sums = packed + kLanes * words;
+  std::uint64_t* sums = packed + std::ptrdiff_t{kLanes} * words;
   // Each word is put together in a register (or-ing into memory lane by lane would chain
   // every digit behind the one before); the offset copies shift the lanes across words.
   const LONG whole = inner.total / kLanes;
   for (LONG w = 0; w < whole; ++w) {
-    packed[w] = spreadDigits(inner.digits + w * kLanes);
+    packed[w] = spreadDigits(inner.digits + std::ptrdiff_t{w} * kLanes);
   }
   if (whole * kLanes < inner.total) {
     std::uint64_t word = 0;
@@ -109,7 +112,7 @@ bool productPacked(const View& outer, const View& inner, char* out) {
     packed[whole] = word;
   }
   for (LONG shift = 1; shift < kLanes; ++shift) {
-    std::uint64_t* copy = packed + shift * words;
+    std::uint64_t* copy = packed + std::ptrdiff_t{shift} * words;
     const int bits = 16 * static_cast<int>(shift);
     copy[0] = packed[0] << bits;
     for (LONG w = 1; w < words; ++w) {
@@ -145,7 +148,7 @@ bool productPacked(const View& outer, const View& inner, char* out) {
     const std::uint32_t high = group / 100;
     char digits[kLanes] = {kDigitPairs[group - 100 * high].low, kDigitPairs[group - 100 * high].high,
                            kDigitPairs[high].low, kDigitPairs[high].high};
-    std::memcpy(out + w * kLanes, digits, sizeof digits);  // out has room up to a whole group
+    std::memcpy(out + std::ptrdiff_t{w} * kLanes, digits, sizeof digits);  // out has room up to a whole group
   }
   return true;
 }

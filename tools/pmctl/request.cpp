@@ -35,7 +35,7 @@ std::optional<Request> makeRequest(const std::vector<std::string>& args, const c
     }
     std::string word = args[i];
     if (i == first + 1 && args[first] == "shot" && !word.empty() && word.front() != '/') {
-      word = currentFolder + "/" + word;
+      word = std::string(currentFolder).append("/").append(word);
     }
     if (i > first) {
       request.line += ' ';
