@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gpi/pointer_store.h"
+#include "memory_space.h"
 #include "pixel_image.h"
 #include "pm/gpi.h"
 #include "pm/gpibitmap.h"
@@ -14,44 +15,8 @@ namespace {
 
 using pm::test::PixelCanvas;
 
-void fillBox(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1) {
-  POINTL a{x0, y0};
-  GpiMove(hps, &a);
-  POINTL b{x1, y1};
-  GpiBox(hps, DRO_FILL, &b, 0, 0);
-}
-
-// A memory device context with a space and a bitmap of the given size and depth selected.
-class MemorySpace {
- public:
-  MemorySpace(LONG width, LONG height, USHORT bitCount = 24) {
-    m_hdc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
-    SIZEL size{0, 0};
-    m_hps = GpiCreatePS(0, m_hdc, &size, PU_PELS | GPIA_ASSOC);
-    BITMAPINFOHEADER2 header{};
-    header.cbFix = 16;
-    header.cx = static_cast<ULONG>(width);
-    header.cy = static_cast<ULONG>(height);
-    header.cPlanes = 1;
-    header.cBitCount = bitCount;
-    m_hbm = GpiCreateBitmap(m_hps, &header, 0, nullptr, nullptr);
-    EXPECT_NE(m_hbm, 0U);
-    EXPECT_EQ(GpiSetBitmap(m_hps, m_hbm), 0U);
-  }
-  ~MemorySpace() {
-    GpiSetBitmap(m_hps, 0);
-    GpiDeleteBitmap(m_hbm);
-    GpiDestroyPS(m_hps);
-    DevCloseDC(m_hdc);
-  }
-  HPS hps() const { return m_hps; }
-  HBITMAP hbm() const { return m_hbm; }
-
- private:
-  HDC m_hdc = 0;
-  HPS m_hps = 0;
-  HBITMAP m_hbm = 0;
-};
+using pm::test::fillBox;
+using pm::test::MemorySpace;
 
 // A 4 by 2 source: left half red, right half blue, with a black pel in the lower-left corner.
 void paintSource(HPS hps) {

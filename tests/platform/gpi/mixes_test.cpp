@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "memory_space.h"
 #include "pixel_image.h"
 #include "pm/gpi.h"
 #include "pm/gpibitmap.h"
@@ -14,45 +15,8 @@ namespace {
 
 using pm::test::PixelCanvas;
 
-void fillBox(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1) {
-  POINTL a{x0, y0};
-  GpiMove(hps, &a);
-  POINTL b{x1, y1};
-  GpiBox(hps, DRO_FILL, &b, 0, 0);
-}
-
-// A memory space with a 24-bit bitmap selected, as a program keeps one to blit from.
-class MemoryBitmap {
- public:
-  MemoryBitmap(LONG width, LONG height, USHORT bitCount = 24) {
-    m_hdc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
-    SIZEL size{0, 0};
-    m_hps = GpiCreatePS(0, m_hdc, &size, PU_PELS | GPIA_ASSOC);
-    BITMAPINFOHEADER2 header{};
-    header.cbFix = 16;
-    header.cx = static_cast<ULONG>(width);
-    header.cy = static_cast<ULONG>(height);
-    header.cPlanes = 1;
-    header.cBitCount = bitCount;
-    m_hbm = GpiCreateBitmap(m_hps, &header, 0, nullptr, nullptr);
-    EXPECT_NE(m_hbm, 0U);
-    EXPECT_EQ(GpiSetBitmap(m_hps, m_hbm), 0U);
-  }
-  ~MemoryBitmap() {
-    GpiSetBitmap(m_hps, 0);
-    GpiDeleteBitmap(m_hbm);
-    GpiDestroyPS(m_hps);
-    DevCloseDC(m_hdc);
-  }
-  MemoryBitmap(const MemoryBitmap&) = delete;
-  MemoryBitmap& operator=(const MemoryBitmap&) = delete;
-  HPS hps() const { return m_hps; }
-
- private:
-  HDC m_hdc = 0;
-  HPS m_hps = 0;
-  HBITMAP m_hbm = 0;
-};
+using pm::test::fillBox;
+using pm::test::MemorySpace;
 
 // Each mix draws a pel of 0xCCCCCC onto 0xAAAAAA; every bit pair (source, destination) occurs in
 // each byte, so a wrong function shows in the result.
@@ -141,7 +105,7 @@ TEST(MixTest, BackgroundMixesPaintThePatternsGaps) {
 // colour are written. A monochrome source's 0 pels have the background colour, so it blits as a
 // stencil.
 TEST(MixTest, TransparentBlitsKeepToTheBackgroundColour) {
-  MemoryBitmap source(3, 1);
+  MemorySpace source(3, 1);
   GpiSetColor(source.hps(), CLR_WHITE);
   fillBox(source.hps(), 0, 0, 2, 0);
   GpiSetColor(source.hps(), CLR_RED);
@@ -172,7 +136,7 @@ TEST(MixTest, TransparentBlitsKeepToTheBackgroundColour) {
   ASSERT_EQ(GpiBitBlt(opaque.hps(), source.hps(), 3, points, ROP_SRCCOPY, BBO_IGNORE), GPI_OK);
   EXPECT_PELS(opaque, ".r.");
 
-  MemoryBitmap stencil(3, 1, 1);
+  MemorySpace stencil(3, 1, 1);
   GpiSetColor(stencil.hps(), CLR_WHITE);
   GpiSetPel(stencil.hps(), &middle);  // 0, 1, 0
   PixelCanvas target(3, 1, 0x0000FF);
