@@ -34,19 +34,6 @@ std::string textOf(HWND hwnd) {
   return std::string(text.data(), static_cast<std::size_t>(got > 0 ? got : 0));
 }
 
-std::vector<HWND> childrenOf(HWND hwnd) {
-  std::vector<HWND> children;
-  const HENUM henum = WinBeginEnumWindows(hwnd);
-  if (henum == 0) {
-    return children;
-  }
-  for (HWND child = WinGetNextWindow(henum); child != 0; child = WinGetNextWindow(henum)) {
-    children.push_back(child);
-  }
-  WinEndEnumWindows(henum);
-  return children;
-}
-
 bool describe(HWND hwnd, HWND focus, HWND active, int depth, WindowNode& node) {
   node.hwnd = hwnd;
   RECTL rect{0, 0, 0, 0};
@@ -77,6 +64,19 @@ bool describe(HWND hwnd, HWND focus, HWND active, int depth, WindowNode& node) {
 }
 
 }  // namespace
+
+std::vector<HWND> childrenOf(HWND hwnd) {
+  std::vector<HWND> children;
+  const HENUM henum = WinBeginEnumWindows(hwnd);
+  if (henum == 0) {
+    return children;
+  }
+  for (HWND child = WinGetNextWindow(henum); child != 0; child = WinGetNextWindow(henum)) {
+    children.push_back(child);
+  }
+  WinEndEnumWindows(henum);
+  return children;
+}
 
 WindowNode collectWindowTree() {
   const HWND focus = WinQueryFocus(HWND_DESKTOP);

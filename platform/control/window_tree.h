@@ -30,6 +30,9 @@ struct WindowNode {
 // is left out.
 WindowNode collectWindowTree();
 
+// The children of a window, top of the z-order first, through the public enumeration calls.
+std::vector<HWND> childrenOf(HWND hwnd);
+
 // The tree as one line of JSON.
 std::string windowTreeJson(const WindowNode& root);
 

@@ -18,18 +18,7 @@
 namespace pm::testing {
 namespace {
 
-std::vector<HWND> childrenOf(HWND parent) {
-  std::vector<HWND> children;
-  const HENUM henum = WinBeginEnumWindows(parent);
-  if (henum == 0) {
-    return children;
-  }
-  for (HWND child = WinGetNextWindow(henum); child != 0; child = WinGetNextWindow(henum)) {
-    children.push_back(child);
-  }
-  WinEndEnumWindows(henum);
-  return children;
-}
+using control::childrenOf;
 
 bool ownedByThisThread(HWND hwnd) {
   PID pid = 0;
