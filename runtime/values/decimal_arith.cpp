@@ -58,9 +58,8 @@ class Aligned {
       : m_dec(std::max(a.dec, b.dec)),
         m_total(m_dec + std::max(a.integers(), b.integers())),
         m_words(m_total / 8 + 1),
-        m_area(2 * kWordBytes * static_cast<std::size_t>(m_words)) {
+        m_area(2 * kWordBytes * static_cast<std::size_t>(m_words), '0') {
     if (m_area.ok()) {
-      std::memset(m_area.data(), '0', 2 * kWordBytes * static_cast<std::size_t>(m_words));
       place(a, x());
       place(b, y());
     }

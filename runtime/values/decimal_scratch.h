@@ -13,9 +13,9 @@
 template <typename T, std::size_t Inline>
 class GuiDecScratch {
  public:
-  // count elements, all zero; ok() is false (after the "Out of memory" report) when a large
-  // area cannot be allocated.
-  explicit GuiDecScratch(std::size_t count) {
+  // count elements with every byte set to fill (zero unless the caller needs digit characters);
+  // ok() is false (after the "Out of memory" report) when a large area cannot be allocated.
+  explicit GuiDecScratch(std::size_t count, unsigned char fill = 0) {
     if (count > Inline) {
       m_data = static_cast<T*>(guiAlloc(count * sizeof(T)));
       if (m_data == nullptr) {
@@ -26,7 +26,7 @@ class GuiDecScratch {
     } else {
       m_data = m_inline.data();
     }
-    std::memset(static_cast<void*>(m_data), 0, count * sizeof(T));
+    std::memset(static_cast<void*>(m_data), fill, count * sizeof(T));
   }
   ~GuiDecScratch() {
     if (m_heap) {
