@@ -152,18 +152,12 @@ char GuiDecDigitAt(const GuiDecimal& d, LONG pos) {
 }
 
 void GuiDecNormalize(GuiDecimal& d) {
-  LONG low = 0;
-  while (low < d.lDec && d.pDigits[low] == '0') {
-    ++low;
-  }
-  if (low > 0) {
-    guiDecShiftDown(d, low);
-    d.lDec -= low;
-  }
-  while (d.lTotal > d.lDec && d.pDigits[d.lTotal - 1] == '0') {
-    --d.lTotal;
-  }
-  if (d.lTotal == 0) {
+  // The view finds the significant digits; normal form moves them to the bottom of the buffer.
+  const GuiDecDigitsView v = guiDecView(d);
+  guiDecShiftDown(d, static_cast<LONG>(v.digits - d.pDigits));
+  d.lTotal = v.total;
+  d.lDec = v.dec;
+  if (v.total == 0) {
     d.lSign = 1;
   }
 }
