@@ -10,6 +10,7 @@
 
 #include "core/crit_sec.h"
 #include "core/platform_lock.h"
+#include "dos/mount_table.h"
 
 namespace pm::dos {
 namespace {
@@ -34,14 +35,6 @@ std::shared_ptr<DriveMap> makeDriveMap() {
   return DriveMap::fromMountTable(std::make_unique<ProcMountSource>());
 }
 
-bool isPrefixFolder(const std::string& folder, const std::string& path) {
-  if (folder == "/") {
-    return !path.empty() && path.front() == '/';
-  }
-  return path.compare(0, folder.size(), folder) == 0 &&
-         (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
 // The drive whose path is the longest prefix of the current folder; 0 when none is.
 ULONG currentDiskNumber(DriveMap& map) {
   char buffer[PATH_MAX];
@@ -52,7 +45,7 @@ ULONG currentDiskNumber(DriveMap& map) {
   ULONG best = 0;
   std::size_t bestLength = 0;
   for (const auto& [index, path] : map.paths()) {
-    if (isPrefixFolder(path, cwd) && (best == 0 || path.size() > bestLength)) {
+    if (isAtOrBelow(cwd, path) && (best == 0 || path.size() > bestLength)) {
       best = static_cast<ULONG>(index + 1);
       bestLength = path.size();
     }

@@ -91,14 +91,18 @@ bool isRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string executableFolder() {
-  char buffer[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) {
-    return {};
-  }
-  const std::string path(buffer, static_cast<std::size_t>(n));
-  return path.substr(0, path.rfind('/'));
+// The program's folder cannot change while it runs, so it is read once, not at every message.
+const std::string& executableFolder() {
+  static const std::string* const folder = [] {
+    char buffer[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) {
+      return new std::string;
+    }
+    const std::string path(buffer, static_cast<std::size_t>(n));
+    return new std::string(path.substr(0, path.rfind('/')));
+  }();
+  return *folder;
 }
 
 // The explanatory text that a failed DosGetMessage leaves in the buffer, and its error.

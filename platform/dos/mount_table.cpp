@@ -70,12 +70,14 @@ bool startsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
-// True when path is folder itself or lies below it.
+}  // namespace
+
 bool isAtOrBelow(std::string_view path, std::string_view folder) {
+  if (folder == "/") {
+    return startsWith(path, folder);
+  }
   return startsWith(path, folder) && (path.size() == folder.size() || path[folder.size()] == '/');
 }
-
-}  // namespace
 
 std::vector<MountEntry> parseMountInfo(std::string_view text) {
   std::vector<MountEntry> entries;

@@ -26,6 +26,9 @@ std::vector<MountEntry> parseMountInfo(std::string_view text);
 // file system. Pseudo file systems (proc, tmpfs, cgroup, overlay...) are not storage.
 bool holdsStorage(const MountEntry& entry);
 
+// True when path is folder itself or lies below it; every absolute path lies below "/".
+bool isAtOrBelow(std::string_view path, std::string_view folder);
+
 // True for mount points the drive map leaves out: /proc, /sys, /dev, /run and /snap and what
 // lies below them, except /run/media and below.
 bool isSystemMountPoint(std::string_view mountPoint);

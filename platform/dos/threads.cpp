@@ -152,6 +152,21 @@ struct ThreadBlock {
   }
 };
 
+// Runs act on the entry of a thread that has started and not ended, under the entry's lock,
+// so the thread cannot end part way; any other thread id is refused.
+template <typename Act>
+APIRET onRunningThread(TID tid, Act act) {
+  const std::shared_ptr<core::ThreadEntry> entry = core::findThread(tid);
+  if (!entry) {
+    return ERROR_INVALID_THREADID;
+  }
+  core::PlatformLock lock(entry->mutex);
+  if (!entry->running || entry->ended) {
+    return ERROR_INVALID_THREADID;
+  }
+  return act(*entry);
+}
+
 }  // namespace
 }  // namespace pm::dos
 
@@ -244,29 +259,17 @@ APIRET DosWaitThread(PTID ptid, ULONG option) {
 APIRET DosSuspendThread(TID tid) {
   pm::core::critSecGate();
   pm::dos::installThreadStop();
-  const std::shared_ptr<pm::core::ThreadEntry> entry = pm::core::findThread(tid);
-  if (!entry) {
-    return ERROR_INVALID_THREADID;
-  }
-  pm::core::PlatformLock lock(entry->mutex);
-  if (!entry->running || entry->ended) {
-    return ERROR_INVALID_THREADID;
-  }
-  pm::dos::suspendThread(*entry);
-  return NO_ERROR;
+  return pm::dos::onRunningThread(tid, [](pm::core::ThreadEntry& entry) {
+    pm::dos::suspendThread(entry);
+    return APIRET{NO_ERROR};
+  });
 }
 
 APIRET DosResumeThread(TID tid) {
   pm::core::critSecGate();
-  const std::shared_ptr<pm::core::ThreadEntry> entry = pm::core::findThread(tid);
-  if (!entry) {
-    return ERROR_INVALID_THREADID;
-  }
-  pm::core::PlatformLock lock(entry->mutex);
-  if (!entry->running || entry->ended) {
-    return ERROR_INVALID_THREADID;
-  }
-  return pm::dos::resumeThread(*entry) ? NO_ERROR : ERROR_NOT_FROZEN;
+  return pm::dos::onRunningThread(tid, [](pm::core::ThreadEntry& entry) {
+    return pm::dos::resumeThread(entry) ? APIRET{NO_ERROR} : APIRET{ERROR_NOT_FROZEN};
+  });
 }
 
 APIRET DosEnterCritSec() {

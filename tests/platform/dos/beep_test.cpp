@@ -60,9 +60,19 @@ TEST(BeepTest, WaitsInSilenceWithoutADevice) {
 }
 
 TEST(BeepTest, FrequenciesOutsideTheSpeakersRangeAreRefused) {
+  ::setenv("SDL_AUDIODRIVER", "plenora-no-such-driver", 1);
+  resetSpeaker();
+  const std::uint32_t before = lastTone().frequency;
   EXPECT_EQ(DosBeep(36, 10), ERROR_INVALID_FREQUENCY);
   EXPECT_EQ(DosBeep(32768, 10), ERROR_INVALID_FREQUENCY);
   EXPECT_EQ(DosBeep(0, 0), ERROR_INVALID_FREQUENCY);
+  EXPECT_EQ(lastTone().frequency, before) << "a refused beep does not sound";
+  // The ends of the range themselves sound.
+  EXPECT_EQ(DosBeep(37, 0), NO_ERROR);
+  EXPECT_EQ(lastTone().frequency, 37U);
+  EXPECT_EQ(DosBeep(32767, 0), NO_ERROR);
+  EXPECT_EQ(lastTone().frequency, 32767U);
+  resetSpeaker();
 }
 
 }  // namespace
