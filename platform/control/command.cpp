@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <optional>
 #include <utility>
 
 namespace pm::control {
@@ -125,8 +126,9 @@ std::string_view restAfterWord(std::string_view line, std::string_view word) {
   return start < line.size() ? line.substr(start + 1) : std::string_view{};
 }
 
-ParseResult dispatch(std::string_view name, std::string_view line,
-                     const std::vector<std::string_view>& args) {
+// The command the word names, parsed; nothing when no command has that name.
+std::optional<ParseResult> dispatch(std::string_view name, std::string_view line,
+                                    const std::vector<std::string_view>& args) {
   if (name == "tree") return parseNoArguments(TreeCommand{}, args);
   if (name == "boxes") return parseNoArguments(BoxesCommand{}, args);
   if (name == "shot") return parseShot(restAfterWord(line, name));
@@ -137,13 +139,7 @@ ParseResult dispatch(std::string_view name, std::string_view line,
   if (name == "key") return parseKey(args);
   if (name == "type") return parseType(restAfterWord(line, name));
   if (name == "wait-idle") return parseWaitIdle(args);
-  return refuse("unknown command \"" + std::string(name.substr(0, 40)) + "\"");
-}
-
-bool isCommandName(std::string_view name) {
-  static constexpr std::string_view kNames[] = {"tree", "boxes", "shot", "click", "move",
-                                                "down", "up",    "key",  "type",  "wait-idle"};
-  return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -167,11 +163,15 @@ ParseResult parseCommand(std::string_view line) {
     return refuse("empty command");
   }
   const std::string_view name = all.front();
-  ParseResult result = dispatch(name, line, std::vector<std::string_view>(all.begin() + 1, all.end()));
-  if (!result.ok && isCommandName(name)) {
-    result.error = std::string(name) + ": " + result.error;
+  std::optional<ParseResult> result =
+      dispatch(name, line, std::vector<std::string_view>(all.begin() + 1, all.end()));
+  if (!result) {
+    return refuse("unknown command \"" + std::string(name.substr(0, 40)) + "\"");
   }
-  return result;
+  if (!result->ok) {
+    result->error = std::string(name) + ": " + result->error;
+  }
+  return std::move(*result);
 }
 
 }  // namespace pm::control

@@ -42,13 +42,7 @@ struct Executor {
                    "point " + std::to_string(p.x) + " " + std::to_string(p.y) + " is outside the " +
                        std::to_string(screen.cx) + "x" + std::to_string(screen.cy) + " screen"};
     }
-    display::inputMouseMove(p);
-    if (pointer.action == PointerAction::Click || pointer.action == PointerAction::Down) {
-      display::inputMouseButton(kButton1, true, p);
-    }
-    if (pointer.action == PointerAction::Click || pointer.action == PointerAction::Up) {
-      display::inputMouseButton(kButton1, false, p);
-    }
+    sendPointer(pointer.action, p, kButton1);
     return {};
   }
 
@@ -89,6 +83,16 @@ void sendKeyChord(const KeyChord& chord) {
 void sendKeyStrokes(const std::vector<KeyStroke>& strokes) {
   for (const KeyStroke& stroke : strokes) {
     pressAndRelease(stroke);
+  }
+}
+
+void sendPointer(PointerAction action, POINTL at, int button) {
+  display::inputMouseMove(at);
+  if (action == PointerAction::Click || action == PointerAction::Down) {
+    display::inputMouseButton(button, true, at);
+  }
+  if (action == PointerAction::Click || action == PointerAction::Up) {
+    display::inputMouseButton(button, false, at);
   }
 }
 

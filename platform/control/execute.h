@@ -25,6 +25,9 @@ Reply execute(const Command& command);
 void sendKeyChord(const KeyChord& chord);
 // Sends each stroke down and up.
 void sendKeyStrokes(const std::vector<KeyStroke>& strokes);
+// Sends pointer input through the display's input path: the pointer moves to the screen point,
+// then the button goes down, up, or down and up as the action says.
+void sendPointer(PointerAction action, POINTL at, int button);
 
 // The text sent back: the body, then "ok" or "error: WHY", each line ending in a newline.
 std::string formatReply(const Reply& reply);

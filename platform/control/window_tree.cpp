@@ -36,13 +36,11 @@ std::string textOf(HWND hwnd) {
 
 bool describe(HWND hwnd, HWND focus, HWND active, int depth, WindowNode& node) {
   node.hwnd = hwnd;
-  RECTL rect{0, 0, 0, 0};
-  if (!WinQueryWindowRect(hwnd, &rect)) {
+  const std::optional<RECTL> rect = screenRectOf(hwnd);
+  if (!rect) {
     return false;
   }
-  POINTL corners[2] = {{rect.xLeft, rect.yBottom}, {rect.xRight, rect.yTop}};
-  WinMapWindowPoints(hwnd, HWND_DESKTOP, corners, 2);
-  node.rect = RECTL{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  node.rect = *rect;
   node.className = classNameOf(hwnd);
   node.id = WinQueryWindowUShort(hwnd, QWS_ID);
   node.text = textOf(hwnd);
@@ -64,6 +62,16 @@ bool describe(HWND hwnd, HWND focus, HWND active, int depth, WindowNode& node) {
 }
 
 }  // namespace
+
+std::optional<RECTL> screenRectOf(HWND hwnd) {
+  RECTL rect{0, 0, 0, 0};
+  if (!WinQueryWindowRect(hwnd, &rect)) {
+    return std::nullopt;
+  }
+  POINTL corners[2] = {{rect.xLeft, rect.yBottom}, {rect.xRight, rect.yTop}};
+  WinMapWindowPoints(hwnd, HWND_DESKTOP, corners, 2);
+  return RECTL{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
 
 std::vector<HWND> childrenOf(HWND hwnd) {
   std::vector<HWND> children;

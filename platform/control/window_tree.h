@@ -4,6 +4,7 @@
 #ifndef PM_CONTROL_WINDOW_TREE_H
 #define PM_CONTROL_WINDOW_TREE_H
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct WindowNode {
 // any thread; the windows may change while it is read, and a window that goes away meanwhile
 // is left out.
 WindowNode collectWindowTree();
+
+// A window's rectangle in screen pels, PM coordinates; nothing when the window is gone.
+std::optional<RECTL> screenRectOf(HWND hwnd);
 
 // The children of a window, top of the z-order first, through the public enumeration calls.
 std::vector<HWND> childrenOf(HWND hwnd);

@@ -3,28 +3,23 @@
 
 #include "control/execute.h"
 #include "control/keys.h"
-#include "display/input.h"
 
 namespace pm::testing {
 
 void movePointer(POINTL at) {
-  display::inputMouseMove(at);
+  control::sendPointer(control::PointerAction::Move, at, 1);
 }
 
 void buttonDown(POINTL at, int button) {
-  display::inputMouseMove(at);
-  display::inputMouseButton(button, true, at);
+  control::sendPointer(control::PointerAction::Down, at, button);
 }
 
 void buttonUp(POINTL at, int button) {
-  display::inputMouseMove(at);
-  display::inputMouseButton(button, false, at);
+  control::sendPointer(control::PointerAction::Up, at, button);
 }
 
 void click(POINTL at, int button) {
-  display::inputMouseMove(at);
-  display::inputMouseButton(button, true, at);
-  display::inputMouseButton(button, false, at);
+  control::sendPointer(control::PointerAction::Click, at, button);
 }
 
 bool pressKey(std::string_view name) {

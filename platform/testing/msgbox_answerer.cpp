@@ -36,8 +36,9 @@ MessageBoxAnswerer::~MessageBoxAnswerer() {
 }
 
 std::vector<frame::MessageBoxRecord> MessageBoxAnswerer::boxes() const {
-  std::lock_guard lock(m_mutex);
-  return m_boxes;
+  // WinMessageBox records every box with its answer; the record was emptied when this
+  // answerer took over, so it holds exactly the boxes answered here.
+  return frame::recordedMessageBoxes();
 }
 
 void MessageBoxAnswerer::answerWith(ULONG button) {
@@ -52,11 +53,7 @@ ULONG MessageBoxAnswerer::answer(const frame::MessageBoxRecord& box) {
     choose = m_choose;
   }
   // The choice runs unlocked, so it may look at boxes() itself.
-  frame::MessageBoxRecord answered = box;
-  answered.answer = choose(box);
-  std::lock_guard lock(m_mutex);
-  m_boxes.push_back(answered);
-  return answered.answer;
+  return choose(box);
 }
 
 }  // namespace pm::testing

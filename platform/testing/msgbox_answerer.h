@@ -2,8 +2,8 @@
 // is answered at once with the button the test chose, and the boxes are kept for the test to
 // look at.
 //
-// Contract: one at a time per process (the answerer slot is process-wide); made and destroyed
-// on the test's thread. The boxes may be shown on any thread; their list is locked.
+// Contract: one at a time per process (the answerer slot and the record of boxes are
+// process-wide); made and destroyed on the test's thread. The boxes may be shown on any thread.
 #ifndef PM_TESTING_MSGBOX_ANSWERER_H
 #define PM_TESTING_MSGBOX_ANSWERER_H
 
@@ -37,7 +37,6 @@ class MessageBoxAnswerer {
 
   mutable std::mutex m_mutex;
   std::function<ULONG(const frame::MessageBoxRecord&)> m_choose;
-  std::vector<frame::MessageBoxRecord> m_boxes;
 };
 
 }  // namespace pm::testing

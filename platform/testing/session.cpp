@@ -77,13 +77,7 @@ core::Surface Session::snapshot(bool withPointer) {
 }
 
 std::optional<RECTL> Session::screenRect(HWND hwnd) {
-  RECTL rect{0, 0, 0, 0};
-  if (!WinQueryWindowRect(hwnd, &rect)) {
-    return std::nullopt;
-  }
-  POINTL corners[2] = {{rect.xLeft, rect.yBottom}, {rect.xRight, rect.yTop}};
-  WinMapWindowPoints(hwnd, HWND_DESKTOP, corners, 2);
-  return RECTL{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  return control::screenRectOf(hwnd);
 }
 
 core::Surface Session::snapshotOf(HWND hwnd) {

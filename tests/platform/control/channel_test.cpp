@@ -58,6 +58,19 @@ class ChannelTest : public ::testing::Test {
     return answer.value_or("");
   }
 
+  // A client that connects and leaves the exchange to the test; -1 when it cannot connect.
+  int connectSilently() {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, m_channel->path().c_str(), sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+
   testing::TempFolder m_folder;
   RecordingExecutor m_recorder;
   std::unique_ptr<Channel> m_channel;
@@ -91,22 +104,16 @@ TEST_F(ChannelTest, TakesAnUnterminatedLastLine) {
 }
 
 TEST_F(ChannelTest, ServesOneClientWhileAnotherSaysNothing) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, m_channel->path().c_str(), sizeof address.sun_path - 1);
-  const int idle = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_EQ(::connect(idle, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const int idle = connectSilently();
+  ASSERT_GE(idle, 0);
   ASSERT_EQ(::send(idle, "tr", 2, 0), 2);
   EXPECT_EQ(ask("boxes\n"), "boxes done\nok\n");
   ::close(idle);
 }
 
 TEST_F(ChannelTest, StoppingClosesClientsAndRemovesTheSocket) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, m_channel->path().c_str(), sizeof address.sun_path - 1);
-  const int waiting = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_EQ(::connect(waiting, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const int waiting = connectSilently();
+  ASSERT_GE(waiting, 0);
   // A full answer proves the thread has taken the waiting client in before it is stopped.
   EXPECT_EQ(ask("tree\n"), "tree done\nok\n");
   const std::string path = m_channel->path();

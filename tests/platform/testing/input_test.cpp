@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "display/display.h"
+#include "pm/os2.h"
 #include "testing/session.h"
 
 namespace pm::testing {
@@ -25,7 +26,11 @@ TEST(TestInput, PointerInputMovesTheDrawnPointer) {
   EXPECT_EQ(display::pointerPosition().x, 12);
   EXPECT_EQ(display::pointerPosition().y, 7);
   buttonDown(POINTL{3, 4});
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000, 0x8000);
   buttonUp(POINTL{30, 40});
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_BUTTON1) & 0x8000, 0);
   EXPECT_EQ(display::pointerPosition().x, 30);
   EXPECT_EQ(display::pointerPosition().y, 40);
   EXPECT_EQ(display::snapshot(true).at(30, 40), 0x000000U);
