@@ -10,8 +10,8 @@
 #include <memory>
 #include <mutex>
 
+#include "core/platform_lock.h"
 #include "core/surface.h"
-#include "core/wm_lock.h"
 
 namespace pm::core {
 
@@ -20,22 +20,17 @@ struct SharedSurface {
   Surface surface;
 };
 
+// The surface's lock taken through PlatformLock, so it counts as a held platform lock.
 class SurfaceLock {
  public:
-  explicit SurfaceLock(SharedSurface& shared) : m_shared(shared) {
-    noteLockTaken();
-    m_shared.mutex.lock();
-  }
-  ~SurfaceLock() {
-    m_shared.mutex.unlock();
-    noteLockReleased();
-  }
+  explicit SurfaceLock(SharedSurface& shared) : m_shared(shared), m_lock(shared.mutex) {}
   SurfaceLock(const SurfaceLock&) = delete;
   SurfaceLock& operator=(const SurfaceLock&) = delete;
   Surface& surface() { return m_shared.surface; }
 
  private:
   SharedSurface& m_shared;
+  PlatformLock m_lock;
 };
 
 }  // namespace pm::core

@@ -56,6 +56,21 @@ bool visibleChain(const Window& w) {
   return true;
 }
 
+const Window* visibleChildAt(const Window& parent, POINTL pt, const std::vector<HWND>& skip) {
+  for (HWND child : parent.children) {
+    const Window* c = findWindow(child);
+    if (!c || !hasVisibleStyle(*c) || std::find(skip.begin(), skip.end(), child) != skip.end()) {
+      continue;
+    }
+    // Lower-left corner in, upper-right out, as everywhere in the window tree.
+    const RECTL& r = c->rect;
+    if (pt.x >= r.xLeft && pt.x < r.xRight && pt.y >= r.yBottom && pt.y < r.yTop) {
+      return c;
+    }
+  }
+  return nullptr;
+}
+
 bool clipsChildren(const Window& w) {
   return ((w.style & WS_CLIPCHILDREN) | (classStyle(w) & CS_CLIPCHILDREN)) != 0;
 }

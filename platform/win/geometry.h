@@ -25,6 +25,9 @@ RECTL screenRect(const Window& w);
 Window* topLevelOf(Window& w);
 // WS_VISIBLE on the window and every ancestor up to the desktop.
 bool visibleChain(const Window& w);
+// The topmost WS_VISIBLE child of parent whose rectangle holds pt (parent's coordinates),
+// passing over the windows in skip; null when there is none.
+const Window* visibleChildAt(const Window& parent, POINTL pt, const std::vector<HWND>& skip = {});
 // The WS_ and CS_ bits that clipping and painting look at: the window's style plus its class's
 // CS_CLIPCHILDREN, CS_CLIPSIBLINGS and CS_SYNCPAINT.
 bool clipsChildren(const Window& w);

@@ -152,17 +152,7 @@ HWND windowUnder(POINTL pt, const std::vector<HWND>& skip) {
   const Window* w = &desktopWindow();
   HWND found = 0;
   for (;;) {
-    const Window* hit = nullptr;
-    for (HWND child : w->children) {
-      const Window* c = findWindow(child);
-      if (!c || !hasVisibleStyle(*c) || std::find(skip.begin(), skip.end(), child) != skip.end()) {
-        continue;
-      }
-      if (core::Region(c->rect).contains(pt.x, pt.y)) {
-        hit = c;
-        break;
-      }
-    }
+    const Window* hit = visibleChildAt(*w, pt, skip);
     if (!hit) {
       return found;
     }

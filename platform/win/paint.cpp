@@ -42,6 +42,18 @@ std::map<HPS, HandedOutPs>& handedOut() {
   return *spaces;
 }
 
+// Makes a space drawing into target and records it as handed out; 0 with the error set when
+// no space could be made.
+HPS handOutPS(const gpi::DrawTarget& target, const HandedOutPs& record) {
+  const HPS made = gpi::createWindowPS(target);
+  if (made == 0) {
+    core::setError(PMERR_NO_HANDLE_ALLOC);
+    return 0;
+  }
+  handedOut()[made] = record;
+  return made;
+}
+
 // The target for drawing into w, clipped to clip (w's coordinates).
 gpi::DrawTarget targetFor(Window& w, core::Region clip) {
   gpi::DrawTarget target;
@@ -323,13 +335,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
       return hps;
     }
   }
-  const HPS made = pm::gpi::createWindowPS(target);
-  if (made == 0) {
-    pm::core::setError(PMERR_NO_HANDLE_ALLOC);
-    return 0;
-  }
-  spaces[made] = HandedOutPs{hwnd, PsKind::Paint, damage, false, {}};
-  return made;
+  return pm::win::handOutPS(target, HandedOutPs{hwnd, PsKind::Paint, damage, false, {}});
 }
 
 BOOL WinEndPaint(HPS hps) {
@@ -365,13 +371,7 @@ HPS WinGetPS(HWND hwnd) {
   pm::core::Region clip = pm::win::visibleRegion(*w);
   const RECTL damage = pm::win::damageOf(*w, clip);
   pm::gpi::DrawTarget target = pm::win::targetFor(*w, std::move(clip));
-  const HPS made = pm::gpi::createWindowPS(target);
-  if (made == 0) {
-    pm::core::setError(PMERR_NO_HANDLE_ALLOC);
-    return 0;
-  }
-  pm::win::handedOut()[made] = HandedOutPs{hwnd, PsKind::Window, damage, false, target};
-  return made;
+  return pm::win::handOutPS(target, HandedOutPs{hwnd, PsKind::Window, damage, false, target});
 }
 
 HPS WinGetScreenPS(HWND hwndDesktop) {
@@ -382,13 +382,8 @@ HPS WinGetScreenPS(HWND hwndDesktop) {
   pm::gpi::DrawTarget target;
   target.hwnd = HWND_DESKTOP;
   pm::core::WmLock lock;
-  const HPS made = pm::gpi::createWindowPS(target);
-  if (made == 0) {
-    pm::core::setError(PMERR_NO_HANDLE_ALLOC);
-    return 0;
-  }
-  pm::win::handedOut()[made] = HandedOutPs{HWND_DESKTOP, PsKind::Screen, RECTL{0, 0, 0, 0}, false, target};
-  return made;
+  return pm::win::handOutPS(target,
+                            HandedOutPs{HWND_DESKTOP, PsKind::Screen, RECTL{0, 0, 0, 0}, false, target});
 }
 
 BOOL WinReleasePS(HPS hps) {

@@ -631,14 +631,7 @@ HWND WinWindowFromPoint(HWND hwndParent, const POINTL* pptl, BOOL fChildren) {
     return 0;
   }
   for (;;) {
-    const Window* hit = nullptr;
-    for (HWND child : w->children) {
-      const Window* c = findWindow(child);
-      if (c && pm::win::hasVisibleStyle(*c) && pm::core::Region(c->rect).contains(pt.x, pt.y)) {
-        hit = c;
-        break;
-      }
-    }
+    const Window* hit = pm::win::visibleChildAt(*w, pt);
     if (!hit) {
       return w->hwnd;
     }

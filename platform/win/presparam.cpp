@@ -11,6 +11,7 @@
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
+#include "gpi/attributes.h"
 #include "pm/gpi.h"
 #include "pm/pmerr.h"
 #include "pm/winpres.h"
@@ -104,17 +105,16 @@ std::vector<PresParam> parsePresParams(const BYTE* data, std::size_t available) 
 }
 
 std::uint32_t rgbFromColorIndex(LONG index) {
-  static constexpr std::uint32_t kTable[16] = {0xFFFFFF, 0x0000FF, 0xFF0000, 0xFF00FF, 0x00FF00, 0x00FFFF,
-                                               0xFFFF00, 0x000000, 0x808080, 0x000080, 0x800000, 0x800080,
-                                               0x008000, 0x008080, 0x808000, 0xCCCCCC};
+  // The indices name the entries of a presentation space's default colour table.
+  static const std::vector<std::uint32_t> kTable = gpi::ColourTable::defaultEntries();
   if (isSysColor(index)) {
     return sysColorRgb(index);
   }
   if (index == CLR_WHITE) {
     return 0xFFFFFF;
   }
-  if (index >= 0 && index < 16) {
-    return kTable[index];
+  if (index >= 0 && static_cast<std::size_t>(index) < kTable.size()) {
+    return kTable[static_cast<std::size_t>(index)];
   }
   return 0x000000;
 }

@@ -301,6 +301,9 @@ TEST_F(PositionTest, MapWindowPointsAndWindowFromPoint) {
       {HWND_DESKTOP, {116, 226}, TRUE, grandchild},
       {HWND_DESKTOP, {116, 226}, FALSE, top},
       {top, {16, 26}, FALSE, child},
+      {top, {10, 20}, FALSE, child},  // the lower-left corner is inside
+      {top, {110, 60}, FALSE, top},   // the right and top edges are outside
+      {top, {60, 120}, FALSE, top},
       {top, {160, 30}, TRUE, top},  // the hidden child does not count
       {child, {500, 500}, TRUE, 0},
   };
