@@ -18,6 +18,18 @@
 namespace pm::win {
 namespace {
 
+// Delivers every message sent to the queue, including those sent while one is handled. The
+// lock holds the queue's mutex on entry and on return; it is let go around each delivery.
+void deliverSent(MessageQueue& queue, QueueGuard& lock) {
+  while (!queue.sent.empty()) {
+    std::shared_ptr<SentMessage> incoming = std::move(queue.sent.front());
+    queue.sent.pop_front();
+    lock.unlock();
+    handleSent(queue, incoming);
+    lock.lock();
+  }
+}
+
 constexpr auto kReplyWatch = std::chrono::microseconds(15);
 
 inline void cpuRelax() {
@@ -144,13 +156,7 @@ bool takePosted(MessageQueue& queue, const Filter& filter, bool remove, QMSG& ou
 // accepts. `seen` gets the queue's serial from after the sent messages were handled.
 bool takeQueued(MessageQueue& queue, const Filter& filter, bool remove, QMSG& out, std::uint64_t& seen) {
   QueueGuard lock(queue);
-  while (!queue.sent.empty()) {
-    std::shared_ptr<SentMessage> incoming = std::move(queue.sent.front());
-    queue.sent.pop_front();
-    lock.unlock();
-    handleSent(queue, incoming);
-    lock.lock();
-  }
+  deliverSent(queue, lock);
   seen = queue.serial;
   return takePosted(queue, filter, remove, out);
 }
@@ -297,13 +303,7 @@ void handleSent(MessageQueue& queue, const std::shared_ptr<SentMessage>& sent) {
 
 void handleAllSent(MessageQueue& queue) {
   QueueGuard lock(queue);
-  while (!queue.sent.empty()) {
-    std::shared_ptr<SentMessage> incoming = std::move(queue.sent.front());
-    queue.sent.pop_front();
-    lock.unlock();
-    handleSent(queue, incoming);
-    lock.lock();
-  }
+  deliverSent(queue, lock);
 }
 
 MRESULT sendMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
