@@ -31,8 +31,9 @@ void collectPreorder(const Window& w, std::vector<HWND>& out) {
   }
 }
 
-// Drops the records of a destroyed subtree (preorder list, root first). The caller holds the
-// lock. Windows they owned lose their owner rather than keep a handle that no longer works.
+// Drops the records of a destroyed subtree (preorder list, root first) and returns the queues
+// that held them, each once. The caller holds the lock. Windows they owned lose their owner
+// rather than keep a handle that no longer works.
 std::vector<std::shared_ptr<MessageQueue>> freeSubtree(const std::vector<HWND>& preorder) {
   std::vector<std::shared_ptr<MessageQueue>> queues;
   if (preorder.empty()) {
@@ -44,8 +45,9 @@ std::vector<std::shared_ptr<MessageQueue>> freeSubtree(const std::vector<HWND>& 
     }
   }
   for (auto it = preorder.rbegin(); it != preorder.rend(); ++it) {
-    if (std::unique_ptr<Window> w = removeWindow(*it); w && w->queue) {
-      queues.push_back(w->queue);
+    std::unique_ptr<Window> w = removeWindow(*it);
+    if (w && w->queue && std::find(queues.begin(), queues.end(), w->queue) == queues.end()) {
+      queues.push_back(w->queue);  // once each, so each queue's timers are swept once
     }
   }
   for (HWND hwnd : allWindows()) {
@@ -57,8 +59,17 @@ std::vector<std::shared_ptr<MessageQueue>> freeSubtree(const std::vector<HWND>& 
   return queues;
 }
 
-void stopTimersOf(const std::vector<HWND>& preorder,
-                  const std::vector<std::shared_ptr<MessageQueue>>& queues) {
+// Ends a subtree already marked destroying: tells the watchers, frees the windows, and stops
+// their timers on every queue that held them.
+void releaseSubtree(const std::vector<HWND>& preorder) {
+  for (HWND h : preorder) {
+    noteWindowDestroyed(h);
+  }
+  std::vector<std::shared_ptr<MessageQueue>> queues;
+  {
+    core::WmLock lock;
+    queues = freeSubtree(preorder);
+  }
   for (const auto& queue : queues) {
     for (HWND hwnd : preorder) {
       stopWindowTimers(hwnd, *queue);
@@ -90,15 +101,7 @@ BOOL destroyOnOwnThread(HWND hwnd) {
       sendMessage(h, WM_DESTROY, nullptr, nullptr);
     }
   }
-  for (HWND h : subtree) {
-    noteWindowDestroyed(h);
-  }
-  std::vector<std::shared_ptr<MessageQueue>> queues;
-  {
-    core::WmLock lock;
-    queues = freeSubtree(subtree);
-  }
-  stopTimersOf(subtree, queues);
+  releaseSubtree(subtree);
   return TRUE;
 }
 
@@ -193,15 +196,7 @@ void destroyQueueWindows(MessageQueue* queue, bool notify) {
         }
       }
     }
-    for (HWND h : subtree) {
-      noteWindowDestroyed(h);
-    }
-    std::vector<std::shared_ptr<MessageQueue>> queues;
-    {
-      core::WmLock lock;
-      queues = freeSubtree(subtree);
-    }
-    stopTimersOf(subtree, queues);
+    releaseSubtree(subtree);
   }
 }
 
