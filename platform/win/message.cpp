@@ -112,6 +112,10 @@ struct Filter {
     return anyWindow || std::find(windows.begin(), windows.end(), hwnd) != windows.end();
   }
   bool accepts(HWND hwnd, ULONG msg) const { return acceptsMsg(msg) && acceptsWindow(hwnd); }
+  // The test as a callable, for the timer and input code that take one.
+  auto acceptor() const {
+    return [this](HWND hwnd, ULONG msg) { return accepts(hwnd, msg); };
+  }
 };
 
 void collectSubtree(const Window& w, std::vector<HWND>& out) {
@@ -174,8 +178,7 @@ bool takeMade(MessageQueue& queue, const Filter& filter, bool remove, QMSG& out)
   bool found = false;
   {
     QueueGuard lock(queue);
-    found = takeDueTimer(
-        queue, [&filter](HWND hwnd, ULONG msg) { return filter.accepts(hwnd, msg); }, remove, out);
+    found = takeDueTimer(queue, filter.acceptor(), remove, out);
   }
   if (found) {
     out.ptl = pointerPosition();
@@ -189,8 +192,7 @@ void sleepUntilWork(MessageQueue& queue, const Filter& filter, std::uint64_t see
   core::assertWmLockFree();
   QueueGuard lock(queue);
   while (queue.serial == seen && queue.sent.empty()) {
-    const std::uint64_t due =
-        nextTimerDue(queue, [&filter](HWND hwnd, ULONG msg) { return filter.accepts(hwnd, msg); });
+    const std::uint64_t due = nextTimerDue(queue, filter.acceptor());
     const std::uint64_t now = nowMs();
     if (due <= now) {
       return;
@@ -214,7 +216,7 @@ bool fetch(MessageQueue& queue, HAB hab, const Filter& filter, bool remove, bool
   // Coming back for a message is what ends the handling of the input this thread took last, so
   // that the next event is routed with the focus and capture that handling left.
   finishTakenInput(queue);
-  const auto accepts = [&filter](HWND hwnd, ULONG msg) { return filter.accepts(hwnd, msg); };
+  const auto accepts = filter.acceptor();
   for (;;) {
     std::uint64_t seen = 0;
     if (takeQueued(queue, filter, remove, out, seen)) {
