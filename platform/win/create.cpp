@@ -50,12 +50,11 @@ std::vector<std::shared_ptr<MessageQueue>> freeSubtree(const std::vector<HWND>& 
       queues.push_back(w->queue);  // once each, so each queue's timers are swept once
     }
   }
-  for (HWND hwnd : allWindows()) {
-    Window* w = findWindow(hwnd);
-    if (w->owner && !findWindow(w->owner)) {
-      w->owner = 0;
+  forEachWindow([](Window& w) {
+    if (w.owner && !findWindow(w.owner)) {
+      w.owner = 0;
     }
-  }
+  });
   return queues;
 }
 

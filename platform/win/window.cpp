@@ -69,8 +69,8 @@ class WindowTable {
   }
 
   template <typename F>
-  void forEach(F&& f) const {
-    for (const Slot& slot : m_slots) {
+  void forEach(F&& f) {
+    for (Slot& slot : m_slots) {
       if (slot.window) {
         f(*slot.window);
       }
@@ -200,6 +200,10 @@ std::vector<HWND> allWindows() {
   std::vector<const Window*> found;
   table().forEach([&](const Window& w) { found.push_back(&w); });
   return handlesByCreation(std::move(found));
+}
+
+void forEachWindow(const std::function<void(Window&)>& fn) {
+  table().forEach([&fn](Window& w) { fn(w); });
 }
 
 void insertChild(Window& parent, HWND child, HWND behind) {
