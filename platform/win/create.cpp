@@ -22,15 +22,6 @@ namespace {
 constexpr ULONG kClassWindowBits =
     CS_SYNCPAINT | CS_SAVEBITS | CS_PARENTCLIP | CS_CLIPSIBLINGS | CS_CLIPCHILDREN;
 
-void collectPreorder(const Window& w, std::vector<HWND>& out) {
-  out.push_back(w.hwnd);
-  for (HWND child : w.children) {
-    if (const Window* c = findWindow(child)) {
-      collectPreorder(*c, out);
-    }
-  }
-}
-
 // Drops the records of a destroyed subtree (preorder list, root first) and returns the queues
 // that held them, each once. The caller holds the lock. Windows they owned lose their owner
 // rather than keep a handle that no longer works.

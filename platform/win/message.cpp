@@ -118,15 +118,6 @@ struct Filter {
   }
 };
 
-void collectSubtree(const Window& w, std::vector<HWND>& out) {
-  out.push_back(w.hwnd);
-  for (HWND child : w.children) {
-    if (const Window* c = findWindow(child)) {
-      collectSubtree(*c, out);
-    }
-  }
-}
-
 bool makeFilter(HWND hwndFilter, ULONG first, ULONG last, Filter& filter) {
   filter.first = first;
   filter.last = last;
@@ -139,7 +130,7 @@ bool makeFilter(HWND hwndFilter, ULONG first, ULONG last, Filter& filter) {
     return false;
   }
   filter.anyWindow = false;
-  collectSubtree(*w, filter.windows);
+  collectPreorder(*w, filter.windows);
   return true;
 }
 
@@ -504,7 +495,7 @@ BOOL WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG r
     for (HWND child : parent->children) {
       if (const win::Window* c = win::findWindow(child)) {
         if ((rgf & BMSG_DESCENDANTS) != 0) {
-          win::collectSubtree(*c, all);
+          win::collectPreorder(*c, all);
         } else {
           all.push_back(child);
         }

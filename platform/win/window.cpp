@@ -202,6 +202,15 @@ std::vector<HWND> allWindows() {
   return handlesByCreation(std::move(found));
 }
 
+void collectPreorder(const Window& w, std::vector<HWND>& out) {
+  out.push_back(w.hwnd);
+  for (HWND child : w.children) {
+    if (const Window* c = findWindow(child)) {
+      collectPreorder(*c, out);
+    }
+  }
+}
+
 void forEachWindow(const std::function<void(Window&)>& fn) {
   table().forEach([&fn](Window& w) { fn(w); });
 }

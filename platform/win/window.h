@@ -91,6 +91,9 @@ Window& desktopWindow();
 Window& objectWindow();
 // True when hwnd is ancestor itself or lies below it.
 bool isSameOrDescendant(HWND hwnd, HWND ancestor);
+// Appends w and every window below it, parent before children, each parent's children in list
+// order. The caller holds the lock.
+void collectPreorder(const Window& w, std::vector<HWND>& out);
 // Every live window of a queue (records in the table, system windows not included), in the
 // order they were created.
 std::vector<HWND> windowsOfQueue(const MessageQueue* queue);
