@@ -22,17 +22,9 @@ namespace {
 constexpr ULONG kClassWindowBits =
     CS_SYNCPAINT | CS_SAVEBITS | CS_PARENTCLIP | CS_CLIPSIBLINGS | CS_CLIPCHILDREN;
 
-void collectPreorder(const Window& w, std::vector<HWND>& out) {
-  out.push_back(w.hwnd);
-  for (HWND child : w.children) {
-    if (const Window* c = findWindow(child)) {
-      collectPreorder(*c, out);
-    }
-  }
-}
-
-// Drops the records of a destroyed subtree (preorder list, root first). The caller holds the
-// lock. Windows they owned lose their owner rather than keep a handle that no longer works.
+// Drops the records of a destroyed subtree (preorder list, root first) and returns the queues
+// that held them, each once. The caller holds the lock. Windows they owned lose their owner
+// rather than keep a handle that no longer works.
 std::vector<std::shared_ptr<MessageQueue>> freeSubtree(const std::vector<HWND>& preorder) {
   std::vector<std::shared_ptr<MessageQueue>> queues;
   if (preorder.empty()) {
@@ -44,21 +36,30 @@ std::vector<std::shared_ptr<MessageQueue>> freeSubtree(const std::vector<HWND>& 
     }
   }
   for (auto it = preorder.rbegin(); it != preorder.rend(); ++it) {
-    if (std::unique_ptr<Window> w = removeWindow(*it); w && w->queue) {
-      queues.push_back(w->queue);
+    std::unique_ptr<Window> w = removeWindow(*it);
+    if (w && w->queue && std::find(queues.begin(), queues.end(), w->queue) == queues.end()) {
+      queues.push_back(w->queue);  // once each, so each queue's timers are swept once
     }
   }
-  for (HWND hwnd : allWindows()) {
-    Window* w = findWindow(hwnd);
-    if (w->owner && !findWindow(w->owner)) {
-      w->owner = 0;
+  forEachWindow([](Window& w) {
+    if (w.owner && !findWindow(w.owner)) {
+      w.owner = 0;
     }
-  }
+  });
   return queues;
 }
 
-void stopTimersOf(const std::vector<HWND>& preorder,
-                  const std::vector<std::shared_ptr<MessageQueue>>& queues) {
+// Ends a subtree already marked destroying: tells the watchers, frees the windows, and stops
+// their timers on every queue that held them.
+void releaseSubtree(const std::vector<HWND>& preorder) {
+  for (HWND h : preorder) {
+    noteWindowDestroyed(h);
+  }
+  std::vector<std::shared_ptr<MessageQueue>> queues;
+  {
+    core::WmLock lock;
+    queues = freeSubtree(preorder);
+  }
   for (const auto& queue : queues) {
     for (HWND hwnd : preorder) {
       stopWindowTimers(hwnd, *queue);
@@ -90,15 +91,7 @@ BOOL destroyOnOwnThread(HWND hwnd) {
       sendMessage(h, WM_DESTROY, nullptr, nullptr);
     }
   }
-  for (HWND h : subtree) {
-    noteWindowDestroyed(h);
-  }
-  std::vector<std::shared_ptr<MessageQueue>> queues;
-  {
-    core::WmLock lock;
-    queues = freeSubtree(subtree);
-  }
-  stopTimersOf(subtree, queues);
+  releaseSubtree(subtree);
   return TRUE;
 }
 
@@ -193,15 +186,7 @@ void destroyQueueWindows(MessageQueue* queue, bool notify) {
         }
       }
     }
-    for (HWND h : subtree) {
-      noteWindowDestroyed(h);
-    }
-    std::vector<std::shared_ptr<MessageQueue>> queues;
-    {
-      core::WmLock lock;
-      queues = freeSubtree(subtree);
-    }
-    stopTimersOf(subtree, queues);
+    releaseSubtree(subtree);
   }
 }
 

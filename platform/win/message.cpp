@@ -18,6 +18,18 @@
 namespace pm::win {
 namespace {
 
+// Delivers every message sent to the queue, including those sent while one is handled. The
+// lock holds the queue's mutex on entry and on return; it is let go around each delivery.
+void deliverSent(MessageQueue& queue, QueueGuard& lock) {
+  while (!queue.sent.empty()) {
+    std::shared_ptr<SentMessage> incoming = std::move(queue.sent.front());
+    queue.sent.pop_front();
+    lock.unlock();
+    handleSent(queue, incoming);
+    lock.lock();
+  }
+}
+
 constexpr auto kReplyWatch = std::chrono::microseconds(15);
 
 inline void cpuRelax() {
@@ -100,16 +112,11 @@ struct Filter {
     return anyWindow || std::find(windows.begin(), windows.end(), hwnd) != windows.end();
   }
   bool accepts(HWND hwnd, ULONG msg) const { return acceptsMsg(msg) && acceptsWindow(hwnd); }
-};
-
-void collectSubtree(const Window& w, std::vector<HWND>& out) {
-  out.push_back(w.hwnd);
-  for (HWND child : w.children) {
-    if (const Window* c = findWindow(child)) {
-      collectSubtree(*c, out);
-    }
+  // The test as a callable, for the timer and input code that take one.
+  auto acceptor() const {
+    return [this](HWND hwnd, ULONG msg) { return accepts(hwnd, msg); };
   }
-}
+};
 
 bool makeFilter(HWND hwndFilter, ULONG first, ULONG last, Filter& filter) {
   filter.first = first;
@@ -123,7 +130,7 @@ bool makeFilter(HWND hwndFilter, ULONG first, ULONG last, Filter& filter) {
     return false;
   }
   filter.anyWindow = false;
-  collectSubtree(*w, filter.windows);
+  collectPreorder(*w, filter.windows);
   return true;
 }
 
@@ -144,13 +151,7 @@ bool takePosted(MessageQueue& queue, const Filter& filter, bool remove, QMSG& ou
 // accepts. `seen` gets the queue's serial from after the sent messages were handled.
 bool takeQueued(MessageQueue& queue, const Filter& filter, bool remove, QMSG& out, std::uint64_t& seen) {
   QueueGuard lock(queue);
-  while (!queue.sent.empty()) {
-    std::shared_ptr<SentMessage> incoming = std::move(queue.sent.front());
-    queue.sent.pop_front();
-    lock.unlock();
-    handleSent(queue, incoming);
-    lock.lock();
-  }
+  deliverSent(queue, lock);
   seen = queue.serial;
   return takePosted(queue, filter, remove, out);
 }
@@ -168,8 +169,7 @@ bool takeMade(MessageQueue& queue, const Filter& filter, bool remove, QMSG& out)
   bool found = false;
   {
     QueueGuard lock(queue);
-    found = takeDueTimer(
-        queue, [&filter](HWND hwnd, ULONG msg) { return filter.accepts(hwnd, msg); }, remove, out);
+    found = takeDueTimer(queue, filter.acceptor(), remove, out);
   }
   if (found) {
     out.ptl = pointerPosition();
@@ -183,8 +183,7 @@ void sleepUntilWork(MessageQueue& queue, const Filter& filter, std::uint64_t see
   core::assertWmLockFree();
   QueueGuard lock(queue);
   while (queue.serial == seen && queue.sent.empty()) {
-    const std::uint64_t due =
-        nextTimerDue(queue, [&filter](HWND hwnd, ULONG msg) { return filter.accepts(hwnd, msg); });
+    const std::uint64_t due = nextTimerDue(queue, filter.acceptor());
     const std::uint64_t now = nowMs();
     if (due <= now) {
       return;
@@ -208,7 +207,7 @@ bool fetch(MessageQueue& queue, HAB hab, const Filter& filter, bool remove, bool
   // Coming back for a message is what ends the handling of the input this thread took last, so
   // that the next event is routed with the focus and capture that handling left.
   finishTakenInput(queue);
-  const auto accepts = [&filter](HWND hwnd, ULONG msg) { return filter.accepts(hwnd, msg); };
+  const auto accepts = filter.acceptor();
   for (;;) {
     std::uint64_t seen = 0;
     if (takeQueued(queue, filter, remove, out, seen)) {
@@ -297,13 +296,7 @@ void handleSent(MessageQueue& queue, const std::shared_ptr<SentMessage>& sent) {
 
 void handleAllSent(MessageQueue& queue) {
   QueueGuard lock(queue);
-  while (!queue.sent.empty()) {
-    std::shared_ptr<SentMessage> incoming = std::move(queue.sent.front());
-    queue.sent.pop_front();
-    lock.unlock();
-    handleSent(queue, incoming);
-    lock.lock();
-  }
+  deliverSent(queue, lock);
 }
 
 MRESULT sendMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -502,7 +495,7 @@ BOOL WinBroadcastMsg(HWND hwndParent, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG r
     for (HWND child : parent->children) {
       if (const win::Window* c = win::findWindow(child)) {
         if ((rgf & BMSG_DESCENDANTS) != 0) {
-          win::collectSubtree(*c, all);
+          win::collectPreorder(*c, all);
         } else {
           all.push_back(child);
         }

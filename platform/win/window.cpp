@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <utility>
 
 #include "core/thread_state.h"
 #include "display/display.h"
@@ -68,8 +69,8 @@ class WindowTable {
   }
 
   template <typename F>
-  void forEach(F&& f) const {
-    for (const Slot& slot : m_slots) {
+  void forEach(F&& f) {
+    for (Slot& slot : m_slots) {
       if (slot.window) {
         f(*slot.window);
       }
@@ -91,9 +92,15 @@ class WindowTable {
 };
 
 // Slots are reused, so slot order is not creation order; lists handed out are sorted by it.
-void sortByCreation(std::vector<const Window*>& windows) {
+std::vector<HWND> handlesByCreation(std::vector<const Window*> windows) {
   std::sort(windows.begin(), windows.end(),
             [](const Window* a, const Window* b) { return a->created < b->created; });
+  std::vector<HWND> out;
+  out.reserve(windows.size());
+  for (const Window* w : windows) {
+    out.push_back(w->hwnd);
+  }
+  return out;
 }
 
 WindowTable& table() {
@@ -186,25 +193,26 @@ std::vector<HWND> windowsOfQueue(const MessageQueue* queue) {
       found.push_back(&w);
     }
   });
-  sortByCreation(found);
-  std::vector<HWND> out;
-  out.reserve(found.size());
-  for (const Window* w : found) {
-    out.push_back(w->hwnd);
-  }
-  return out;
+  return handlesByCreation(std::move(found));
 }
 
 std::vector<HWND> allWindows() {
   std::vector<const Window*> found;
   table().forEach([&](const Window& w) { found.push_back(&w); });
-  sortByCreation(found);
-  std::vector<HWND> out;
-  out.reserve(found.size());
-  for (const Window* w : found) {
-    out.push_back(w->hwnd);
+  return handlesByCreation(std::move(found));
+}
+
+void collectPreorder(const Window& w, std::vector<HWND>& out) {
+  out.push_back(w.hwnd);
+  for (HWND child : w.children) {
+    if (const Window* c = findWindow(child)) {
+      collectPreorder(*c, out);
+    }
   }
-  return out;
+}
+
+void forEachWindow(const std::function<void(Window&)>& fn) {
+  table().forEach([&fn](Window& w) { fn(w); });
 }
 
 void insertChild(Window& parent, HWND child, HWND behind) {

@@ -91,11 +91,17 @@ Window& desktopWindow();
 Window& objectWindow();
 // True when hwnd is ancestor itself or lies below it.
 bool isSameOrDescendant(HWND hwnd, HWND ancestor);
+// Appends w and every window below it, parent before children, each parent's children in list
+// order. The caller holds the lock.
+void collectPreorder(const Window& w, std::vector<HWND>& out);
 // Every live window of a queue (records in the table, system windows not included), in the
 // order they were created.
 std::vector<HWND> windowsOfQueue(const MessageQueue* queue);
 // Every live window in the table (system windows not included), in the order they were created.
 std::vector<HWND> allWindows();
+// Calls fn for every live window in the table, in no particular order; for sweeps that need
+// no order, without the sorted copy allWindows makes.
+void forEachWindow(const std::function<void(Window&)>& fn);
 
 // Z-order edits on a parent's child list. insertChild puts child in front of all its siblings
 // for HWND_TOP, behind all for HWND_BOTTOM, else right behind the sibling `behind` (or in front
