@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "fonts/font_files.h"
 #include "fonts/metrics.h"
@@ -31,6 +32,10 @@ struct FontSystem {
   FT_Library library = nullptr;
   FcConfig* config = nullptr;
   std::vector<FaceFile> privateFaces;
+  // What each face name, weight and slant resolved to (nullopt: nothing), so that a font asked
+  // for again skips fontconfig's matching; the configuration is loaded once, so a result holds
+  // until a private face is added.
+  std::map<std::string, std::optional<FaceFile>> resolved;
 
   std::mutex cacheMutex;  // never held together with `mutex`
   std::map<std::string, std::shared_ptr<const Font>> cache;
@@ -430,6 +435,27 @@ bool resolveLocked(FontSystem& sys, const FontRequest& request, FaceFile& out) {
   return !out.file.empty();
 }
 
+// resolveLocked, remembered per face name, weight and slant; the caller holds the module lock.
+bool resolveCachedLocked(FontSystem& sys, const FontRequest& request, FaceFile& out) {
+  std::string key = request.face;
+  key += request.bold ? "|b" : "|-";
+  key += request.italic ? 'i' : '-';
+  auto it = sys.resolved.find(key);
+  if (it == sys.resolved.end()) {
+    FaceFile face;
+    std::optional<FaceFile> result;
+    if (resolveLocked(sys, request, face)) {
+      result = std::move(face);
+    }
+    it = sys.resolved.emplace(std::move(key), std::move(result)).first;
+  }
+  if (!it->second) {
+    return false;
+  }
+  out = *it->second;
+  return true;
+}
+
 std::string cacheKey(const FontRequest& r, int dpiX, int dpiY, const std::string& file) {
   std::string key = lower(r.face) + '|' + file + '|' + std::to_string(r.pointSize) + '|' +
                     std::to_string(r.pixelHeight) + '|' + std::to_string(dpiX) + 'x' + std::to_string(dpiY) +
@@ -541,11 +567,11 @@ std::shared_ptr<const Font> openFont(const FontRequest& request, int dpiX, int d
   bool found = false;
   {
     std::lock_guard lock(sys.mutex);
-    found = resolveLocked(sys, request, face);
+    found = resolveCachedLocked(sys, request, face);
     if (!found) {
       FontRequest fallback = request;
       fallback.face = "System Proportional";
-      found = resolveLocked(sys, fallback, face);
+      found = resolveCachedLocked(sys, fallback, face);
     }
   }
   if (found) {
@@ -700,6 +726,8 @@ bool addPrivateFontFile(const std::string& path) {
     FT_Done_Face(face);
     sys.privateFaces.push_back(std::move(f));
   }
+  // A new private face may answer names that resolved elsewhere before.
+  sys.resolved.clear();
   return faces > 0;
 }
 

@@ -312,6 +312,26 @@ DashPattern dashPattern(LONG lineType) {
   }
 }
 
+namespace {
+
+// Calls run(a, b) for the pels [a, b] of surface row sy within [sx0, sx1] that each clip
+// rectangle leaves visible.
+template <typename Run>
+void forEachClippedRun(const std::vector<RECTL>& rects, LONG sy, LONG sx0, LONG sx1, Run&& run) {
+  for (const RECTL& r : rects) {
+    if (sy < r.yBottom || sy >= r.yTop) {
+      continue;
+    }
+    const LONG a = std::max(sx0, r.xLeft);
+    const LONG b = std::min(sx1, r.xRight - 1);
+    if (a <= b) {
+      run(a, b);
+    }
+  }
+}
+
+}  // namespace
+
 Canvas::Canvas(core::Surface& surface, POINTL origin, const core::Region& clip)
     : m_surface(surface), m_origin(origin), m_ops(xrgb32Ops()) {
   const RECTL bounds{0, 0, surface.width, surface.height};
@@ -338,16 +358,8 @@ void Canvas::fillSpan(LONG y, LONG x0, LONG x1, const AreaPaint& paint) {
   const LONG sy = clampCoordinate(static_cast<long long>(y) + m_origin.y);
   const LONG sx0 = clampCoordinate(static_cast<long long>(x0) + m_origin.x);
   const LONG sx1 = clampCoordinate(static_cast<long long>(x1) + m_origin.x);
-  for (const RECTL& r : m_rects) {
-    if (sy < r.yBottom || sy >= r.yTop) {
-      continue;
-    }
-    const LONG a = std::max(sx0, r.xLeft);
-    const LONG b = std::min(sx1, r.xRight - 1);
-    if (a <= b) {
-      m_ops.areaSpan(&m_surface.at(0, sy), a, b, sy, paint);
-    }
-  }
+  forEachClippedRun(m_rects, sy, sx0, sx1,
+                    [&](LONG a, LONG b) { m_ops.areaSpan(&m_surface.at(0, sy), a, b, sy, paint); });
 }
 
 void Canvas::fillRect(const RECTL& rect, const AreaPaint& paint) {
@@ -365,16 +377,9 @@ void Canvas::coverageRun(LONG x, LONG y, int count, const std::uint8_t* coverage
   const LONG sy = clampCoordinate(static_cast<long long>(y) + m_origin.y);
   const LONG sx0 = clampCoordinate(static_cast<long long>(x) + m_origin.x);
   const LONG sx1 = clampCoordinate(static_cast<long long>(sx0) + count - 1);
-  for (const RECTL& r : m_rects) {
-    if (sy < r.yBottom || sy >= r.yTop) {
-      continue;
-    }
-    const LONG a = std::max(sx0, r.xLeft);
-    const LONG b = std::min(sx1, r.xRight - 1);
-    if (a <= b) {
-      m_ops.coverageSpan(&m_surface.at(0, sy), a, b - a + 1, coverage + (a - sx0), colour, mix);
-    }
-  }
+  forEachClippedRun(m_rects, sy, sx0, sx1, [&](LONG a, LONG b) {
+    m_ops.coverageSpan(&m_surface.at(0, sy), a, b - a + 1, coverage + (a - sx0), colour, mix);
+  });
 }
 
 RECTL Canvas::pageBounds() const {

@@ -137,6 +137,10 @@ TEST(QueryFontsTest, PrivateBitmapStrikesCarryTheirDesignResolution) {
   ASSERT_GE(fd, 0);
   close(fd);
   std::ofstream(path) << kBitmapFont;
+  // Asked for before the file is added, the name falls back to the system face.
+  FontRequest request;
+  ASSERT_TRUE(parseFontText("6.Plenora Test Bitmap", request));
+  EXPECT_TRUE(openFont(request, 96, 96)->details().scalable);
   ASSERT_TRUE(addPrivateFontFile(path));
   EXPECT_FALSE(addPrivateFontFile("/nonexistent/font.bdf"));
 
@@ -154,8 +158,6 @@ TEST(QueryFontsTest, PrivateBitmapStrikesCarryTheirDesignResolution) {
   EXPECT_EQ(all.back().lMatch, static_cast<LONG>(publicCount + 1));
 
   // The face can be chosen by its name now.
-  FontRequest request;
-  parseFontText("6.Plenora Test Bitmap", request);
   const auto font = openFont(request, 96, 96);
   EXPECT_EQ(font->details().scalable, false);
   EXPECT_EQ(font->glyph('A').advance, 4);

@@ -9,17 +9,9 @@
 
 namespace {
 
+using pm::test::lineTo;
+using pm::test::moveTo;
 using pm::test::PixelCanvas;
-
-void moveTo(HPS hps, LONG x, LONG y) {
-  POINTL p{x, y};
-  GpiMove(hps, &p);
-}
-
-void lineTo(HPS hps, LONG x, LONG y) {
-  POINTL p{x, y};
-  GpiLine(hps, &p);
-}
 
 TEST(ArcTest, DefaultArcParametersMakeACircle) {
   PixelCanvas canvas(2, 2);

@@ -10,17 +10,9 @@
 
 namespace {
 
+using pm::test::lineTo;
+using pm::test::moveTo;
 using pm::test::PixelCanvas;
-
-void moveTo(HPS hps, LONG x, LONG y) {
-  POINTL p{x, y};
-  GpiMove(hps, &p);
-}
-
-void lineTo(HPS hps, LONG x, LONG y) {
-  POINTL p{x, y};
-  GpiLine(hps, &p);
-}
 
 void boxTo(HPS hps, LONG control, LONG x, LONG y, LONG hRound, LONG vRound) {
   POINTL p{x, y};

@@ -17,6 +17,7 @@
 
 #include "core/shared_surface.h"
 #include "gpi/window_ps.h"
+#include "pm/gpi.h"
 
 namespace pm::test {
 
@@ -51,6 +52,18 @@ class PixelCanvas {
 
 // The surface as palette text (unknown colours as '?').
 std::string surfaceText(const core::Surface& surface, const Palette& palette);
+
+// Sets the current position, as the drawing tests start most figures.
+inline void moveTo(HPS hps, LONG x, LONG y) {
+  POINTL p{x, y};
+  GpiMove(hps, &p);
+}
+
+// Draws a line from the current position.
+inline void lineTo(HPS hps, LONG x, LONG y) {
+  POINTL p{x, y};
+  GpiLine(hps, &p);
+}
 
 }  // namespace pm::test
 

@@ -12,12 +12,8 @@
 
 namespace {
 
+using pm::test::moveTo;
 using pm::test::PixelCanvas;
-
-void moveTo(HPS hps, LONG x, LONG y) {
-  POINTL p{x, y};
-  GpiMove(hps, &p);
-}
 
 void fill(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1) {
   moveTo(hps, x0, y0);
