@@ -57,6 +57,19 @@ Registry& registry() {
 
 }  // namespace
 
+bool setPublicClassProcedure(PCSZ name, PFNWP proc, ULONG cbWindowData) {
+  core::WmLock lock;
+  auto* c = const_cast<WindowClass*>(findClass(name));
+  if (!c || !c->isPublic || !proc) {
+    return false;
+  }
+  c->proc = proc;
+  if (cbWindowData > c->cbWindowData) {
+    c->cbWindowData = cbWindowData;
+  }
+  return true;
+}
+
 const WindowClass* findClass(PCSZ name) {
   if (!name) {
     return nullptr;

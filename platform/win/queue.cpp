@@ -8,8 +8,8 @@
 #include <mutex>
 #include <string>
 
-#include "control/channel.h"
 #include "core/handle_table.h"
+#include "core/startup.h"
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
 #include "gpi/colour.h"
@@ -282,14 +282,9 @@ HAB WinInitialize(ULONG /*flOptions*/) {
   if (link.hab) {
     return link.hab;
   }
-  // The automation channel listens from the first anchor block on when PM_CONTROL names a path;
-  // a program that cannot have it still runs, and is told why.
-  static std::once_flag channelOnce;
-  std::call_once(channelOnce, [] {
-    if (std::string why; !control::startFromEnvironment(why)) {
-      std::fprintf(stderr, "PM_CONTROL: %s\n", why.c_str());
-    }
-  });
+  // The upper folders put their class procedures, services and the automation channel in
+  // place at the first anchor block of the process.
+  core::runStartupOnce();
   // Presentation spaces resolve SYSCLR_ colours through the window manager's table, so that
   // WinSetSysColors reaches what is drawn.
   gpi::setSystemColourSource(&win::sysColorRgb);
