@@ -11,6 +11,7 @@
 #define PM_RESOURCES_RESOURCE_TABLE_H
 
 #include "pm/win.h"
+#include "pm/winframe.h"
 
 namespace pm::res {
 
@@ -43,10 +44,17 @@ struct DialogItem {
   ULONG childCount;
 };
 
-struct DialogTemplate {
-  const DialogItem* root;  // the outermost DIALOG, FRAME or WINDOW
-  USHORT codepage;         // from CODEPAGE, 850 by default
+}  // namespace pm::res
+
+// WinCreateDlg's template is the compiled dialog template itself.
+struct DLGTEMPLATE {
+  const pm::res::DialogItem* root;  // the outermost DIALOG, FRAME or WINDOW
+  USHORT codepage;                  // from CODEPAGE, 850 by default
 };
+
+namespace pm::res {
+
+using DialogTemplate = ::DLGTEMPLATE;
 
 // A MENU: its items in order. A SUBMENU item has a submenu; MENUITEM SEPARATOR is an item with
 // style MIS_SEPARATOR and no text.

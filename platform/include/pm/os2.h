@@ -12,6 +12,8 @@
 #include "pm/shell.h"
 #include "pm/types.h"
 #include "pm/win.h"
+#include "pm/winctl.h"
+#include "pm/winframe.h"
 #include "pm/wininput.h"
 #include "pm/winpaint.h"
 #include "pm/winpos.h"
