@@ -78,6 +78,12 @@ class Tracker {
   void run(const StartRequest& request);
   bool owns(HWND hwnd) const { return std::find(m_chain.begin(), m_chain.end(), hwnd) != m_chain.end(); }
   void end() { m_ended = true; }
+  // Ends menu mode from outside the loop (a message sent to a menu while the loop waits for its
+  // next message): a message of its own makes the loop look again.
+  void endFromOutside() {
+    m_ended = true;
+    WinPostMsg(m_root, WM_NULL, MPVOID, MPVOID);
+  }
   void selectFromProgram(HWND menu, std::optional<std::size_t> index, bool dismiss);
 
  private:
@@ -542,7 +548,7 @@ bool endMenuMode(HWND hwnd) {
   if (!t_tracker || !t_tracker->owns(hwnd)) {
     return false;
   }
-  t_tracker->end();
+  t_tracker->endFromOutside();
   return true;
 }
 
@@ -574,7 +580,7 @@ SHORT selectedIdInMenuMode(Menu& m) {
 
 void noteMenuDestroyed(HWND hwnd) {
   if (t_tracker && t_tracker->owns(hwnd)) {
-    t_tracker->end();
+    t_tracker->endFromOutside();
   }
 }
 
