@@ -281,30 +281,40 @@ void drawMark(HPS hps, HBITMAP hbm, LONG x, const RECTL& r, LONG fore, LONG back
 }
 
 // A selected bitmap item of a row looks pressed: its face one pel down and to the right, under
-// a dark edge at the top and left; in a pull-down it is inverted.
-void drawBitmapItem(HPS hps, const Item& item, bool horizontal, const Colours& c) {
+// a dark edge at the top and left.
+void drawBarBitmapItem(HPS hps, const Item& item, const Colours& c) {
   const RECTL& r = item.rect;
   const bool hilited = (item.attribute & MIA_HILITED) != 0;
   RECTL dest = r;
-  if (!horizontal) {
-    const SIZEL s = bitmapSize(item.hItem);
-    dest = RECTL{r.xLeft + kCheckColumn, r.yBottom + kItemPadY, r.xLeft + kCheckColumn + s.cx,
-                 r.yBottom + kItemPadY + s.cy};
-  }
-  ULONG fl = DBM_STRETCH;
-  if (hilited && horizontal) {
+  if (hilited) {
     WinOffsetRect(0, &dest, 1, -1);
-  } else if (hilited) {
-    fl |= DBM_INVERT;
   }
-  if ((item.attribute & MIA_DISABLED) != 0) {
-    fl |= DBM_HALFTONE;
-  }
+  const ULONG fl = DBM_STRETCH | ((item.attribute & MIA_DISABLED) != 0 ? DBM_HALFTONE : 0);
   WinDrawBitmap(hps, item.hItem, nullptr, reinterpret_cast<PPOINTL>(&dest), c.text, c.back, fl);
-  if (hilited && horizontal) {
+  if (hilited) {
     hline(hps, r.xLeft, r.xRight - 1, r.yTop - 1, c.dark);
     vline(hps, r.xLeft, r.yBottom, r.yTop - 1, c.dark);
   }
+}
+
+// In a pull-down a bitmap sits where a text would, on the selection colour when selected (a
+// monochrome bitmap takes the text colours), with the check mark before it.
+void drawPulldownBitmapItem(HPS hps, const Item& item, const Colours& c) {
+  const RECTL& r = item.rect;
+  const bool hilited = (item.attribute & MIA_HILITED) != 0;
+  const LONG back = hilited ? c.hiliteBack : c.back;
+  const LONG fore = hilited ? c.hiliteText : c.text;
+  if (hilited) {
+    WinFillRect(hps, &r, back);
+  }
+  if ((item.attribute & MIA_CHECKED) != 0) {
+    drawMark(hps, checkMark(), r.xLeft + 3, r, fore, back);
+  }
+  const SIZEL s = bitmapSize(item.hItem);
+  const POINTL at{r.xLeft + kCheckColumn, r.yBottom + kItemPadY};
+  const ULONG fl = (item.attribute & MIA_DISABLED) != 0 ? DBM_HALFTONE : DBM_NORMAL;
+  RECTL dest{at.x, at.y, at.x + s.cx, at.y + s.cy};
+  WinDrawBitmap(hps, item.hItem, nullptr, reinterpret_cast<PPOINTL>(&dest), fore, back, fl | DBM_STRETCH);
 }
 
 void drawTextItem(HPS hps, const Item& item, bool horizontal, const Colours& c) {
@@ -346,8 +356,10 @@ void drawTextItem(HPS hps, const Item& item, bool horizontal, const Colours& c) 
 void drawItem(HPS hps, const Item& item, bool horizontal, const Colours& c) {
   if (isSeparator(item)) {
     drawSeparator(hps, item, horizontal, c);
+  } else if (isBitmap(item) && horizontal) {
+    drawBarBitmapItem(hps, item, c);
   } else if (isBitmap(item)) {
-    drawBitmapItem(hps, item, horizontal, c);
+    drawPulldownBitmapItem(hps, item, c);
   } else {
     drawTextItem(hps, item, horizontal, c);
   }
