@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "pm/gpibitmap.h"
 #include "pm/wininput.h"
 #include "testing/input.h"
 
@@ -245,6 +246,68 @@ TEST_F(MenuModeTest, FilterHookAndQuit) {
       {WM_MENUEND, kSent | kMp1, FID_MENU, 0, "owner"},
   };
   EXPECT_SEQUENCE(kQuit, "WM_QUIT in menu mode");
+}
+
+// The frame's bitmap menus: a click on the minimise button of FID_MINMAX posts its system
+// command; a double click on the system menu's button closes the window.
+class FrameButtonsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WinRegisterClass(m_session.hab(), kOwnerClass, recordingProc, 0, 16);
+    frame = WinCreateWindow(HWND_DESKTOP, kOwnerClass, "frame", WS_VISIBLE, 40, 40, 200, 100, 0, HWND_TOP, 1,
+                            nullptr, nullptr);
+    sysmenu = WinCreateWindow(frame, WC_MENU, nullptr, WS_VISIBLE | MS_ACTIONBAR | MS_TITLEBUTTON, 0, 80, 20,
+                              20, frame, HWND_TOP, FID_SYSMENU, nullptr, nullptr);
+    const HWND pulldown = WinCreateWindow(HWND_DESKTOP, WC_MENU, nullptr, 0, 0, 0, 0, 0, HWND_DESKTOP,
+                                          HWND_TOP, SC_SYSMENU, nullptr, nullptr);
+    MENUITEM close{MIT_END, MIS_TEXT | MIS_SYSCOMMAND, 0, SC_CLOSE, 0, 0};
+    WinSendMsg(pulldown, MM_INSERTITEM, MPFROMP(&close), MPFROMP("~Close\tAlt+F4"));
+    MENUITEM button{MIT_END,  MIS_BITMAP | MIS_SUBMENU,
+                    0,        SC_SYSMENU,
+                    pulldown, WinGetSysBitmap(HWND_DESKTOP, SBMP_SYSMENU)};
+    WinSendMsg(sysmenu, MM_INSERTITEM, MPFROMP(&button), nullptr);
+    minmax = WinCreateWindow(frame, WC_MENU, nullptr, WS_VISIBLE | MS_ACTIONBAR, 160, 80, 40, 20, frame,
+                             HWND_TOP, FID_MINMAX, nullptr, nullptr);
+    for (auto [id, bitmap] :
+         {std::pair{SC_MINIMIZE, SBMP_MINBUTTON}, std::pair{SC_MAXIMIZE, SBMP_MAXBUTTON}}) {
+      MENUITEM item{MIT_END, MIS_BITMAP | MIS_SYSCOMMAND, 0, id, 0, WinGetSysBitmap(HWND_DESKTOP, bitmap)};
+      WinSendMsg(minmax, MM_INSERTITEM, MPFROMP(&item), nullptr);
+    }
+    WinSetActiveWindow(HWND_DESKTOP, frame);
+    ASSERT_TRUE(m_session.waitIdle());
+    for (ULONG msg = 0; msg < WM_USER; ++msg) {
+      if (msg != WM_SYSCOMMAND) {
+        ignoreMessage(msg);
+      }
+    }
+    clearRecorded();
+  }
+  void TearDown() override {
+    resetIgnored();
+    clearRecorded();
+  }
+
+  Session m_session;
+  HWND frame = 0;
+  HWND sysmenu = 0;
+  HWND minmax = 0;
+};
+
+TEST_F(FrameButtonsTest, MinimiseButtonAndSystemMenuDoubleClick) {
+  click(itemCentre(minmax, SC_MINIMIZE));
+  ASSERT_TRUE(m_session.waitIdle());
+  static constexpr MsgEntry kMinimize[] = {
+      {WM_SYSCOMMAND, kPosted | kMp1 | kMp2, SC_MINIMIZE, MAKEULONG(CMDSRC_MENU, TRUE), "frame"}};
+  EXPECT_SEQUENCE(kMinimize, "click on the minimise button");
+
+  const POINTL button = itemCentre(sysmenu, SC_SYSMENU);
+  click(button);
+  click(button);
+  ASSERT_TRUE(m_session.waitIdle());
+  static constexpr MsgEntry kClose[] = {
+      {WM_SYSCOMMAND, kPosted | kMp1 | kMp2, SC_CLOSE, MAKEULONG(CMDSRC_MENU, TRUE), "frame"}};
+  EXPECT_SEQUENCE(kClose, "double click on the system menu");
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0U);
 }
 
 }  // namespace
