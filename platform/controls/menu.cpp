@@ -50,8 +50,14 @@ void adoptSubmenu(HWND menu, HWND submenu) {
   WinSetOwner(submenu, menu);
 }
 
+// A submenu must be a menu window other than the menu itself.
+bool acceptableSubmenu(const Menu& m, const MENUITEM& mi) {
+  return (mi.afStyle & MIS_SUBMENU) == 0 || mi.hwndSubMenu == 0 ||
+         (mi.hwndSubMenu != m.hwnd && isMenuWindow(mi.hwndSubMenu));
+}
+
 MRESULT onInsertItem(Menu& m, const MENUITEM* mi, PCSZ text) {
-  if (!mi) {
+  if (!mi || !acceptableSubmenu(m, *mi)) {
     return MRFROMSHORT(MIT_ERROR);
   }
   Item item;
@@ -141,7 +147,7 @@ std::optional<Found> itemForRecord(Menu& m, const MENUITEM& mi, bool includeSubm
 }
 
 MRESULT onSetItem(Menu& m, MPARAM mp1, const MENUITEM* mi) {
-  if (!mi) {
+  if (!mi || !acceptableSubmenu(m, *mi)) {
     return MRFROMLONG(FALSE);
   }
   const std::optional<Found> found = itemForRecord(m, *mi, SHORT2FROMMP(mp1) != 0);
@@ -379,7 +385,7 @@ MRESULT onChar(Menu& m, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(TRUE);
     }
   }
-  return MRFROMLONG(FALSE);
+  return WinDefWindowProc(m.hwnd, WM_CHAR, mp1, mp2);
 }
 
 MRESULT onAdjustWindowPos(Menu& m, HWND hwnd, MPARAM mp1, MPARAM mp2) {

@@ -82,7 +82,7 @@ class Tracker {
   // next message): a message of its own makes the loop look again.
   void endFromOutside() {
     m_ended = true;
-    WinPostMsg(m_root, WM_NULL, MPVOID, MPVOID);
+    WinPostMsg(0, WM_NULL, MPVOID, MPVOID);  // to this thread's queue: the root may be going away
   }
   void selectFromProgram(HWND menu, std::optional<std::size_t> index, bool dismiss);
 

@@ -264,6 +264,13 @@ TEST_F(MenuTest, InsertDeleteAndRemove) {
   EXPECT_EQ(shortAnswer(menu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(1)), 2020);
   EXPECT_EQ(shortAnswer(menu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(2)), 2010);
   EXPECT_EQ(shortAnswer(menu, MM_INSERTITEM, nullptr), MIT_ERROR);
+  // A submenu must be another menu window: the menu itself, or a window of another class, would
+  // leave a menu that opens into itself or into something it cannot track.
+  for (HWND wrong : {menu, owner}) {
+    MENUITEM bad{MIT_END, MIS_TEXT | MIS_SUBMENU, 0, 2040, wrong, 0};
+    EXPECT_EQ(shortAnswer(menu, MM_INSERTITEM, MPFROMP(&bad), MPFROMP("~Bad")), MIT_ERROR);
+  }
+  EXPECT_EQ(shortAnswer(menu, MM_QUERYITEMCOUNT, nullptr), 4);
 
   EXPECT_EQ(shortAnswer(menu, MM_DELETEITEM, MPFROM2SHORT(2003, TRUE)), 3) << "items left in the submenu";
   EXPECT_EQ(shortAnswer(menu, MM_DELETEITEM, MPFROM2SHORT(2003, TRUE)), 4)
