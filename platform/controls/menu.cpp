@@ -414,7 +414,7 @@ MRESULT onCreate(HWND hwnd) {
   if (!WinSetWindowPtr(hwnd, static_cast<LONG>(win::kControlStateOffset), state.get())) {
     return MRFROMLONG(TRUE);
   }
-  state.release();
+  static_cast<void>(state.release());  // the window holds it now, until WM_DESTROY
   return MRFROMLONG(FALSE);
 }
 

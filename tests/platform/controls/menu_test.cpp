@@ -132,30 +132,30 @@ TEST_F(MenuTest, QueriesAnswerAsPMDoes) {
   EXPECT_EQ(shortAnswer(menu, MM_QUERYITEMCOUNT, nullptr), 2);
   EXPECT_EQ(shortAnswer(options, MM_QUERYITEMCOUNT, nullptr), 4);
   struct Case {
-    ULONG msg;
     MPARAM mp1;
     MPARAM mp2;
-    SHORT want;
     const char* what;
+    ULONG msg;
+    SHORT want;
   };
   const Case cases[] = {
-      {MM_ITEMIDFROMPOSITION, MPFROMSHORT(1), nullptr, 2010, "id at a position"},
-      {MM_ITEMIDFROMPOSITION, MPFROMSHORT(2), nullptr, MIT_ERROR, "position past the end"},
-      {MM_ITEMIDFROMPOSITION, MPFROMSHORT(static_cast<USHORT>(-2)), nullptr, MIT_ERROR, "negative position"},
-      {MM_ITEMPOSITIONFROMID, MPFROM2SHORT(2002, TRUE), nullptr, 1, "position in the submenu that holds it"},
-      {MM_ITEMPOSITIONFROMID, MPFROM2SHORT(2002, FALSE), nullptr, MIT_NONE, "not among the bar's own items"},
-      {MM_QUERYITEMTEXTLENGTH, MPFROMSHORT(2001), nullptr, 16, "text with its marks"},
-      {MM_QUERYITEMTEXTLENGTH, MPFROMSHORT(4242), nullptr, 0, "no such item"},
-      {MM_QUERYITEMATTR, MPFROM2SHORT(2003, TRUE), MPFROMSHORT(MIA_DISABLED), MIA_DISABLED, "disabled"},
-      {MM_QUERYITEMATTR, MPFROM2SHORT(2003, TRUE), MPFROMSHORT(MIA_CHECKED), 0, "masked"},
-      {MM_QUERYITEMATTR, MPFROM2SHORT(2002, FALSE), MPFROMSHORT(MIA_CHECKED), 0, "not searched"},
-      {MM_QUERYITEMATTR, MPFROM2SHORT(2002, TRUE), MPFROMSHORT(0xFFFF), static_cast<SHORT>(MIA_CHECKED),
-       "all"},
-      {MM_ISITEMVALID, MPFROM2SHORT(2001, TRUE), nullptr, TRUE, "enabled item"},
-      {MM_ISITEMVALID, MPFROM2SHORT(2003, TRUE), nullptr, FALSE, "disabled item"},
-      {MM_ISITEMVALID, MPFROM2SHORT(0, TRUE), nullptr, FALSE, "separator"},
-      {MM_ISITEMVALID, MPFROM2SHORT(2001, FALSE), nullptr, FALSE, "not searched"},
-      {MM_QUERYSELITEMID, MPFROM2SHORT(0, TRUE), nullptr, MIT_NONE, "nothing selected"},
+      {MPFROMSHORT(1), nullptr, "id at a position", MM_ITEMIDFROMPOSITION, 2010},
+      {MPFROMSHORT(2), nullptr, "position past the end", MM_ITEMIDFROMPOSITION, MIT_ERROR},
+      {MPFROMSHORT(static_cast<USHORT>(-2)), nullptr, "negative position", MM_ITEMIDFROMPOSITION, MIT_ERROR},
+      {MPFROM2SHORT(2002, TRUE), nullptr, "position in the submenu that holds it", MM_ITEMPOSITIONFROMID, 1},
+      {MPFROM2SHORT(2002, FALSE), nullptr, "not among the bar's own items", MM_ITEMPOSITIONFROMID, MIT_NONE},
+      {MPFROMSHORT(2001), nullptr, "text with its marks", MM_QUERYITEMTEXTLENGTH, 16},
+      {MPFROMSHORT(4242), nullptr, "no such item", MM_QUERYITEMTEXTLENGTH, 0},
+      {MPFROM2SHORT(2003, TRUE), MPFROMSHORT(MIA_DISABLED), "disabled", MM_QUERYITEMATTR, MIA_DISABLED},
+      {MPFROM2SHORT(2003, TRUE), MPFROMSHORT(MIA_CHECKED), "masked", MM_QUERYITEMATTR, 0},
+      {MPFROM2SHORT(2002, FALSE), MPFROMSHORT(MIA_CHECKED), "not searched", MM_QUERYITEMATTR, 0},
+      {MPFROM2SHORT(2002, TRUE), MPFROMSHORT(0xFFFF), "all", MM_QUERYITEMATTR,
+       static_cast<SHORT>(MIA_CHECKED)},
+      {MPFROM2SHORT(2001, TRUE), nullptr, "enabled item", MM_ISITEMVALID, TRUE},
+      {MPFROM2SHORT(2003, TRUE), nullptr, "disabled item", MM_ISITEMVALID, FALSE},
+      {MPFROM2SHORT(0, TRUE), nullptr, "separator", MM_ISITEMVALID, FALSE},
+      {MPFROM2SHORT(2001, FALSE), nullptr, "not searched", MM_ISITEMVALID, FALSE},
+      {MPFROM2SHORT(0, TRUE), nullptr, "nothing selected", MM_QUERYSELITEMID, MIT_NONE},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(shortAnswer(menu, c.msg, c.mp1, c.mp2), c.want) << c.what;
