@@ -115,6 +115,7 @@ void fillRecord(const Found& f, MENUITEM& mi) {
 MRESULT onQueryItem(Menu& m, MPARAM mp1, MENUITEM* mi) {
   const std::optional<Found> found = findItem(m, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1) != 0);
   if (!found || !mi) {
+    m.lastQueriedMenu = 0;  // a record the menu did not fill names no item of it
     return MRFROMLONG(FALSE);
   }
   fillRecord(*found, *mi);
@@ -124,9 +125,9 @@ MRESULT onQueryItem(Menu& m, MPARAM mp1, MENUITEM* mi) {
 }
 
 // The item an MM_SETITEM record stands for. Its id names it, as PM has it. A record whose id is
-// new is one read by MM_QUERYITEM and given another id: it stands for the item that query
-// found, provided that item still sits at the record's position; failing that, for the item at
-// that position of the menu the message went to.
+// new is one read by MM_QUERYITEM and given another id: it stands for the item that query found
+// (by its old id), provided that item still sits at the record's position. Nothing else is
+// guessed, so a record for an item that was never found changes nothing.
 std::optional<Found> itemForRecord(Menu& m, const MENUITEM& mi, bool includeSubmenus) {
   if (std::optional<Found> byId = findItem(m, mi.id, includeSubmenus)) {
     return byId;
@@ -139,9 +140,6 @@ std::optional<Found> itemForRecord(Menu& m, const MENUITEM& mi, bool includeSubm
                                                  position < queried->items.size() &&
                                                  queried->items[position].serial == m.lastQueriedSerial) {
     return Found{queried, position};
-  }
-  if (position < m.items.size()) {
-    return Found{&m, position};
   }
   return std::nullopt;
 }
@@ -319,6 +317,17 @@ MRESULT onSetItemHandle(Menu& m, MPARAM mp1, MPARAM mp2) {
   return MRFROMLONG(TRUE);
 }
 
+// The default item of a submenu (a conditional cascade's, or the system menu's) is one of its
+// own items.
+MRESULT onSetDefaultItemId(Menu& m, MPARAM mp1) {
+  const USHORT id = SHORT1FROMMP(mp1);
+  if (!findItem(m, id, false)) {
+    return MRFROMLONG(FALSE);
+  }
+  m.defaultItem = id;
+  return MRFROMLONG(TRUE);
+}
+
 MRESULT onStartMenuMode(Menu& m, MPARAM mp1) {
   if (inMenuMode(m.hwnd)) {
     return MRFROMLONG(TRUE);
@@ -456,6 +465,8 @@ MRESULT menuMessage(Menu& m, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MM_SETITEMHANDLE: return onSetItemHandle(m, mp1, mp2);
     case MM_STARTMENUMODE: return onStartMenuMode(m, mp1);
     case MM_ENDMENUMODE: return MRFROMLONG(endMenuMode(m.hwnd));
+    case MM_QUERYDEFAULTITEMID: return MRFROMSHORT(m.defaultItem);
+    case MM_SETDEFAULTITEMID: return onSetDefaultItemId(m, mp1);
     default: return MRFROMLONG(0);
   }
 }
@@ -468,7 +479,8 @@ MRESULT menuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!m) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
-  if (msg >= MM_INSERTITEM && msg <= MM_QUERYITEMRECT) {
+  if ((msg >= MM_INSERTITEM && msg <= MM_QUERYITEMRECT) || msg == MM_QUERYDEFAULTITEMID ||
+      msg == MM_SETDEFAULTITEMID) {
     return menuMessage(*m, msg, mp1, mp2);
   }
   switch (msg) {

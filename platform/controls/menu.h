@@ -41,6 +41,7 @@ struct Menu {
   bool layoutValid = false;
   LONG layoutWidth = 0;  // the window width an action bar was laid out for
   SIZEL pulldownSize{0, 0};
+  USHORT defaultItem = 0;  // MM_SETDEFAULTITEMID's item, 0 for none
   // The item that MM_QUERYITEM found last (in this menu or a submenu), so that an MM_SETITEM
   // carrying that record with a changed id still finds it.
   HWND lastQueriedMenu = 0;

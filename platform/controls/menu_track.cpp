@@ -393,9 +393,12 @@ void Tracker::onPress(const Hit& hit, bool doubleClick) {
     return;
   }
   const bool submenuItem = (m->items[*hit.item].style & MIS_SUBMENU) != 0;
-  // A double click on the system menu's button closes the window, as its Close item would.
+  // A double click on the system menu's button chooses its default item: Close, unless the
+  // frame named another.
   if (doubleClick && *hit.level == 0 && submenuItem && menuId(m_root) == FID_SYSMENU) {
-    m_choice = Choice{WM_SYSCOMMAND, SC_CLOSE, true};
+    const Menu* sub = menuOf(m->items[*hit.item].submenu);
+    const USHORT id = sub && sub->defaultItem != 0 ? sub->defaultItem : SC_CLOSE;
+    m_choice = Choice{WM_SYSCOMMAND, id, true};
     end();
     return;
   }

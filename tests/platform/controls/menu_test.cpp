@@ -200,6 +200,11 @@ TEST_F(MenuTest, SettersChangeAttributesTextsAndHandles) {
   EXPECT_EQ(shortAnswer(menu, MM_QUERYITEMTEXTLENGTH, MPFROMSHORT(2002)), 7);
   EXPECT_FALSE(send(menu, MM_SETITEMTEXT, MPFROMSHORT(4242), MPFROMP("x")));
 
+  EXPECT_EQ(shortAnswer(options, MM_QUERYDEFAULTITEMID, nullptr), 0);
+  EXPECT_TRUE(send(options, MM_SETDEFAULTITEMID, MPFROMSHORT(2002)));
+  EXPECT_FALSE(send(options, MM_SETDEFAULTITEMID, MPFROMSHORT(2010))) << "not an item of this menu";
+  EXPECT_EQ(shortAnswer(options, MM_QUERYDEFAULTITEMID, nullptr), 2002);
+
   EXPECT_TRUE(send(menu, MM_SETITEMHANDLE, MPFROMSHORT(2003), MPFROMLONG(0x1234)));
   MENUITEM mi{};
   ASSERT_TRUE(send(menu, MM_QUERYITEM, MPFROM2SHORT(2003, TRUE), MPFROMP(&mi)));
@@ -245,12 +250,19 @@ TEST_F(MenuTest, SetItemWithANewIdKeepsThePlace) {
   EXPECT_TRUE(send(menu, MM_SETITEM, MPFROM2SHORT(0, TRUE), MPFROMP(&mi)));
   EXPECT_EQ(shortAnswer(menu, MM_QUERYITEMATTR, MPFROM2SHORT(2003, TRUE), MPFROMSHORT(0xFFFF)),
             static_cast<SHORT>(MIA_CHECKED));
-  // Without a query before it, an unknown id names the item at the record's position.
-  MENUITEM fresh{1, MIS_TEXT, 0, 2311, 0, 0};
-  EXPECT_TRUE(send(options, MM_SETITEM, MPFROM2SHORT(0, FALSE), MPFROMP(&fresh)));
-  EXPECT_EQ(shortAnswer(options, MM_ITEMIDFROMPOSITION, MPFROMSHORT(1)), 2311);
-  MENUITEM nowhere{9, MIS_TEXT, 0, 2999, 0, 0};
-  EXPECT_FALSE(send(options, MM_SETITEM, MPFROM2SHORT(0, FALSE), MPFROMP(&nowhere)));
+  // A record the menu never filled names no item: setting the id of an item that does not exist
+  // renames nothing, even where the record's position is that of an item.
+  MENUITEM missing{};
+  EXPECT_FALSE(send(menu, MM_QUERYITEM, MPFROM2SHORT(4242, TRUE), MPFROMP(&missing)));
+  missing.id = 2311;
+  EXPECT_FALSE(send(menu, MM_SETITEM, MPFROM2SHORT(0, TRUE), MPFROMP(&missing)));
+  EXPECT_EQ(shortAnswer(menu, MM_ITEMIDFROMPOSITION, MPFROMSHORT(0)), 2000);
+  EXPECT_EQ(shortAnswer(options, MM_ITEMIDFROMPOSITION, MPFROMSHORT(0)), 2101);
+  // Nor does a record moved to another position after the query.
+  ASSERT_TRUE(send(menu, MM_QUERYITEM, MPFROM2SHORT(2101, TRUE), MPFROMP(&mi)));
+  mi.id = 2201;
+  mi.iPosition = 2;
+  EXPECT_FALSE(send(menu, MM_SETITEM, MPFROM2SHORT(0, TRUE), MPFROMP(&mi)));
 }
 
 // Insertion answers the position taken; deletion answers the items left and destroys the
