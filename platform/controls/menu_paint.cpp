@@ -227,19 +227,17 @@ RECTL windowRect(HWND hwnd) {
 
 // ---- painting --------------------------------------------------------------------------------
 
-void hline(HPS hps, LONG x0, LONG x1, LONG y, LONG colour) {
+// A line between two points, both included.
+void line(HPS hps, POINTL a, POINTL b, LONG colour) {
   GpiSetColor(hps, colour);
-  POINTL a{x0, y};
-  POINTL b{x1, y};
   GpiMove(hps, &a);
   GpiLine(hps, &b);
 }
+void hline(HPS hps, LONG x0, LONG x1, LONG y, LONG colour) {
+  line(hps, POINTL{x0, y}, POINTL{x1, y}, colour);
+}
 void vline(HPS hps, LONG x, LONG y0, LONG y1, LONG colour) {
-  GpiSetColor(hps, colour);
-  POINTL a{x, y0};
-  POINTL b{x, y1};
-  GpiMove(hps, &a);
-  GpiLine(hps, &b);
+  line(hps, POINTL{x, y0}, POINTL{x, y1}, colour);
 }
 
 // A raised edge: light along the top and left, dark along the bottom and right; the outer ring

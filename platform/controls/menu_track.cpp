@@ -313,6 +313,9 @@ void Tracker::selectFromProgram(HWND menu, std::optional<std::size_t> index, boo
   const auto level = static_cast<std::size_t>(at - m_chain.begin());
   if (dismiss && index) {
     choose(level, *index);
+    if (m_ended) {
+      endFromOutside();  // the loop waits for its next message: it must look again
+    }
   } else {
     selectAt(level, index, false, false);
   }

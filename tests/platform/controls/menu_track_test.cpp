@@ -220,6 +220,33 @@ TEST_F(MenuModeTest, PulldownOpensBelowItsItemAndClicksDismissIt) {
   EXPECT_FALSE(inMenuMode());
 }
 
+// A program starts menu mode with MM_STARTMENUMODE, selects items with MM_SELECTITEM and
+// chooses one by selecting it with fDismissed.
+TEST_F(MenuModeTest, StartedAndChosenByTheProgram) {
+  WinPostMsg(bar, MM_STARTMENUMODE, MPFROM2SHORT(TRUE, FALSE), nullptr);
+  ASSERT_TRUE(m_session.waitIdle());
+  ASSERT_TRUE(inMenuMode());
+  EXPECT_TRUE(WinIsWindowVisible(options))
+      << "fShowSubmenu opens the first item's submenu, on its first item";
+  EXPECT_TRUE(WinSendMsg(bar, MM_SELECTITEM, MPFROM2SHORT(2002, TRUE), MPFROM2SHORT(0, FALSE)));
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYSELITEMID, MPFROM2SHORT(0, TRUE), nullptr)), 2002);
+  EXPECT_TRUE(WinSendMsg(bar, MM_SELECTITEM, MPFROM2SHORT(2002, TRUE), MPFROM2SHORT(0, TRUE)));
+  ASSERT_TRUE(m_session.waitIdle());
+  EXPECT_FALSE(inMenuMode());
+  static constexpr MsgEntry kChosen[] = {
+      {WM_INITMENU, kSent | kMp1, FID_MENU, 0, "owner"},
+      {WM_MENUSELECT, kSent | kMp1, 2000, 0, "owner"},
+      {WM_INITMENU, kSent | kMp1, 2000, 0, "owner"},
+      {WM_MENUSELECT, kSent | kMp1, 2001, 0, "owner"},
+      {WM_MENUSELECT, kSent | kMp1, 2002, 0, "owner"},
+      {WM_MENUSELECT, kSent | kMp1, MAKEULONG(2002, TRUE), 0, "owner"},
+      {WM_MENUEND, kSent | kMp1, 2000, 0, "owner"},
+      {WM_MENUEND, kSent | kMp1, FID_MENU, 0, "owner"},
+      {WM_COMMAND, kPosted | kMp1 | kMp2, 2002, MAKEULONG(CMDSRC_MENU, FALSE), "owner"},
+  };
+  EXPECT_SEQUENCE(kChosen, "MM_STARTMENUMODE, MM_SELECTITEM, MM_SELECTITEM dismissing");
+}
+
 // A program ends menu mode from another thread with MM_ENDMENUMODE.
 TEST_F(MenuModeTest, EndedByTheProgram) {
   keys({"F10", "Down"});
