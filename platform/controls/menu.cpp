@@ -507,7 +507,11 @@ const core::StartupRegistration kMenuClass(core::StartupStage::kClasses,
 }  // namespace
 
 Menu* menuOf(HWND hwnd) {
-  if (hwnd == 0 || !isMenuWindow(hwnd)) {
+  // A menu's state is its own thread's: a submenu that another thread made is no submenu here.
+  PID pid = 0;
+  TID tid = 0;
+  if (hwnd == 0 || !isMenuWindow(hwnd) || !WinQueryWindowProcess(hwnd, &pid, &tid) ||
+      tid != core::currentTid()) {
     return nullptr;
   }
   return static_cast<Menu*>(WinQueryWindowPtr(hwnd, static_cast<LONG>(win::kControlStateOffset)));

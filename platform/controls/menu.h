@@ -48,7 +48,8 @@ struct Menu {
   std::uint64_t lastQueriedSerial = 0;
 };
 
-// The state of a WC_MENU window, or null for any other window (or one already destroyed).
+// The state of a WC_MENU window of the calling thread, or null for any other window (or one
+// already destroyed).
 Menu* menuOf(HWND hwnd);
 
 struct Found {
