@@ -368,16 +368,16 @@ void Tracker::onPointerMove(const Hit& hit) {
     return;
   }
   m_pointer = true;
-  const bool same = selectedIndex(*m) == hit.item;
-  if (same && (*hit.level + 1 == m_chain.size() || (m->items[*hit.item].style & MIS_SUBMENU) != 0)) {
-    return;  // already selected, and nothing deeper to close
+  if (selectedIndex(*m) == hit.item) {
+    // Back on the item whose submenu is open: the submenu stays, with nothing selected in it.
+    closeFrom(*hit.level + 2);
+    if (Menu* sub = menuAt(*hit.level + 1)) {
+      setSelection(*sub, std::nullopt);
+    }
+    return;
   }
   const bool bar = *hit.level == 0 && rootHorizontal();
   const bool open = !bar || m_buttonDown || m_chain.size() > 1;
-  if (same) {
-    closeFrom(*hit.level + 1);
-    return;
-  }
   selectAt(*hit.level, hit.item, open, false);
 }
 

@@ -105,6 +105,28 @@ TEST_F(MenuModeTest, ChosenByPressDragAndRelease) {
   EXPECT_FALSE(inMenuMode());
 }
 
+// Dragging into the pull-down and back to its title, then letting go, leaves the pull-down open
+// with nothing selected in it; nothing is chosen.
+TEST_F(MenuModeTest, DraggedBackToTheTitleAndReleased) {
+  const POINTL title = itemCentre(bar, 2000);
+  buttonDown(title);
+  ASSERT_TRUE(m_session.waitIdle());
+  movePointer(itemCentre(options, 2002));
+  ASSERT_TRUE(m_session.waitIdle());
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYSELITEMID, MPFROM2SHORT(0, TRUE), nullptr)), 2002);
+  movePointer(title);
+  buttonUp(title);
+  ASSERT_TRUE(m_session.waitIdle());
+  EXPECT_TRUE(inMenuMode());
+  EXPECT_TRUE(WinIsWindowVisible(options));
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYSELITEMID, MPFROM2SHORT(0, TRUE), nullptr)), 2000);
+  keys({"Esc", "Esc"});
+  EXPECT_FALSE(inMenuMode());
+  for (const RecordedMsg& r : takeRecorded()) {
+    EXPECT_NE(r.msg, WM_COMMAND);
+  }
+}
+
 // F10 enters menu mode on the first item; Down opens its pull-down on its first item; Enter
 // chooses the selected one.
 TEST_F(MenuModeTest, ChosenByKeys) {
