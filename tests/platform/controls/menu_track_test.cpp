@@ -79,6 +79,20 @@ class MenuModeTest : public ::testing::Test {
 
 constexpr std::uint32_t kHwndMask = 0;
 
+// Menu mode entered on "Options" without the pointer, its pull-down opened on "Settings", the
+// selection moved on to "Thresholds" and that item chosen: by keys or by the program.
+constexpr MsgEntry kThresholdsByKeys[] = {
+    {WM_INITMENU, kSent | kMp1, FID_MENU, 0, "owner"},
+    {WM_MENUSELECT, kSent | kMp1, 2000, 0, "owner"},
+    {WM_INITMENU, kSent | kMp1, 2000, 0, "owner"},
+    {WM_MENUSELECT, kSent | kMp1, 2001, 0, "owner"},
+    {WM_MENUSELECT, kSent | kMp1, 2002, 0, "owner"},
+    {WM_MENUSELECT, kSent | kMp1, MAKEULONG(2002, TRUE), 0, "owner"},
+    {WM_MENUEND, kSent | kMp1, 2000, 0, "owner"},
+    {WM_MENUEND, kSent | kMp1, FID_MENU, 0, "owner"},
+    {WM_COMMAND, kPosted | kMp1 | kMp2, 2002, MAKEULONG(CMDSRC_MENU, FALSE), "owner"},
+};
+
 // A press on "Options" opens its pull-down; dragging to "Settings" and letting go chooses it.
 // The owner hears of each step; the command is posted after both menus ended.
 TEST_F(MenuModeTest, ChosenByPressDragAndRelease) {
@@ -131,18 +145,7 @@ TEST_F(MenuModeTest, DraggedBackToTheTitleAndReleased) {
 // chooses the selected one.
 TEST_F(MenuModeTest, ChosenByKeys) {
   keys({"F10", "Down", "Down", "Enter"});
-  static constexpr MsgEntry kChosen[] = {
-      {WM_INITMENU, kSent | kMp1, FID_MENU, 0, "owner"},
-      {WM_MENUSELECT, kSent | kMp1, 2000, 0, "owner"},
-      {WM_INITMENU, kSent | kMp1, 2000, 0, "owner"},
-      {WM_MENUSELECT, kSent | kMp1, 2001, 0, "owner"},
-      {WM_MENUSELECT, kSent | kMp1, 2002, 0, "owner"},
-      {WM_MENUSELECT, kSent | kMp1, MAKEULONG(2002, TRUE), 0, "owner"},
-      {WM_MENUEND, kSent | kMp1, 2000, 0, "owner"},
-      {WM_MENUEND, kSent | kMp1, FID_MENU, 0, "owner"},
-      {WM_COMMAND, kPosted | kMp1 | kMp2, 2002, MAKEULONG(CMDSRC_MENU, FALSE), "owner"},
-  };
-  EXPECT_SEQUENCE(kChosen, "F10, Down, Down, Enter");
+  EXPECT_SEQUENCE(kThresholdsByKeys, "F10, Down, Down, Enter");
   EXPECT_FALSE(inMenuMode());
 }
 
@@ -255,18 +258,7 @@ TEST_F(MenuModeTest, StartedAndChosenByTheProgram) {
   EXPECT_TRUE(WinSendMsg(bar, MM_SELECTITEM, MPFROM2SHORT(2002, TRUE), MPFROM2SHORT(0, TRUE)));
   ASSERT_TRUE(m_session.waitIdle());
   EXPECT_FALSE(inMenuMode());
-  static constexpr MsgEntry kChosen[] = {
-      {WM_INITMENU, kSent | kMp1, FID_MENU, 0, "owner"},
-      {WM_MENUSELECT, kSent | kMp1, 2000, 0, "owner"},
-      {WM_INITMENU, kSent | kMp1, 2000, 0, "owner"},
-      {WM_MENUSELECT, kSent | kMp1, 2001, 0, "owner"},
-      {WM_MENUSELECT, kSent | kMp1, 2002, 0, "owner"},
-      {WM_MENUSELECT, kSent | kMp1, MAKEULONG(2002, TRUE), 0, "owner"},
-      {WM_MENUEND, kSent | kMp1, 2000, 0, "owner"},
-      {WM_MENUEND, kSent | kMp1, FID_MENU, 0, "owner"},
-      {WM_COMMAND, kPosted | kMp1 | kMp2, 2002, MAKEULONG(CMDSRC_MENU, FALSE), "owner"},
-  };
-  EXPECT_SEQUENCE(kChosen, "MM_STARTMENUMODE, MM_SELECTITEM, MM_SELECTITEM dismissing");
+  EXPECT_SEQUENCE(kThresholdsByKeys, "MM_STARTMENUMODE, MM_SELECTITEM, MM_SELECTITEM dismissing");
 }
 
 // A program ends menu mode from another thread with MM_ENDMENUMODE.
