@@ -73,6 +73,8 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT: defaultPaint(hwnd); return MRFROMLONG(0);
     // The default answer to a close request ends the thread's message loop.
     case WM_CLOSE: WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID); return MRFROMLONG(0);
+    // A chosen menu item posts its command unless a procedure on the way says otherwise.
+    case WM_MENUSELECT: return MRFROMLONG(TRUE);
     // The pointer a child proposes is the one it gets unless someone above says otherwise.
     case WM_CONTROLPOINTER: return mp2;
     default: break;

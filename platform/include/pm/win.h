@@ -313,6 +313,7 @@ constexpr LONG HK_CHECKMSGFILTER = 20;
 constexpr ULONG MSGF_DIALOGBOX = 1;
 constexpr ULONG MSGF_MESSAGEBOX = 2;
 constexpr ULONG MSGF_DDEPOSTMSG = 3;
+constexpr ULONG MSGF_MENU = 4;  // menu mode (keyboard and pointer tracking of a menu)
 constexpr ULONG MSGF_TRACK = 8;
 // Hook procedures: HK_MSGFILTER and HK_INPUT answer TRUE to swallow the message.
 using PFNMSGFILTERHOOK = BOOL (*)(HAB hab, PQMSG pqmsg, ULONG msgf);
