@@ -59,6 +59,24 @@ MRESULT onQueryWindowParams(HWND hwnd, WNDPARAMS* wp) {
   return MRFROMLONG(TRUE);
 }
 
+// A keystroke offered to the accelerator tables climbs from the focus window to its top-level
+// window, where a frame answers it; nothing below the desktop translating it leaves it a key.
+MRESULT onTranslateAccel(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  HWND parent = 0;
+  {
+    core::WmLock lock;
+    const Window* w = findWindow(hwnd);
+    if (!w) {
+      return MRFROMLONG(FALSE);
+    }
+    parent = w->parent;
+  }
+  if (parent == 0 || parent == HWND_DESKTOP || parent == HWND_OBJECT) {
+    return MRFROMLONG(FALSE);
+  }
+  return sendMessage(parent, WM_TRANSLATEACCEL, mp1, mp2);
+}
+
 }  // namespace
 }  // namespace pm::win
 
@@ -77,6 +95,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MENUSELECT: return MRFROMLONG(TRUE);
     // The pointer a child proposes is the one it gets unless someone above says otherwise.
     case WM_CONTROLPOINTER: return mp2;
+    case WM_TRANSLATEACCEL: return onTranslateAccel(hwnd, mp1, mp2);
     default: break;
   }
   return MRFROMLONG(0);
