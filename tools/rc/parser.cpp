@@ -650,7 +650,10 @@ class Parser {
     item.id = id16("menu item id");
     item.style = static_cast<std::uint16_t>(defaultStyle);
     if (acceptPunct(',')) {
-      item.style = static_cast<std::uint16_t>(style(defaultStyle, true));
+      // An empty style (text, id, , attribute) keeps the default.
+      if (!peekPunct(',')) {
+        item.style = static_cast<std::uint16_t>(style(defaultStyle, true));
+      }
       if (acceptPunct(',')) {
         item.attribute = static_cast<std::uint16_t>(style(0));
       }
