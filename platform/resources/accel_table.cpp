@@ -175,7 +175,8 @@ ULONG WinCopyAccelTable(HACCEL haccel, PACCELTABLE pAccelTable, ULONG cbCopyMax)
   const std::size_t fit = std::min(table->entries.size(), (cbCopyMax - res::kAccelHeader) / sizeof(ACCEL));
   pAccelTable->cAccel = static_cast<USHORT>(fit);
   pAccelTable->codepage = table->codepage;
-  std::memcpy(reinterpret_cast<BYTE*>(pAccelTable) + res::kAccelHeader, table->entries.data(), fit * sizeof(ACCEL));
+  std::memcpy(reinterpret_cast<BYTE*>(pAccelTable) + res::kAccelHeader, table->entries.data(),
+              fit * sizeof(ACCEL));
   return static_cast<ULONG>(res::accelTableBytes(fit));
 }
 

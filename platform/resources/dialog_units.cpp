@@ -52,7 +52,8 @@ BOOL WinMapDlgPoints(HWND hwndDlg, PPOINTL prgwptl, ULONG cwpt, BOOL fCalcWindow
   }
   const res::CharCell cell = res::charCellOfWindow(hwndDlg);
   for (ULONG i = 0; i < cwpt; ++i) {
-    prgwptl[i] = fCalcWindowCoords ? res::dialogToPels(prgwptl[i], cell) : res::pelsToDialog(prgwptl[i], cell);
+    prgwptl[i] =
+        fCalcWindowCoords ? res::dialogToPels(prgwptl[i], cell) : res::pelsToDialog(prgwptl[i], cell);
   }
   return TRUE;
 }

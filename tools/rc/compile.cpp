@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <cstdio>
 #include <optional>
 
 #include "parser.h"
@@ -99,7 +99,9 @@ class Compilation {
     hooks.readFile = [this](const std::string& name, const Location& where, std::string& found) {
       return readFile(name, where, found);
     };
-    hooks.preprocess = [this](const std::string& path, const Location& where) { return preprocess(path, where); };
+    hooks.preprocess = [this](const std::string& path, const Location& where) {
+      return preprocess(path, where);
+    };
     out.module = parseScript(text, m_options.script, hooks);
     out.dependencies = m_dependencies;
     for (const std::string& d : out.module.dependencies) {
@@ -120,8 +122,16 @@ class Compilation {
     if (output.path().empty() || deps.path().empty()) {
       throw CompileError(where, "cannot make a temporary file: " + std::string(std::strerror(errno)));
     }
-    std::vector<std::string> args{m_options.preprocessor, "-x", "c++", "-std=c++20", "-DRC_INVOKED",
-                                  "-MMD", "-MF", deps.path(), "-MT", "rc"};
+    std::vector<std::string> args{m_options.preprocessor,
+                                  "-x",
+                                  "c++",
+                                  "-std=c++20",
+                                  "-DRC_INVOKED",
+                                  "-MMD",
+                                  "-MF",
+                                  deps.path(),
+                                  "-MT",
+                                  "rc"};
     const std::string folder = fs::path(path).parent_path().string();
     args.push_back("-I" + (folder.empty() ? std::string(".") : folder));
     for (const std::string& dir : m_options.includeDirs) {
@@ -195,7 +205,8 @@ std::vector<std::string> parseDependencyRule(const std::string& text) {
   std::string current;
   for (std::size_t i = colon + 2; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '\\' && i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == ' ' || text[i + 1] == '#')) {
+    if (c == '\\' && i + 1 < text.size() &&
+        (text[i + 1] == '\n' || text[i + 1] == ' ' || text[i + 1] == '#')) {
       if (text[i + 1] != '\n') {
         current += text[i + 1];
       } else if (!current.empty()) {

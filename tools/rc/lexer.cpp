@@ -141,7 +141,8 @@ void Lexer::skipToToken() {
       skipLine();  // comments are gone after the preprocessor, but not in text given directly
     } else if (c == '/' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '*') {
       m_pos += 2;
-      while (m_pos < m_text.size() && !(m_text[m_pos] == '*' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '/')) {
+      while (m_pos < m_text.size() &&
+             !(m_text[m_pos] == '*' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '/')) {
         m_line += m_text[m_pos] == '\n' ? 1 : 0;
         ++m_pos;
       }
@@ -258,7 +259,8 @@ Token Lexer::lexNumber() {
   t.offset = m_pos;
   const std::size_t start = m_pos;
   unsigned base = 10;
-  if (m_text[m_pos] == '0' && m_pos + 1 < m_text.size() && (m_text[m_pos + 1] == 'x' || m_text[m_pos + 1] == 'X')) {
+  if (m_text[m_pos] == '0' && m_pos + 1 < m_text.size() &&
+      (m_text[m_pos + 1] == 'x' || m_text[m_pos + 1] == 'X')) {
     base = 16;
     m_pos += 2;
   }
@@ -278,8 +280,8 @@ Token Lexer::lexNumber() {
     ++digits;
     ++m_pos;
   }
-  while (m_pos < m_text.size() && (m_text[m_pos] == 'L' || m_text[m_pos] == 'l' || m_text[m_pos] == 'U' ||
-                                   m_text[m_pos] == 'u')) {
+  while (m_pos < m_text.size() &&
+         (m_text[m_pos] == 'L' || m_text[m_pos] == 'l' || m_text[m_pos] == 'U' || m_text[m_pos] == 'u')) {
     t.isLong = t.isLong || m_text[m_pos] == 'L' || m_text[m_pos] == 'l';
     ++m_pos;
   }
@@ -343,7 +345,8 @@ Token Lexer::lexString() {
       default:
         if (c >= '0' && c <= '7') {
           unsigned v = static_cast<unsigned>(c - '0');
-          for (int n = 1; n < 3 && m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '7'; ++n) {
+          for (int n = 1; n < 3 && m_pos < m_text.size() && m_text[m_pos] >= '0' && m_text[m_pos] <= '7';
+               ++n) {
             v = v * 8 + static_cast<unsigned>(m_text[m_pos++] - '0');
           }
           t.text += static_cast<char>(v & 0xFFU);
@@ -356,8 +359,8 @@ Token Lexer::lexString() {
 }
 
 CompileError::CompileError(const Location& where, const std::string& reason)
-    : std::runtime_error(where.file + (where.line > 0 ? ":" + std::to_string(where.line) : std::string()) + ": " +
-                         reason),
+    : std::runtime_error(where.file + (where.line > 0 ? ":" + std::to_string(where.line) : std::string()) +
+                         ": " + reason),
       m_where(where),
       m_reason(reason) {}
 

@@ -49,8 +49,8 @@ const Shorthand kShorthands[] = {
 };
 
 // Load and memory options: they steer how OS/2 loads a resource and mean nothing here.
-constexpr const char* kLoadOptions[] = {"PRELOAD", "LOADONCALL", "MOVEABLE", "FIXED", "DISCARDABLE",
-                                        "PURE",    "IMPURE",     "SEGALIGN"};
+constexpr const char* kLoadOptions[] = {"PRELOAD",     "LOADONCALL", "MOVEABLE", "FIXED",
+                                        "DISCARDABLE", "PURE",       "IMPURE",   "SEGALIGN"};
 
 std::int64_t headerValue(const char* name) {
   const Symbol* s = findSymbol(name);
@@ -95,7 +95,9 @@ class Parser {
  private:
   // ---- Tokens --------------------------------------------------------------------------------
 
-  [[noreturn]] static void fail(const Location& where, const std::string& reason) { throw CompileError(where, reason); }
+  [[noreturn]] static void fail(const Location& where, const std::string& reason) {
+    throw CompileError(where, reason);
+  }
 
   static std::string describe(const Token& t) {
     switch (t.kind) {
@@ -166,7 +168,8 @@ class Parser {
       }
       const Symbol* s = findSymbol(t.text);
       if (!s) {
-        fail(t.where, "unknown name '" + t.text + "' (not #defined and not a constant of the platform headers)");
+        fail(t.where,
+             "unknown name '" + t.text + "' (not #defined and not a constant of the platform headers)");
       }
       if (s->text) {
         fail(t.where, "'" + t.text + "' is a class name, not a number");
@@ -720,8 +723,8 @@ class Parser {
 
   std::uint32_t accelOption() {
     static constexpr std::pair<const char*, const char*> kOptions[] = {
-        {"CHAR", "AF_CHAR"},   {"VIRTUALKEY", "AF_VIRTUALKEY"}, {"SCANCODE", "AF_SCANCODE"},
-        {"SHIFT", "AF_SHIFT"}, {"CONTROL", "AF_CONTROL"},       {"ALT", "AF_ALT"},
+        {"CHAR", "AF_CHAR"},       {"VIRTUALKEY", "AF_VIRTUALKEY"}, {"SCANCODE", "AF_SCANCODE"},
+        {"SHIFT", "AF_SHIFT"},     {"CONTROL", "AF_CONTROL"},       {"ALT", "AF_ALT"},
         {"LONEKEY", "AF_LONEKEY"}, {"SYSCOMMAND", "AF_SYSCOMMAND"}, {"HELP", "AF_HELP"}};
     for (const auto& [word, flag] : kOptions) {
       if (acceptWord(word)) {
@@ -781,7 +784,8 @@ class Parser {
         id16("help subitem word");
       }
       if (peekPunct(',')) {
-        fail(m_lex.here(), "a HELPSUBITEM of more than the SUBITEMSIZE of " + std::to_string(size) + " words");
+        fail(m_lex.here(),
+             "a HELPSUBITEM of more than the SUBITEMSIZE of " + std::to_string(size) + " words");
       }
       items.push_back(item);
     }

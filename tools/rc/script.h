@@ -79,14 +79,14 @@ struct Resource {
   std::uint16_t id = 0;
   std::uint16_t codepage = 850;
   Location where;
-  DialogItem dialog;                   // Dialog
-  std::vector<MenuItem> menu;          // Menu
-  std::string text;                    // String
-  std::vector<Accel> accels;           // AccelTable
-  std::vector<HelpItem> help;          // HelpTable
-  std::vector<HelpSubItem> subItems;   // HelpSubTable
-  std::vector<std::uint8_t> image;     // Pointer, Bitmap: the file, unchanged
-  std::string imagePath;               // Pointer, Bitmap: the file as found
+  DialogItem dialog;                  // Dialog
+  std::vector<MenuItem> menu;         // Menu
+  std::string text;                   // String
+  std::vector<Accel> accels;          // AccelTable
+  std::vector<HelpItem> help;         // HelpTable
+  std::vector<HelpSubItem> subItems;  // HelpSubTable
+  std::vector<std::uint8_t> image;    // Pointer, Bitmap: the file, unchanged
+  std::string imagePath;              // Pointer, Bitmap: the file as found
 };
 
 struct Module {

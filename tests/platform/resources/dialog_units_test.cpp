@@ -17,7 +17,8 @@ class DialogUnitsTest : public ::testing::Test {
     const HWND hwnd =
         WinCreateWindow(parent, WC_STATIC, "", 0, 0, 0, 10, 10, owner, HWND_TOP, 0, nullptr, nullptr);
     if (font) {
-      WinSetPresParam(hwnd, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1), const_cast<char*>(font));
+      WinSetPresParam(hwnd, PP_FONTNAMESIZE, static_cast<ULONG>(std::strlen(font) + 1),
+                      const_cast<char*>(font));
     }
     return hwnd;
   }

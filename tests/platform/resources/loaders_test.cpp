@@ -23,7 +23,8 @@ constexpr HMODULE kHandMade = 77;
 
 // A module of broken and odd resources, registered at start like a compiled one.
 const BYTE kNotAnImage[] = {'X', 'Y', 0, 0, 0, 0};
-const BYTE kBitmapHeaderOnly[] = {'B', 'M', 26, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 8, 0, 4, 0, 1, 0, 4, 0};
+const BYTE kBitmapHeaderOnly[] = {'B', 'M', 26, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0,
+                                  0,   12,  0,  0, 0, 8, 0, 4, 0, 1, 0,  4, 0};
 const AccelEntry kEmptyAccels[] = {{AF_CHAR, 'x', 9}};
 const AccelTableTemplate kOneAccel{kEmptyAccels, 1, 437};
 const ResourceEntry kHandEntries[] = {
@@ -54,7 +55,7 @@ TEST_F(LoaderTest, StringsAreCopiedWhole_CutToTheBuffer_OrNotFound) {
   const Case cases[] = {
       {0, IDS_GREETING, 64, 14, "Hello, \"world\"", 0},
       {0, IDS_ACCENTED, 64, 4, "Caf\x82", 0},  // code page 850 bytes as the script has them
-      {0, IDS_GREETING, 6, 5, "Hello", 0},       // cut to leave room for the terminator
+      {0, IDS_GREETING, 6, 5, "Hello", 0},     // cut to leave room for the terminator
       {0, IDS_GREETING, 1, 0, "", 0},
       {kHandMade, 3, 64, 5, "unter", 0},  // a text never runs past its byte count
       {0, 999, 64, 0, "", PMERR_RESOURCE_NOT_FOUND},
@@ -147,7 +148,8 @@ TEST_F(LoaderTest, MissingOrBrokenImagesGiveNoHandleAndSayWhy) {
   };
   for (const Case& c : cases) {
     WinGetLastError(hab);
-    const ULONG handle = c.bitmap ? GpiLoadBitmap(hps, c.hmod, c.id, 0, 0) : WinLoadPointer(HWND_DESKTOP, c.hmod, c.id);
+    const ULONG handle =
+        c.bitmap ? GpiLoadBitmap(hps, c.hmod, c.id, 0, 0) : WinLoadPointer(HWND_DESKTOP, c.hmod, c.id);
     EXPECT_EQ(handle, 0U) << c.what;
     EXPECT_EQ(ERRORIDERROR(WinGetLastError(hab)), c.error) << c.what;
   }
@@ -231,8 +233,10 @@ TEST_F(LoaderTest, CreatedTablesAreCopies_AndCopiesStopAtTheBuffer) {
 TEST_F(LoaderTest, TablesAttachToAFrameOrToTheQueue) {
   const HACCEL first = WinLoadAccelTable(hab, 0, IDA_MAIN);
   const HACCEL second = WinLoadAccelTable(hab, kHandMade, 4);
-  const HWND frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1, nullptr, nullptr);
-  const HWND other = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 2, nullptr, nullptr);
+  const HWND frame =
+      WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1, nullptr, nullptr);
+  const HWND other =
+      WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 2, nullptr, nullptr);
   EXPECT_EQ(WinQueryAccelTable(hab, frame), 0U);
   EXPECT_TRUE(WinSetAccelTable(hab, first, frame));
   EXPECT_TRUE(WinSetAccelTable(hab, second, 0));
@@ -320,7 +324,8 @@ TEST_F(LoaderTest, TheCompiledMenuAndHelpTablesHoldWhatTheScriptSays) {
   EXPECT_EQ(help->entries[0].idAppWindow, IDD_SAMPLE);
   EXPECT_EQ(help->entries[0].idSubTable, IDH_SAMPLE);
   EXPECT_EQ(help->entries[0].idExtPanel, 500);
-  const auto* sub = static_cast<const HelpSubTableTemplate*>(findResource(0, kTypeHelpSubTable, IDH_SAMPLE)->data);
+  const auto* sub =
+      static_cast<const HelpSubTableTemplate*>(findResource(0, kTypeHelpSubTable, IDH_SAMPLE)->data);
   ASSERT_EQ(sub->count, 1U);
   EXPECT_EQ(sub->items[0].idWindow, 31);
   EXPECT_EQ(sub->items[0].idPanel, 501);

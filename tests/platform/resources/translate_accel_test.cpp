@@ -15,8 +15,8 @@ namespace {
 
 using testing::MsgEntry;
 
-constexpr USHORT kCmdF5 = 101, kCmdShiftF5 = 102, kCmdCtrlS = 103, kCmdQ = 104, kCmdScan = 105, kCmdHelp = 106,
-                 kCmdLoneAlt = 107;
+constexpr USHORT kCmdF5 = 101, kCmdShiftF5 = 102, kCmdCtrlS = 103, kCmdQ = 104, kCmdScan = 105,
+                 kCmdHelp = 106, kCmdLoneAlt = 107;
 constexpr UCHAR kScanF1 = 0x3B;
 
 HACCEL makeTable(HAB hab, const std::vector<ACCEL>& entries) {
@@ -135,12 +135,12 @@ MRESULT tableOwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 TEST_F(TranslateAccelTest, AMessageCallOffersEachKeyToTheWindowsAboveTheFocus) {
   ASSERT_TRUE(WinRegisterClass(hab, "TableOwner", tableOwnerProc, 0, 0));
   ASSERT_TRUE(WinRegisterClass(hab, "Plain", testing::recordingProc, 0, 0));
-  const HWND top = WinCreateWindow(HWND_DESKTOP, "TableOwner", "top", WS_VISIBLE, 0, 0, 100, 100, 0, HWND_TOP, 1,
-                                   nullptr, nullptr);
-  const HWND middle = WinCreateWindow(top, "Plain", "middle", WS_VISIBLE, 0, 0, 80, 80, 0, HWND_TOP, 2, nullptr,
-                                      nullptr);
-  const HWND focus = WinCreateWindow(middle, "Plain", "focus", WS_VISIBLE, 0, 0, 50, 50, 0, HWND_TOP, 3, nullptr,
-                                     nullptr);
+  const HWND top = WinCreateWindow(HWND_DESKTOP, "TableOwner", "top", WS_VISIBLE, 0, 0, 100, 100, 0, HWND_TOP,
+                                   1, nullptr, nullptr);
+  const HWND middle =
+      WinCreateWindow(top, "Plain", "middle", WS_VISIBLE, 0, 0, 80, 80, 0, HWND_TOP, 2, nullptr, nullptr);
+  const HWND focus =
+      WinCreateWindow(middle, "Plain", "focus", WS_VISIBLE, 0, 0, 50, 50, 0, HWND_TOP, 3, nullptr, nullptr);
   testing::recordWindow(top, "top");
   WinSetAccelTable(hab, haccel, top);
   WinSetFocus(HWND_DESKTOP, focus);
@@ -172,7 +172,8 @@ TEST_F(TranslateAccelTest, AMessageCallOffersEachKeyToTheWindowsAboveTheFocus) {
       {WM_TRANSLATEACCEL, testing::kSent, 0, 0, "focus"},
       {WM_TRANSLATEACCEL, testing::kSent, 0, 0, "middle"},
       {WM_TRANSLATEACCEL, testing::kSent, 0, 0, "top"},
-      {WM_CHAR, testing::kPosted | testing::kMp1 | testing::kMp2, 0, VK_F6 << 16U, "focus", KC_KEYUP, 0xFFFF0000U},
+      {WM_CHAR, testing::kPosted | testing::kMp1 | testing::kMp2, 0, VK_F6 << 16U, "focus", KC_KEYUP,
+       0xFFFF0000U},
       {WM_TRANSLATEACCEL, testing::kSent, 0, 0, "focus"},
       {WM_TRANSLATEACCEL, testing::kSent, 0, 0, "middle"},
       {WM_TRANSLATEACCEL, testing::kSent, 0, 0, "top"},
