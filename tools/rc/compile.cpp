@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string_view>
 
 #include "parser.h"
 
@@ -22,6 +25,15 @@ namespace rc {
 namespace {
 
 namespace fs = std::filesystem;
+
+bool writeText(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    return false;
+  }
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
 
 std::optional<std::string> readText(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -88,19 +100,57 @@ int run(const std::vector<std::string>& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A path as a C string literal's contents, for #include and #line.
+std::string quoted(const std::string& path) {
+  std::string out;
+  for (const char c : path) {
+    if (c == '\\' || c == '"') {
+      out += '\\';
+    }
+    out += c;
+  }
+  return out;
+}
+
+// The file an RCINCLUDE line names, or empty when the line is none: the first word of the line
+// is RCINCLUDE (in any case), then a name in quotes or up to the next white space.
+std::string rcIncludeName(std::string_view line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  if (i == std::string_view::npos || line.size() - i < 9) {
+    return {};
+  }
+  static constexpr std::string_view kWord = "RCINCLUDE";
+  for (std::size_t k = 0; k < kWord.size(); ++k) {
+    if (std::toupper(static_cast<unsigned char>(line[i + k])) != kWord[k]) {
+      return {};
+    }
+  }
+  i += kWord.size();
+  if (i >= line.size() || (line[i] != ' ' && line[i] != '\t')) {
+    return {};
+  }
+  i = line.find_first_not_of(" \t", i);
+  if (i == std::string_view::npos) {
+    return {};
+  }
+  if (line[i] == '"') {
+    const std::size_t close = line.find('"', i + 1);
+    return close == std::string_view::npos ? std::string() : std::string(line.substr(i + 1, close - i - 1));
+  }
+  const std::size_t stop = line.find_first_of(" \t\r", i);
+  return std::string(line.substr(i, stop == std::string_view::npos ? std::string_view::npos : stop - i));
+}
+
 class Compilation {
  public:
   explicit Compilation(const Options& options) : m_options(options) {}
 
   Compiled run() {
     Compiled out;
-    const std::string text = preprocess(m_options.script, Location{m_options.script, 0});
+    const std::string text = preprocess();
     ParseHooks hooks;
     hooks.readFile = [this](const std::string& name, const Location& where, std::string& found) {
       return readFile(name, where, found);
-    };
-    hooks.preprocess = [this](const std::string& path, const Location& where) {
-      return preprocess(path, where);
     };
     out.module = parseScript(text, m_options.script, hooks);
     out.dependencies = m_dependencies;
@@ -113,38 +163,91 @@ class Compilation {
   }
 
  private:
-  // The preprocessed text of a script, with what it included added to the dependencies. The
-  // script is read as C++ so that a script may include the platform's own headers; lines of
-  // included C and C++ files are skipped by the parser.
-  std::string preprocess(const std::string& path, const Location& where) {
+  static constexpr int kMaxIncludeDepth = 8;
+
+  // The script as the preprocessor reads it. An RCINCLUDE line becomes an #include of the
+  // script it names, so that the included script is read in the same preprocessing and sees
+  // the ids its includer #defined, as the system's resource compiler has it. A file with such
+  // lines is read from a rewritten copy that keeps its own name and line numbers (#line).
+  std::string prepared(const std::string& path, int depth, const Location& where) {
+    std::optional<std::string> text = readText(path);
+    if (!text) {
+      throw CompileError(where, "cannot read '" + path + "'");
+    }
+    std::string out = "#line 1 \"" + quoted(path) + "\"\n";
+    bool rewritten = false;
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos < text->size()) {
+      const std::size_t eol = text->find('\n', pos);
+      const std::size_t stop = eol == std::string::npos ? text->size() : eol;
+      const std::string_view line(text->data() + pos, stop - pos);
+      ++lineNo;
+      const std::string name = rcIncludeName(line);
+      if (name.empty()) {
+        out.append(line);
+        out += '\n';
+      } else {
+        const Location at{path, lineNo};
+        if (depth >= kMaxIncludeDepth) {
+          throw CompileError(at, "RCINCLUDE nested more than " + std::to_string(kMaxIncludeDepth) + " deep");
+        }
+        std::string found;
+        if (!readFile(name, at, found)) {
+          throw CompileError(at, "cannot read '" + name + "'");
+        }
+        m_dependencies.push_back(found);
+        m_includedFolders.push_back(fs::path(found).parent_path().string());
+        out += "#include \"" + quoted(prepared(found, depth + 1, at)) + "\"\n";
+        out += "#line " + std::to_string(lineNo + 1) + " \"" + quoted(path) + "\"\n";
+        rewritten = true;
+      }
+      pos = stop + 1;
+    }
+    if (!rewritten) {
+      return path;
+    }
+    auto& copy = m_copies.emplace_back(std::make_unique<TempFile>());
+    if (copy->path().empty() || !writeText(copy->path(), out)) {
+      throw CompileError(where, "cannot write a temporary file: " + std::string(std::strerror(errno)));
+    }
+    return copy->path();
+  }
+
+  bool isCopy(const std::string& path) const {
+    return std::any_of(m_copies.begin(), m_copies.end(), [&](const auto& c) { return c->path() == path; });
+  }
+
+  // The preprocessed text of the script, with what it included added to the dependencies. The
+  // script is read as C++ so that it may include the platform's own headers; the parser skips
+  // the lines of included C and C++ files.
+  std::string preprocess() {
+    const Location where{m_options.script, 0};
+    m_dependencies.push_back(m_options.script);
+    const std::string input = prepared(m_options.script, 0, where);
     TempFile output;
     TempFile deps;
     if (output.path().empty() || deps.path().empty()) {
       throw CompileError(where, "cannot make a temporary file: " + std::string(std::strerror(errno)));
     }
-    std::vector<std::string> args{m_options.preprocessor,
-                                  "-x",
-                                  "c++",
-                                  "-std=c++20",
-                                  "-DRC_INVOKED",
-                                  "-MMD",
-                                  "-MF",
-                                  deps.path(),
-                                  "-MT",
-                                  "rc"};
-    const std::string folder = fs::path(path).parent_path().string();
+    std::vector<std::string> args{m_options.preprocessor, "-x", "c++", "-std=c++20", "-DRC_INVOKED", "-MMD", "-MF",
+                                  deps.path(), "-MT", "rc"};
+    const std::string folder = fs::path(m_options.script).parent_path().string();
     args.push_back("-I" + (folder.empty() ? std::string(".") : folder));
+    for (const std::string& dir : m_includedFolders) {
+      args.push_back("-I" + dir);
+    }
     for (const std::string& dir : m_options.includeDirs) {
       args.push_back("-I" + dir);
     }
     for (const std::string& d : m_options.defines) {
       args.push_back("-D" + d);
     }
-    args.insert(args.end(), {path, "-o", output.path()});
+    args.insert(args.end(), {input, "-o", output.path()});
     const int status = rc::run(args);
     if (status != 0) {
       throw CompileError(where, status < 0 ? "cannot run the preprocessor '" + m_options.preprocessor + "'"
-                                           : "preprocessing " + path + " failed");
+                                           : "preprocessing failed");
     }
     std::optional<std::string> text = readText(output.path());
     if (!text) {
@@ -152,7 +255,9 @@ class Compilation {
     }
     if (std::optional<std::string> rule = readText(deps.path())) {
       for (std::string& d : parseDependencyRule(*rule)) {
-        m_dependencies.push_back(std::move(d));
+        if (!isCopy(d) && std::find(m_dependencies.begin(), m_dependencies.end(), d) == m_dependencies.end()) {
+          m_dependencies.push_back(std::move(d));
+        }
       }
     }
     return std::move(*text);
@@ -187,6 +292,8 @@ class Compilation {
 
   const Options& m_options;
   std::vector<std::string> m_dependencies;
+  std::vector<std::string> m_includedFolders;
+  std::vector<std::unique_ptr<TempFile>> m_copies;
 };
 
 }  // namespace

@@ -14,7 +14,6 @@
 namespace rc {
 namespace {
 
-constexpr int kMaxIncludeDepth = 8;
 constexpr std::size_t kMaxDataBytes = 0xFFFF;  // CTLDATA and PRESPARAMS records, as PM's USHORT sizes
 
 // A number as an expression gives it: its value and whether a literal in it had an L suffix.
@@ -28,6 +27,9 @@ struct Shorthand {
   const char* keyword;
   const char* windowClass;
   std::initializer_list<const char*> style;
+  bool textFirst = true;  // LISTBOX starts with its id; a text before it is taken too
+  // Style bits of which one is meant at a time: a written one replaces the default's.
+  std::initializer_list<const char*> oneOf = {};
 };
 
 const Shorthand kShorthands[] = {
@@ -43,8 +45,9 @@ const Shorthand kShorthands[] = {
     {"RADIOBUTTON", "WC_BUTTON", {"BS_RADIOBUTTON", "WS_TABSTOP", "WS_VISIBLE"}},
     {"AUTORADIOBUTTON", "WC_BUTTON", {"BS_AUTORADIOBUTTON", "WS_TABSTOP", "WS_VISIBLE"}},
     {"ENTRYFIELD", "WC_ENTRYFIELD", {"ES_LEFT", "WS_TABSTOP", "WS_VISIBLE"}},
-    {"LISTBOX", "WC_LISTBOX", {"WS_TABSTOP", "WS_VISIBLE"}},
-    {"COMBOBOX", "WC_COMBOBOX", {"CBS_SIMPLE", "WS_TABSTOP", "WS_VISIBLE"}},
+    {"LISTBOX", "WC_LISTBOX", {"WS_TABSTOP", "WS_VISIBLE"}, false},
+    {"COMBOBOX", "WC_COMBOBOX", {"CBS_SIMPLE", "WS_TABSTOP", "WS_VISIBLE"}, true,
+     {"CBS_SIMPLE", "CBS_DROPDOWN", "CBS_DROPDOWNLIST"}},
     {"MLE", "WC_MLE", {"MLS_BORDER", "WS_TABSTOP", "WS_VISIBLE"}},
 };
 
@@ -83,8 +86,7 @@ struct Shared {
 
 class Parser {
  public:
-  Parser(std::string_view text, const std::string& file, Shared& shared, int depth)
-      : m_lex(text, file), m_shared(shared), m_depth(depth) {}
+  Parser(std::string_view text, const std::string& file, Shared& shared) : m_lex(text, file), m_shared(shared) {}
 
   void script() {
     while (m_lex.peek().kind != TokenKind::End) {
@@ -279,7 +281,8 @@ class Parser {
   // Style words: each term adds its bits, a NOT term takes them away, from left to right,
   // starting with the statement's default style. With replaceDefault a style that begins with
   // a plain term stands instead of the default (menu items: MIS_BITMAP is not MIS_TEXT too).
-  std::uint32_t style(std::uint32_t base, bool replaceDefault = false) {
+  // `added`, when given, gets the bits the plain terms wrote.
+  std::uint32_t style(std::uint32_t base, bool replaceDefault = false, std::uint32_t* added = nullptr) {
     std::uint32_t v = base;
     bool first = true;
     do {
@@ -291,6 +294,9 @@ class Parser {
           v = 0;
         }
         v |= term;
+        if (added) {
+          *added |= term;
+        }
       }
       first = false;
     } while (acceptPunct('|'));
@@ -476,9 +482,11 @@ class Parser {
   }
 
   // The part every item statement starts with: text, id, x, y, cx, cy.
-  void itemHead(DialogItem& item) {
-    item.text = windowText();
-    expectComma("the id");
+  void itemHead(DialogItem& item, bool textFirst = true) {
+    if (textFirst || m_lex.peek().kind == TokenKind::String) {
+      item.text = windowText();
+      expectComma("the id");
+    }
     item.id = id16("id");
     expectComma("x");
     item.x = coordinate("x");
@@ -503,8 +511,19 @@ class Parser {
       for (const char* name : sh->style) {
         base |= static_cast<std::uint32_t>(headerValue(name));
       }
-      itemHead(item);
-      item.style = acceptPunct(',') ? style(base) : base;
+      itemHead(item, sh->textFirst);
+      item.style = base;
+      if (acceptPunct(',')) {
+        std::uint32_t added = 0;
+        item.style = style(base, false, &added);
+        std::uint32_t oneOf = 0;
+        for (const char* name : sh->oneOf) {
+          oneOf |= static_cast<std::uint32_t>(headerValue(name));
+        }
+        if ((added & oneOf) != 0) {
+          item.style &= ~(base & oneOf & ~added);
+        }
+      }
     } else if (sameWord(keyword.text, "DIALOG") || sameWord(keyword.text, "FRAME")) {
       item.className = headerText("WC_FRAME");
       itemHead(item);
@@ -823,24 +842,14 @@ class Parser {
     r.imagePath = found;
   }
 
-  void rcInclude(const Location& where) {
-    const Token name = m_lex.fileName();
-    if (m_depth >= kMaxIncludeDepth) {
-      fail(where, "RCINCLUDE nested more than " + std::to_string(kMaxIncludeDepth) + " deep");
-    }
-    std::string found;
-    readNamedFile(name, found);
-    if (!m_shared.hooks.preprocess) {
-      fail(where, "RCINCLUDE cannot be used here");
-    }
-    const std::string text = m_shared.hooks.preprocess(found, where);
-    Parser nested(text, found, m_shared, m_depth + 1);
-    nested.script();
+  // RCINCLUDE lines were made #include lines before preprocessing; one that is left did not
+  // begin a line.
+  [[noreturn]] static void rcInclude(const Location& where) {
+    fail(where, "RCINCLUDE must begin a line of its own");
   }
 
   Lexer m_lex;
   Shared& m_shared;
-  int m_depth;
 };
 
 }  // namespace
@@ -868,7 +877,7 @@ std::optional<std::string> checkImage(const std::vector<std::uint8_t>& data, Res
 Module parseScript(std::string_view text, const std::string& file, const ParseHooks& hooks) {
   Module module;
   Shared shared{module, hooks, 850, {}};
-  Parser parser(text, file, shared, 0);
+  Parser parser(text, file, shared);
   parser.script();
   return module;
 }

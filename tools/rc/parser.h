@@ -3,7 +3,7 @@
 // The grammar is the system resource compiler's: DLGTEMPLATE with DIALOG, FRAME, WINDOW,
 // CONTROL and the control shorthands, PRESPARAMS and CTLDATA; MENU with SUBMENU and MENUITEM;
 // POINTER, ICON and BITMAP from files; STRINGTABLE; ACCELTABLE; HELPTABLE and HELPSUBTABLE;
-// CODEPAGE; RCINCLUDE. Numbers may be written with the header constants and + - * / & | ~ and
+// CODEPAGE. (RCINCLUDE lines are made #include lines before the preprocessor runs.) Numbers may be written with the header constants and + - * / & | ~ and
 // parentheses; styles combine with | and NOT. Load and memory options are accepted and have
 // no meaning here. The first error ends the parse with a CompileError.
 #ifndef RC_PARSER_H
@@ -21,13 +21,11 @@
 namespace rc {
 
 struct ParseHooks {
-  // Reads a file the script names (an image, an RCINCLUDE script) as the statement at `where`
-  // gives it; sets `found` to the path it was read from. Nullopt when there is no such file.
+  // Reads a file the script names (an image) as the statement at `where` gives it; sets
+  // `found` to the path it was read from. Nullopt when there is no such file.
   std::function<std::optional<std::vector<std::uint8_t>>(const std::string& name, const Location& where,
                                                          std::string& found)>
       readFile;
-  // Preprocesses an RCINCLUDE script found at `path`; the preprocessed text.
-  std::function<std::string(const std::string& path, const Location& where)> preprocess;
 };
 
 Module parseScript(std::string_view text, const std::string& file, const ParseHooks& hooks);
