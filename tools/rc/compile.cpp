@@ -230,8 +230,16 @@ class Compilation {
     if (output.path().empty() || deps.path().empty()) {
       throw CompileError(where, "cannot make a temporary file: " + std::string(std::strerror(errno)));
     }
-    std::vector<std::string> args{m_options.preprocessor, "-x", "c++", "-std=c++20", "-DRC_INVOKED", "-MMD", "-MF",
-                                  deps.path(), "-MT", "rc"};
+    std::vector<std::string> args{m_options.preprocessor,
+                                  "-x",
+                                  "c++",
+                                  "-std=c++20",
+                                  "-DRC_INVOKED",
+                                  "-MMD",
+                                  "-MF",
+                                  deps.path(),
+                                  "-MT",
+                                  "rc"};
     const std::string folder = fs::path(m_options.script).parent_path().string();
     args.push_back("-I" + (folder.empty() ? std::string(".") : folder));
     for (const std::string& dir : m_includedFolders) {
@@ -255,7 +263,8 @@ class Compilation {
     }
     if (std::optional<std::string> rule = readText(deps.path())) {
       for (std::string& d : parseDependencyRule(*rule)) {
-        if (!isCopy(d) && std::find(m_dependencies.begin(), m_dependencies.end(), d) == m_dependencies.end()) {
+        if (!isCopy(d) &&
+            std::find(m_dependencies.begin(), m_dependencies.end(), d) == m_dependencies.end()) {
           m_dependencies.push_back(std::move(d));
         }
       }

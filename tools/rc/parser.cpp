@@ -46,7 +46,10 @@ const Shorthand kShorthands[] = {
     {"AUTORADIOBUTTON", "WC_BUTTON", {"BS_AUTORADIOBUTTON", "WS_TABSTOP", "WS_VISIBLE"}},
     {"ENTRYFIELD", "WC_ENTRYFIELD", {"ES_LEFT", "WS_TABSTOP", "WS_VISIBLE"}},
     {"LISTBOX", "WC_LISTBOX", {"WS_TABSTOP", "WS_VISIBLE"}, false},
-    {"COMBOBOX", "WC_COMBOBOX", {"CBS_SIMPLE", "WS_TABSTOP", "WS_VISIBLE"}, true,
+    {"COMBOBOX",
+     "WC_COMBOBOX",
+     {"CBS_SIMPLE", "WS_TABSTOP", "WS_VISIBLE"},
+     true,
      {"CBS_SIMPLE", "CBS_DROPDOWN", "CBS_DROPDOWNLIST"}},
     {"MLE", "WC_MLE", {"MLS_BORDER", "WS_TABSTOP", "WS_VISIBLE"}},
 };
@@ -86,7 +89,8 @@ struct Shared {
 
 class Parser {
  public:
-  Parser(std::string_view text, const std::string& file, Shared& shared) : m_lex(text, file), m_shared(shared) {}
+  Parser(std::string_view text, const std::string& file, Shared& shared)
+      : m_lex(text, file), m_shared(shared) {}
 
   void script() {
     while (m_lex.peek().kind != TokenKind::End) {

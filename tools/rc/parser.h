@@ -3,9 +3,9 @@
 // The grammar is the system resource compiler's: DLGTEMPLATE with DIALOG, FRAME, WINDOW,
 // CONTROL and the control shorthands, PRESPARAMS and CTLDATA; MENU with SUBMENU and MENUITEM;
 // POINTER, ICON and BITMAP from files; STRINGTABLE; ACCELTABLE; HELPTABLE and HELPSUBTABLE;
-// CODEPAGE. (RCINCLUDE lines are made #include lines before the preprocessor runs.) Numbers may be written with the header constants and + - * / & | ~ and
-// parentheses; styles combine with | and NOT. Load and memory options are accepted and have
-// no meaning here. The first error ends the parse with a CompileError.
+// CODEPAGE. (RCINCLUDE lines are made #include lines before the preprocessor runs.) Numbers may be written
+// with the header constants and + - * / & | ~ and parentheses; styles combine with | and NOT. Load and memory
+// options are accepted and have no meaning here. The first error ends the parse with a CompileError.
 #ifndef RC_PARSER_H
 #define RC_PARSER_H
 

@@ -31,8 +31,8 @@ struct Case {
 
 // One control line of a listing: class, text, id, a 10 by 8 control at 0,0, style.
 std::string control(const char* cls, const char* text, int id, ULONG style) {
-  return "    \"" + std::string(cls) + "\" \"" + text + "\" id " + std::to_string(id) + " at 0,0 size 10,8 style " +
-         h8(style) + "\n";
+  return "    \"" + std::string(cls) + "\" \"" + text + "\" id " + std::to_string(id) +
+         " at 0,0 size 10,8 style " + h8(style) + "\n";
 }
 
 const Case kCases[] = {
@@ -180,11 +180,11 @@ END
      "ACCELTABLE 7 codepage 850\n"
      "  fs " +
          h4(AF_CHAR) + " key 0x0061 cmd 1\n  fs " + h4(AF_CHAR | AF_SHIFT) + " key 0x0041 cmd 2\n  fs " +
-         h4(AF_CHAR | AF_CONTROL) + " key 0x0073 cmd 3\n  fs " + h4(AF_VIRTUALKEY | AF_HELP) + " key " + h4(VK_F1) +
-         " cmd 4\n  fs " + h4(AF_VIRTUALKEY | AF_ALT | AF_SYSCOMMAND) + " key " + h4(VK_F4) + " cmd " +
-         std::to_string(SC_CLOSE) + "\n  fs " + h4(AF_SCANCODE | AF_CONTROL) + " key 0x003B cmd 6\n  fs " +
-         h4(AF_VIRTUALKEY | AF_LONEKEY) + " key " + h4(VK_ALT) + " cmd 7\n  fs " + h4(AF_CHAR | AF_ALT) +
-         " key 0x0061 cmd 8\n"},
+         h4(AF_CHAR | AF_CONTROL) + " key 0x0073 cmd 3\n  fs " + h4(AF_VIRTUALKEY | AF_HELP) + " key " +
+         h4(VK_F1) + " cmd 4\n  fs " + h4(AF_VIRTUALKEY | AF_ALT | AF_SYSCOMMAND) + " key " + h4(VK_F4) +
+         " cmd " + std::to_string(SC_CLOSE) + "\n  fs " + h4(AF_SCANCODE | AF_CONTROL) +
+         " key 0x003B cmd 6\n  fs " + h4(AF_VIRTUALKEY | AF_LONEKEY) + " key " + h4(VK_ALT) +
+         " cmd 7\n  fs " + h4(AF_CHAR | AF_ALT) + " key 0x0061 cmd 8\n"},
 
     {"help tables and subtables, whose items hold SUBITEMSIZE words",
      R"(HELPTABLE 40
@@ -244,10 +244,12 @@ TEST_F(CompileTest, ScriptsCompileToTheirListings) {
 }
 
 TEST_F(CompileTest, DefinesAndIncludedScriptsTakePart) {
-  write("part.dlg", "DLGINCLUDE 1 \"ids.h\"\nSTRINGTABLE\nBEGIN\n  ID_BASE, PART_TEXT\nEND\nRCINCLUDE \"deeper.dlg\"\n");
+  write("part.dlg",
+        "DLGINCLUDE 1 \"ids.h\"\nSTRINGTABLE\nBEGIN\n  ID_BASE, PART_TEXT\nEND\nRCINCLUDE \"deeper.dlg\"\n");
   write("deeper.dlg", "STRINGTABLE\nBEGIN\n  ID_BASE + 1, \"deeper\"\nEND\n");
-  write("main.rc", "#include \"ids.h\"\n#define PART_TEXT \"from the part\"\nRCINCLUDE part.dlg\n"
-                   "#ifdef EXTRA\nSTRINGTABLE\nBEGIN\n  1, EXTRA\nEND\n#endif\n");
+  write("main.rc",
+        "#include \"ids.h\"\n#define PART_TEXT \"from the part\"\nRCINCLUDE part.dlg\n"
+        "#ifdef EXTRA\nSTRINGTABLE\nBEGIN\n  1, EXTRA\nEND\n#endif\n");
   Options o = options("main.rc");
   o.defines = {"EXTRA=\"extra\""};
   const Compiled compiled = compileScript(o);
@@ -257,7 +259,8 @@ TEST_F(CompileTest, DefinesAndIncludedScriptsTakePart) {
 }
 
 TEST_F(CompileTest, TheDependenciesAreTheScriptItsIncludesAndItsImages) {
-  const Compiled compiled = compile("#include \"ids.h\"\n#include <os2.h>\nICON 1 drive.ico\nICON 2 drive.ico\n");
+  const Compiled compiled =
+      compile("#include \"ids.h\"\n#include <os2.h>\nICON 1 drive.ico\nICON 2 drive.ico\n");
   auto has = [&](const std::string& tail) {
     for (const std::string& d : compiled.dependencies) {
       if (d.size() >= tail.size() && d.compare(d.size() - tail.size(), tail.size(), tail) == 0) {
