@@ -87,6 +87,10 @@ struct Shared {
   std::map<std::pair<int, std::uint16_t>, Location> defined;
 };
 
+// Deeper nesting than any real script has is refused, so that a broken one cannot exhaust the
+// stack of the recursive parser.
+constexpr int kMaxNesting = 100;
+
 class Parser {
  public:
   Parser(std::string_view text, const std::string& file, Shared& shared)
@@ -162,6 +166,7 @@ class Parser {
       return {t.number, t.isLong};
     }
     if (t.kind == TokenKind::Punct && t.punct == '(') {
+      const Nested nested(*this, t.where);
       Value v = orExpr();
       if (!acceptPunct(')')) {
         fail(m_lex.here(), "')' expected, found " + describe(m_lex.peek()));
@@ -207,6 +212,7 @@ class Parser {
 
   Value unary() {
     const Location where = m_lex.here();
+    const Nested nested(*this, where);
     if (acceptPunct('-')) {
       Value v = unary();
       v.value = checked(-v.value, where);
@@ -505,6 +511,7 @@ class Parser {
   void dialogItem(std::vector<DialogItem>& siblings) {
     DialogItem item;
     item.where = m_lex.here();
+    const Nested nested(*this, item.where);
     const Shorthand* sh = shorthand();
     const Token keyword = m_lex.next();
     bool nests = true;
@@ -645,6 +652,7 @@ class Parser {
 
   void menuItems(std::vector<MenuItem>& items, const std::string& owner) {
     const Location begin = openBlock(owner);
+    const Nested nested(*this, begin);
     while (!closeBlock(begin)) {
       const Token t = m_lex.next();
       const auto misText = static_cast<std::uint32_t>(headerValue("MIS_TEXT"));
@@ -852,8 +860,25 @@ class Parser {
     fail(where, "RCINCLUDE must begin a line of its own");
   }
 
+  // Counts one level of nesting (a parenthesis, a window in a window, a submenu) while it lives.
+  class Nested {
+   public:
+    Nested(Parser& p, const Location& where) : m_p(p) {
+      if (++m_p.m_nesting > kMaxNesting) {
+        fail(where, "nested more than " + std::to_string(kMaxNesting) + " deep");
+      }
+    }
+    ~Nested() { --m_p.m_nesting; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+   private:
+    Parser& m_p;
+  };
+
   Lexer m_lex;
   Shared& m_shared;
+  int m_nesting = 0;
 };
 
 }  // namespace

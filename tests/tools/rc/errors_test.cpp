@@ -67,6 +67,10 @@ const Broken kBroken[] = {
     {"PRESPARAMS PP_FONTNAMESIZE, RGB(1, 2, 300)\n", 1, "'PRESPARAMS' is not a resource statement"},
     {"DLGTEMPLATE 1\nBEGIN\n  DIALOG \"\", 1, 0, 0, 1, 1\n  PRESPARAMS 3, RGB(1, 2, 300)\nEND\n", 4,
      "an RGB part must be 0 to 255"},
+    // Nesting deeper than any script has could only exhaust the parser's stack.
+    {"STRINGTABLE\nBEGIN\n  " + std::string(101, '(') + "1" + std::string(101, ')') + ", \"a\"\nEND\n", 3,
+     "nested more than 100 deep"},
+    {"STRINGTABLE\nBEGIN\n  " + std::string(200, '-') + "1, \"a\"\nEND\n", 3, "nested more than 100 deep"},
 };
 
 class ErrorsTest : public testing::ScriptFolder {};
