@@ -62,15 +62,7 @@ MRESULT onQueryWindowParams(HWND hwnd, WNDPARAMS* wp) {
 // A keystroke offered to the accelerator tables climbs from the focus window to its top-level
 // window, where a frame answers it; nothing below the desktop translating it leaves it a key.
 MRESULT onTranslateAccel(HWND hwnd, MPARAM mp1, MPARAM mp2) {
-  HWND parent = 0;
-  {
-    core::WmLock lock;
-    const Window* w = findWindow(hwnd);
-    if (!w) {
-      return MRFROMLONG(FALSE);
-    }
-    parent = w->parent;
-  }
+  const HWND parent = WinQueryWindow(hwnd, QW_PARENT);
   if (parent == 0 || parent == HWND_DESKTOP || parent == HWND_OBJECT) {
     return MRFROMLONG(FALSE);
   }

@@ -35,16 +35,11 @@ bool isCSource(std::string_view file) {
 }
 
 int hexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
+  const auto u = static_cast<unsigned char>(c);
+  if (std::isxdigit(u) == 0) {
+    return -1;
   }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
+  return std::isdigit(u) != 0 ? c - '0' : std::tolower(u) - 'a' + 10;
 }
 
 }  // namespace
