@@ -42,8 +42,10 @@ gpi::DecodedBitmap stretched(const gpi::DecodedBitmap& from, int cx, int cy) {
     const int sy = static_cast<int>(static_cast<long long>(y) * from.height / cy);
     for (int x = 0; x < cx; ++x) {
       const int sx = static_cast<int>(static_cast<long long>(x) * from.width / cx);
-      const auto src = static_cast<std::size_t>(sy * from.width + sx);
-      const auto dst = static_cast<std::size_t>(y * cx + x);
+      const std::size_t src =
+          static_cast<std::size_t>(sy) * static_cast<std::size_t>(from.width) + static_cast<std::size_t>(sx);
+      const std::size_t dst =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(cx) + static_cast<std::size_t>(x);
       if (indexed) {
         to.indices[dst] = from.indices[src];
       } else {

@@ -83,6 +83,7 @@ class TempFile {
 // exit status, or -1 when it could not start or was killed.
 int run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& a : args) {
     argv.push_back(const_cast<char*>(a.c_str()));
   }

@@ -130,10 +130,10 @@ void Lexer::skipToToken() {
       ++m_pos;
     } else if (c == '#' && atLineStart()) {
       lineMarker();
-    } else if (m_inHeader) {
+    } else if (m_inHeader || (c == '/' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '/')) {
+      // Lines of headers are not the script's; comments are gone after the preprocessor, but
+      // not in text given directly.
       skipLine();
-    } else if (c == '/' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '/') {
-      skipLine();  // comments are gone after the preprocessor, but not in text given directly
     } else if (c == '/' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '*') {
       m_pos += 2;
       while (m_pos < m_text.size() &&

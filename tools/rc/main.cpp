@@ -78,12 +78,10 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--list") {
       list = true;
-    } else if (!a.empty() && a[0] == '-') {
-      return usage();
-    } else if (options.script.empty()) {
+    } else if ((a.empty() || a[0] != '-') && options.script.empty()) {
       options.script = a;
     } else {
-      return usage();
+      return usage();  // an unknown option, or a second script
     }
   }
   if (options.script.empty() || (output.empty() != list)) {

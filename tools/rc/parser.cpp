@@ -220,7 +220,8 @@ class Parser {
     }
     if (acceptPunct('~')) {
       Value v = unary();
-      v.value = static_cast<std::int64_t>(~static_cast<std::uint32_t>(v.value));
+      const std::uint32_t inverted = ~bits(v.value);
+      v.value = inverted;
       return v;
     }
     if (acceptPunct('+')) {
@@ -392,7 +393,7 @@ class Parser {
   }
 
   Location openBlock(const std::string& after) {
-    const Location where = m_lex.here();
+    Location where = m_lex.here();
     if (!acceptWord("BEGIN") && !acceptPunct('{')) {
       fail(where, "BEGIN expected after " + after + ", found " + describe(m_lex.peek()));
     }

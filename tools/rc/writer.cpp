@@ -2,6 +2,7 @@
 #include "writer.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace rc {
 namespace {
@@ -27,6 +28,19 @@ std::string literal(const std::string& bytes) {
     }
   }
   return out + "\"";
+}
+
+// An initializer: the fields in braces, separated by commas.
+std::string braced(std::initializer_list<std::string> fields) {
+  std::string out = "{";
+  for (const std::string& f : fields) {
+    if (out.size() > 1) {
+      out += ", ";
+    }
+    out += f;
+  }
+  out += '}';
+  return out;
 }
 
 void putLE(std::vector<std::uint8_t>& out, std::uint64_t v, int bytes) {
@@ -79,7 +93,7 @@ class SourceWriter {
     if (data.empty()) {
       return "nullptr";
     }
-    const std::string n = name("kBytes");
+    std::string n = name("kBytes");
     m_defs += "const BYTE " + n + "[] = {";
     for (std::size_t i = 0; i < data.size(); ++i) {
       m_defs += (i % 16 == 0 ? "\n    " : " ") + hex(data[i], 2) + ",";
@@ -96,18 +110,17 @@ class SourceWriter {
       const std::vector<std::uint8_t> pp =
           item.presParams.empty() ? std::vector<std::uint8_t>{} : presParamsRecord(item.presParams);
       const std::string ppName = bytes(pp);
-      rows.push_back(
-          "{" + literal(item.className) + ", " + literal(item.text) + ", " + hex(item.style, 8) + "U, " +
-          hex(item.frameFlags, 8) + "U, " + std::to_string(item.id) + ", " + std::to_string(item.x) + ", " +
-          std::to_string(item.y) + ", " + std::to_string(item.cx) + ", " + std::to_string(item.cy) + ", " +
-          ctl + ", " + std::to_string(item.hasCtlData ? item.ctlData.size() : 0) + ", " + ppName + ", " +
-          std::to_string(pp.size()) + ", " + children + ", " + std::to_string(item.children.size()) + "}");
+      rows.push_back(braced({literal(item.className), literal(item.text), hex(item.style, 8) + "U",
+                             hex(item.frameFlags, 8) + "U", std::to_string(item.id), std::to_string(item.x),
+                             std::to_string(item.y), std::to_string(item.cx), std::to_string(item.cy), ctl,
+                             std::to_string(item.hasCtlData ? item.ctlData.size() : 0), ppName,
+                             std::to_string(pp.size()), children, std::to_string(item.children.size())}));
     }
     return array("DialogItem", "kItems", rows);
   }
 
   std::string array(const char* type, const char* stem, const std::vector<std::string>& rows) {
-    const std::string n = name(stem);
+    std::string n = name(stem);
     m_defs += "const " + std::string(type) + " " + n + "[] = {\n";
     for (const std::string& row : rows) {
       m_defs += "    " + row + ",\n";
@@ -121,11 +134,11 @@ class SourceWriter {
     std::vector<std::string> rows;
     for (const MenuItem& item : list) {
       const std::string sub = item.hasSubmenu ? "&" + menu(item.submenu, codepage) : "nullptr";
-      rows.push_back("{" + literal(item.text) + ", " + std::to_string(item.id) + ", " + hex(item.style, 4) +
-                     ", " + hex(item.attribute, 4) + ", " + sub + "}");
+      rows.push_back(braced(
+          {literal(item.text), std::to_string(item.id), hex(item.style, 4), hex(item.attribute, 4), sub}));
     }
     const std::string itemsName = rows.empty() ? "nullptr" : array("MenuItemTemplate", "kMenuItems", rows);
-    const std::string n = name("kMenu");
+    std::string n = name("kMenu");
     m_defs += "const MenuTemplate " + n + " = {" + itemsName + ", " + std::to_string(rows.size()) + ", " +
               std::to_string(codepage) + "};\n";
     return n;
@@ -135,7 +148,7 @@ class SourceWriter {
   std::string table(const char* recordType, const char* rowType, const std::vector<std::string>& rows,
                     const std::string& tail) {
     const std::string rowsName = rows.empty() ? "nullptr" : array(rowType, "kRows", rows);
-    const std::string n = name("kTable");
+    std::string n = name("kTable");
     m_defs += "const " + std::string(recordType) + " " + n + " = {" + rowsName + ", " +
               std::to_string(rows.size()) + tail + "};\n";
     return n;
@@ -150,7 +163,7 @@ class SourceWriter {
     switch (r.kind) {
       case ResourceKind::Dialog: {
         const std::string root = items({r.dialog});
-        const std::string n = name("kDialog");
+        std::string n = name("kDialog");
         m_defs += "const DLGTEMPLATE " + n + " = {" + root + ", " + std::to_string(r.codepage) + "};\n";
         return record("kTypeDialog", r.id, n);
       }
@@ -160,19 +173,19 @@ class SourceWriter {
                std::to_string(r.text.size()) + "}";
       case ResourceKind::AccelTable:
         for (const Accel& a : r.accels) {
-          rows.push_back("{" + hex(a.fs, 4) + ", " + hex(a.key, 4) + ", " + std::to_string(a.cmd) + "}");
+          rows.push_back(braced({hex(a.fs, 4), hex(a.key, 4), std::to_string(a.cmd)}));
         }
         return record("kTypeAccelTable", r.id,
                       table("AccelTableTemplate", "AccelEntry", rows, ", " + std::to_string(r.codepage)));
       case ResourceKind::HelpTable:
         for (const HelpItem& h : r.help) {
-          rows.push_back("{" + std::to_string(h.window) + ", " + std::to_string(h.subTable) + ", " +
-                         std::to_string(h.extPanel) + "}");
+          rows.push_back(
+              braced({std::to_string(h.window), std::to_string(h.subTable), std::to_string(h.extPanel)}));
         }
         return record("kTypeHelpTable", r.id, table("HelpTableTemplate", "HelpTableEntry", rows, ""));
       case ResourceKind::HelpSubTable:
         for (const HelpSubItem& h : r.subItems) {
-          rows.push_back("{" + std::to_string(h.window) + ", " + std::to_string(h.panel) + "}");
+          rows.push_back(braced({std::to_string(h.window), std::to_string(h.panel)}));
         }
         return record("kTypeHelpSubTable", r.id, table("HelpSubTableTemplate", "HelpSubItem", rows, ""));
       case ResourceKind::Pointer:

@@ -88,7 +88,7 @@ TEST_F(LoaderTest, AnIconResourceBecomesAnIconWithItsHotSpotAndPels) {
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width, 32);
   ASSERT_EQ(image->height, 32);
-  auto at = [&](int x, int y) { return static_cast<std::size_t>(y * 32 + x); };
+  auto at = [](std::size_t x, std::size_t y) { return y * 32 + x; };
   EXPECT_EQ(image->andMask[at(0, 0)], 1) << "outside the case the screen shows through";
   EXPECT_EQ(image->andMask[at(24, 11)], 0);
   EXPECT_EQ(image->colour[at(24, 11)], 0x00FF00U) << "the lamp";
@@ -178,6 +178,7 @@ std::vector<Entry> copyOf(HACCEL haccel, USHORT* codepage = nullptr) {
   std::vector<ACCEL> entries(table->cAccel);
   std::memcpy(entries.data(), buffer.data() + offsetof(ACCELTABLE, aaccel), entries.size() * sizeof(ACCEL));
   std::vector<Entry> out;
+  out.reserve(entries.size());
   for (const ACCEL& a : entries) {
     out.emplace_back(a.fs, a.key, a.cmd);
   }
@@ -279,7 +280,8 @@ TEST_F(LoaderTest, TheCompiledDialogTemplateHoldsWhatTheScriptSays) {
   const std::vector<win::PresParam> pp = win::parsePresParams(root.presParams, root.cbPresParams);
   ASSERT_EQ(pp.size(), 1U);
   EXPECT_EQ(pp[0].id, PP_FONTNAMESIZE);
-  EXPECT_EQ(std::string(pp[0].value.begin(), pp[0].value.end()), std::string("8.Helv", 7));
+  const std::vector<BYTE> font{'8', '.', 'H', 'e', 'l', 'v', 0};  // with its terminating zero
+  EXPECT_EQ(pp[0].value, font);
 
   ASSERT_EQ(root.childCount, 3U);
   const DialogItem& field = root.children[0];

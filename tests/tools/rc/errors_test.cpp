@@ -89,7 +89,9 @@ TEST_F(ErrorsTest, EachBrokenScriptNamesItsFileLineAndFault) {
       EXPECT_EQ(e.where().file, script) << b.script;
       EXPECT_EQ(e.where().line, b.line) << b.script;
       EXPECT_EQ(e.reason(), reason) << b.script;
-      EXPECT_EQ(std::string(e.what()), script + ":" + std::to_string(b.line) + ": " + reason);
+      std::string whole = script;
+      whole += ":" + std::to_string(b.line) + ": " + reason;
+      EXPECT_EQ(std::string(e.what()), whole);
     }
   }
 }
