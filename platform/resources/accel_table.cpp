@@ -9,12 +9,10 @@
 
 #include "core/handle_table.h"
 #include "core/thread_state.h"
-#include "core/wm_lock.h"
 #include "pm/pmerr.h"
 #include "pm/wininput.h"
 #include "resources/resource_table.h"
 #include "win/queue.h"
-#include "win/window.h"
 
 namespace pm::res {
 namespace {
@@ -80,15 +78,14 @@ bool entryMatches(const ACCEL& e, USHORT fs, UCHAR scan, USHORT ch, USHORT vk) {
   return charMatches(e, fs, ch);
 }
 
-// The frame a table is attached to: a window of this process. Null (with the error set)
-// otherwise. The caller holds the lock.
-win::Window* frameOrFail(HWND hwndFrame) {
-  win::Window* w = win::findWindowOrFail(hwndFrame);
-  if (w && (hwndFrame == HWND_DESKTOP || hwndFrame == HWND_OBJECT)) {
+// A table is attached to a window of the program (a frame), never to a system window; false
+// with the error set otherwise.
+bool isFrameOrFail(HWND hwndFrame) {
+  if (hwndFrame == HWND_DESKTOP || hwndFrame == HWND_OBJECT || !WinIsWindow(0, hwndFrame)) {
     core::setError(PMERR_INVALID_HWND);
-    return nullptr;
+    return false;
   }
-  return w;
+  return true;
 }
 
 }  // namespace
@@ -194,13 +191,11 @@ BOOL WinSetAccelTable(HAB /*hab*/, HACCEL haccel, HWND hwndFrame) {
     queue->accelTable.store(haccel);
     return TRUE;
   }
-  core::WmLock lock;
-  win::Window* w = res::frameOrFail(hwndFrame);
-  if (!w) {
+  if (!res::isFrameOrFail(hwndFrame)) {
     return FALSE;
   }
-  w->accelTable = haccel;
-  return TRUE;
+  // The frame keeps its own table, as PM's frames do: a subclass sees the change.
+  return WinSendMsg(hwndFrame, WM_SETACCELTABLE, MPFROMLONG(haccel), MPVOID) ? TRUE : FALSE;
 }
 
 HACCEL WinQueryAccelTable(HAB /*hab*/, HWND hwndFrame) {
@@ -212,9 +207,10 @@ HACCEL WinQueryAccelTable(HAB /*hab*/, HWND hwndFrame) {
     }
     return queue->accelTable.load();
   }
-  core::WmLock lock;
-  const win::Window* w = res::frameOrFail(hwndFrame);
-  return w ? w->accelTable : 0;
+  if (!res::isFrameOrFail(hwndFrame)) {
+    return 0;
+  }
+  return LONGFROMMR(WinSendMsg(hwndFrame, WM_QUERYACCELTABLE, MPVOID, MPVOID));
 }
 
 BOOL WinTranslateAccel(HAB /*hab*/, HWND hwnd, HACCEL haccel, PQMSG pqmsg) {

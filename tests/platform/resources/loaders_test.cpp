@@ -13,6 +13,7 @@
 #include "gpi/pointer_store.h"
 #include "pm/os2.h"
 #include "resources/resource_table.h"
+#include "testing/msg_sequence.h"
 #include "testing/session.h"
 #include "win/presparam.h"
 
@@ -239,7 +240,16 @@ TEST_F(LoaderTest, TablesAttachToAFrameOrToTheQueue) {
   const HWND other =
       WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 2, nullptr, nullptr);
   EXPECT_EQ(WinQueryAccelTable(hab, frame), 0U);
+  testing::recordWindow(frame, "frame");
+  testing::clearRecorded();
   EXPECT_TRUE(WinSetAccelTable(hab, first, frame));
+  EXPECT_EQ(WinQueryAccelTable(hab, frame), first);
+  // The frame is asked, as PM asks it, so that a subclass takes part.
+  const testing::MsgEntry kAsked[] = {
+      {WM_SETACCELTABLE, testing::kSent | testing::kMp1, first, 0, "frame"},
+      {WM_QUERYACCELTABLE, testing::kSent, 0, 0, "frame"},
+  };
+  EXPECT_SEQUENCE(kAsked, "WinSetAccelTable and WinQueryAccelTable on a frame");
   EXPECT_TRUE(WinSetAccelTable(hab, second, 0));
   EXPECT_EQ(WinQueryAccelTable(hab, frame), first);
   EXPECT_EQ(WinQueryAccelTable(hab, other), 0U);

@@ -146,7 +146,8 @@ TEST_F(TranslateAccelTest, AMessageCallOffersEachKeyToTheWindowsAboveTheFocus) {
   WinSetFocus(HWND_DESKTOP, focus);
   ASSERT_TRUE(session.waitIdle());
   testing::clearRecorded();
-  for (ULONG ignored : {WM_PAINT, WM_QUERYDLGCODE}) {
+  // WM_QUERYACCELTABLE is the top window asking itself for its table.
+  for (ULONG ignored : {WM_PAINT, WM_QUERYDLGCODE, WM_QUERYACCELTABLE}) {
     testing::ignoreMessage(ignored);
   }
 
