@@ -314,31 +314,22 @@ class Parser {
     return v;
   }
 
-  std::uint16_t id16(const char* what) {
+  // A number that must lie in [low, high]; `what` names it in the error.
+  std::int64_t ranged(const std::string& what, std::int64_t low, std::int64_t high) {
     const Location where = m_lex.here();
     const std::int64_t v = orExpr().value;
-    if (v < -32768 || v > 65535) {
-      fail(where, std::string(what) + " " + std::to_string(v) + " is outside -32768 to 65535");
+    if (v < low || v > high) {
+      fail(where, what + " " + std::to_string(v) + " is outside " + std::to_string(low) + " to " +
+                      std::to_string(high));
     }
-    return static_cast<std::uint16_t>(v);
+    return v;
   }
 
-  std::int16_t coordinate(const char* what) {
-    const Location where = m_lex.here();
-    const std::int64_t v = orExpr().value;
-    if (v < -32768 || v > 32767) {
-      fail(where, std::string(what) + " " + std::to_string(v) + " is outside -32768 to 32767");
-    }
-    return static_cast<std::int16_t>(v);
-  }
-
+  // Ids may be written as -1 for 65535, as PM's USHORT ids wrap.
+  std::uint16_t id16(const char* what) { return static_cast<std::uint16_t>(ranged(what, -32768, 65535)); }
+  std::int16_t coordinate(const char* what) { return static_cast<std::int16_t>(ranged(what, -32768, 32767)); }
   std::uint16_t resourceId(const char* statement) {
-    const Location where = m_lex.here();
-    const std::int64_t v = orExpr().value;
-    if (v < 0 || v > 65535) {
-      fail(where, std::string(statement) + " id " + std::to_string(v) + " is outside 0 to 65535");
-    }
-    return static_cast<std::uint16_t>(v);
+    return static_cast<std::uint16_t>(ranged(std::string(statement) + " id", 0, 65535));
   }
 
   std::string string(const char* what) {
@@ -354,12 +345,7 @@ class Parser {
     if (m_lex.peek().kind == TokenKind::String) {
       return m_lex.next().text;
     }
-    const Location where = m_lex.here();
-    const std::int64_t v = orExpr().value;
-    if (v < 0 || v > 65535) {
-      fail(where, "resource id " + std::to_string(v) + " is outside 0 to 65535");
-    }
-    return "#" + std::to_string(v);
+    return "#" + std::to_string(ranged("resource id", 0, 65535));
   }
 
   std::string windowClass() {
