@@ -331,6 +331,24 @@ TEST_F(LoaderTest, TheCompiledMenuAndHelpTablesHoldWhatTheScriptSays) {
   EXPECT_EQ(items[2].attribute, MIA_DISABLED);
   EXPECT_EQ(items[2].submenu, nullptr);
 
+  // The menu controls read the compiled form as it is.
+  const HWND frame =
+      WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 100, 100, 0, HWND_TOP, 1, nullptr, nullptr);
+  const HWND bar = WinLoadMenu(frame, 0, IDM_MAIN);
+  ASSERT_NE(bar, 0U);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(bar, MM_QUERYITEMCOUNT, MPVOID, MPVOID)), 1U);
+  MENUITEM item{};
+  ASSERT_TRUE(WinSendMsg(bar, MM_QUERYITEM, MPFROM2SHORT(300, TRUE), MPFROMP(&item)));
+  ASSERT_NE(item.hwndSubMenu, 0U);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(item.hwndSubMenu, MM_QUERYITEMCOUNT, MPVOID, MPVOID)), 3U);
+  char text[32] = {};
+  WinSendMsg(bar, MM_QUERYITEMTEXT, MPFROM2SHORT(101, sizeof text), MPFROMP(text));
+  EXPECT_STREQ(text, "~Settings\tF5");
+  EXPECT_EQ(
+      SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMATTR, MPFROM2SHORT(103, TRUE), MPFROMSHORT(MIA_DISABLED))),
+      MIA_DISABLED);
+  WinDestroyWindow(frame);
+
   const auto* help = static_cast<const HelpTableTemplate*>(findResource(0, kTypeHelpTable, IDH_TABLE)->data);
   ASSERT_EQ(help->count, 1U);
   EXPECT_EQ(help->entries[0].idAppWindow, IDD_SAMPLE);
