@@ -32,6 +32,7 @@ enum class HandleKind : std::uint32_t {
   Module = 0x4,
   File = 0x3,
   Switch = 0x2,
+  AccelTable = 0x1,
 };
 
 template <typename T>

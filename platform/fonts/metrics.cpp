@@ -272,8 +272,14 @@ FontRequest requestFromAttrs(const FATTRS& attrs) {
 }
 
 DialogFontSize dialogFontSize() {
+  return fontTextSize(kDialogFontText);
+}
+
+DialogFontSize fontTextSize(std::string_view fontText) {
   FontRequest request;
-  parseFontText(kDialogFontText, request);
+  if (!parseFontText(fontText, request)) {
+    parseFontText(kDialogFontText, request);
+  }
   const int dpi = screenFontDpi();
   const std::shared_ptr<const Font> font = openFont(request, dpi, dpi);
   FONTMETRICS m;

@@ -7,6 +7,7 @@
 #define PM_FONTS_METRICS_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fonts/font.h"
@@ -56,6 +57,9 @@ struct DialogFontSize {
   int height = 0;
 };
 DialogFontSize dialogFontSize();
+// The same sizes for the font a font text ("18.Helv") names at the screen's resolution; those
+// of the default dialog font when the text names none.
+DialogFontSize fontTextSize(std::string_view fontText);
 
 // The request that FATTRS makes: face, em height in pels from lMaxBaselineExt (0 means the
 // face's default size), attributes from fsSelection. An lMatch of a bitmap strike that

@@ -256,6 +256,9 @@ std::string messageName(ULONG msg) {
       {WM_BUTTON3UP, "WM_BUTTON3UP"},
       {WM_BUTTON3DBLCLK, "WM_BUTTON3DBLCLK"},
       {WM_CHAR, "WM_CHAR"},
+      {WM_SETACCELTABLE, "WM_SETACCELTABLE"},
+      {WM_QUERYACCELTABLE, "WM_QUERYACCELTABLE"},
+      {WM_TRANSLATEACCEL, "WM_TRANSLATEACCEL"},
   };
   auto it = kNames.find(msg);
   if (it != kNames.end()) {

@@ -59,6 +59,34 @@ MRESULT onQueryWindowParams(HWND hwnd, WNDPARAMS* wp) {
   return MRFROMLONG(TRUE);
 }
 
+// Every window can hold an accelerator table (frames are the ones that use it); WinSetAccelTable
+// and WinQueryAccelTable reach it through these messages, so a subclass may see or change it.
+MRESULT onSetAccelTable(HWND hwnd, HACCEL haccel) {
+  core::WmLock lock;
+  Window* w = findWindow(hwnd);
+  if (!w) {
+    return MRFROMLONG(FALSE);
+  }
+  w->accelTable = haccel;
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT onQueryAccelTable(HWND hwnd) {
+  core::WmLock lock;
+  const Window* w = findWindow(hwnd);
+  return MRFROMLONG(w ? w->accelTable : 0);
+}
+
+// A keystroke offered to the accelerator tables climbs from the focus window to its top-level
+// window, where a frame answers it; nothing below the desktop translating it leaves it a key.
+MRESULT onTranslateAccel(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  const HWND parent = WinQueryWindow(hwnd, QW_PARENT);
+  if (parent == 0 || parent == HWND_DESKTOP || parent == HWND_OBJECT) {
+    return MRFROMLONG(FALSE);
+  }
+  return sendMessage(parent, WM_TRANSLATEACCEL, mp1, mp2);
+}
+
 }  // namespace
 }  // namespace pm::win
 
@@ -77,6 +105,9 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MENUSELECT: return MRFROMLONG(TRUE);
     // The pointer a child proposes is the one it gets unless someone above says otherwise.
     case WM_CONTROLPOINTER: return mp2;
+    case WM_TRANSLATEACCEL: return onTranslateAccel(hwnd, mp1, mp2);
+    case WM_SETACCELTABLE: return onSetAccelTable(hwnd, LONGFROMMP(mp1));
+    case WM_QUERYACCELTABLE: return onQueryAccelTable(hwnd);
     default: break;
   }
   return MRFROMLONG(0);

@@ -199,6 +199,16 @@ void sleepUntilWork(MessageQueue& queue, const Filter& filter, std::uint64_t see
   }
 }
 
+// PM offers every keystroke that a message call is about to hand out to the accelerator tables
+// first: the window the WM_CHAR is for (the focus window) is sent WM_TRANSLATEACCEL with the
+// message, WinDefWindowProc passes it up the parent chain, and a window that knows the key (a
+// frame, from its tables) rewrites the message in place into the command it stands for.
+void offerToAccelerators(QMSG& out) {
+  if (out.msg == WM_CHAR && out.hwnd != 0) {
+    sendMessage(out.hwnd, WM_TRANSLATEACCEL, MPFROMP(&out), MPVOID);
+  }
+}
+
 // The heart of WinGetMsg, WinPeekMsg and WinWaitMsg: sent messages are delivered first, then a
 // posted message is taken in order, then input from the system input queue, then WM_PAINT is
 // made for a window that needs painting, then WM_TIMER for a due timer. With wait the thread
@@ -214,11 +224,17 @@ bool fetch(MessageQueue& queue, HAB hab, const Filter& filter, bool remove, bool
       if (remove && callInputHooks(hab, out, PM_REMOVE)) {
         continue;  // a hook swallowed it
       }
+      if (remove) {
+        offerToAccelerators(out);
+      }
       return true;
     }
     if (takeInput(queue, accepts, remove, out)) {
       if (remove && callInputHooks(hab, out, PM_REMOVE)) {
         continue;  // a hook swallowed it, which handles it
+      }
+      if (remove) {
+        offerToAccelerators(out);
       }
       return true;
     }

@@ -68,6 +68,8 @@ struct MessageQueue {
   bool alive = true;
   bool cancelShutdownAlways = false;
   bool waiting = false;  // the owner sleeps in a message call, having found nothing to do
+  // The queue's accelerator table (WinSetAccelTable with no window), 0 for none.
+  std::atomic<HACCEL> accelTable{0};
 };
 
 // Holds one of the window manager's leaf mutexes (a queue's, the hooks', the idle monitor's),

@@ -67,6 +67,9 @@ struct Window {
   // The backing surface of a top-level window (a child of the desktop); the paint module makes
   // and resizes it.
   std::shared_ptr<core::SharedSurface> surface;
+  // The accelerator table WinSetAccelTable gave this window (a frame) through WM_SETACCELTABLE,
+  // 0 for none. The table belongs to the program; it is not destroyed with the window.
+  HACCEL accelTable = 0;
 
   // State of the position, focus, input and paint modules goes below this line, each module in
   // a block of its own.

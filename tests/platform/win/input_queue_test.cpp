@@ -75,8 +75,9 @@ class InputQueueTest : public GeomTest {
     ASSERT_TRUE(WinRegisterClass(hab, "KeyStateProbe", keyStateProbeProc, 0, kFrameData));
     ASSERT_TRUE(WinRegisterClass(hab, "CaptureOnPress", captureOnPressProc, 0, kFrameData));
     // Only the input messages and what they lead to are looked at.
-    for (ULONG msg : {WM_ADJUSTWINDOWPOS, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE, WM_SHOW, WM_PAINT,
-                      WM_HITTEST, WM_CONTROLPOINTER, WM_FOCUSCHANGE, WM_SETSELECTION, WM_ACTIVATE}) {
+    for (ULONG msg :
+         {WM_ADJUSTWINDOWPOS, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE, WM_SHOW, WM_PAINT, WM_HITTEST,
+          WM_CONTROLPOINTER, WM_FOCUSCHANGE, WM_SETSELECTION, WM_ACTIVATE, WM_TRANSLATEACCEL}) {
       ignoreMessage(msg);
     }
     top = make("top", HWND_DESKTOP, 100, 100, 50, 50);
@@ -278,6 +279,7 @@ TEST_F(InputQueueTest, InputComesAfterPostedMessagesAndBeforePaint) {
   clearRecorded();
   static constexpr MsgEntry kOrder[] = {
       {WM_USER, kPosted, 0, 0, "top"},
+      {WM_TRANSLATEACCEL, kSent, 0, 0, "top"},  // the key is offered to the accelerators first
       {WM_CHAR, kPosted, 0, 0, "top"},
       {WM_PAINT, kPosted, 0, 0, "top"},
   };

@@ -22,7 +22,10 @@ class InputTest : public GeomTest {
     WinSetCapture(HWND_DESKTOP, 0);
     WinSetFocus(HWND_DESKTOP, 0);
     ASSERT_TRUE(WinRegisterClass(hab, "Transparent", transparentProc, 0, kFrameData));
-    for (ULONG msg : {WM_ADJUSTWINDOWPOS, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE, WM_SHOW, WM_PAINT}) {
+    // Every key is offered to the accelerator tables before it is handed out; the resource
+    // tests look at that offer.
+    for (ULONG msg :
+         {WM_ADJUSTWINDOWPOS, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE, WM_SHOW, WM_PAINT, WM_TRANSLATEACCEL}) {
       ignoreMessage(msg);
     }
     top = make("top", HWND_DESKTOP, 100, 100, 50, 50);

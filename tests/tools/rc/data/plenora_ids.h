@@ -1,0 +1,20 @@
+/* Ids of the disk-usage monitor's windows, controls, commands and help panels. */
+#define IDD_MAIN 3000
+#define IDD_SETUP 3001
+#define IDD_ABOUT 3008
+#define IDD_THRESHOLDS 3010
+#define IDC_INTERVAL 3002
+#define IDC_OK 3003
+#define IDC_DRIVES 3004
+#define IDC_CANCEL 3005
+#define IDC_SAVE 3006
+#define IDC_CURRENT 3007
+#define IDC_ICON 3009
+#define IDC_THRESHOLD1 3011
+#define IDC_DRIVE1 3016
+#define IDM_OPTIONS 2000
+#define IDM_SETTINGS 2001
+#define IDM_THRESHOLDS 2002
+#define IDM_ABOUT 2003
+#define IDI_ABOUT 1000
+#define IDH_TABLE 4000
