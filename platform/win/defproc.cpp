@@ -25,7 +25,23 @@ MRESULT onSetWindowParams(HWND hwnd, const WNDPARAMS* wp) {
     return MRFROMLONG(FALSE);
   }
   w->text = std::move(text);
+  w->textFromCreate = false;  // set on purpose: a WM_CREATE passed on later keeps it
   return MRFROMLONG(TRUE);
+}
+
+// The base of every procedure chain takes the text of the CREATESTRUCT it is given: a subclass
+// that passes a changed copy on (an image static that clears its "#id" text) decides the text.
+MRESULT onCreate(HWND hwnd, const CREATESTRUCT* cs) {
+  if (!cs) {
+    return MRFROMLONG(0);
+  }
+  std::string text = cs->pszText ? cs->pszText : "";
+  core::WmLock lock;
+  if (Window* w = findWindow(hwnd); w && w->textFromCreate) {
+    w->text = std::move(text);
+    w->textFromCreate = false;
+  }
+  return MRFROMLONG(0);
 }
 
 MRESULT onQueryWindowParams(HWND hwnd, WNDPARAMS* wp) {
@@ -60,6 +76,14 @@ MRESULT onQueryWindowParams(HWND hwnd, WNDPARAMS* wp) {
 }
 
 }  // namespace
+
+void endCreateText(HWND hwnd) {
+  core::WmLock lock;
+  if (Window* w = findWindow(hwnd)) {
+    w->textFromCreate = false;
+  }
+}
+
 }  // namespace pm::win
 
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -68,6 +92,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return result;
   }
   switch (msg) {
+    case WM_CREATE: return onCreate(hwnd, static_cast<const CREATESTRUCT*>(mp2));
     case WM_SETWINDOWPARAMS: return onSetWindowParams(hwnd, static_cast<const WNDPARAMS*>(mp1));
     case WM_QUERYWINDOWPARAMS: return onQueryWindowParams(hwnd, static_cast<WNDPARAMS*>(mp1));
     case WM_PAINT: defaultPaint(hwnd); return MRFROMLONG(0);
