@@ -258,7 +258,7 @@ MRESULT onChar(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   const USHORT vk = SHORT2FROMMP(mp2);
   const bool space = (flags & KC_VIRTUALKEY) != 0 && vk == VK_SPACE && (flags & (KC_ALT | KC_CTRL)) == 0;
   if (!s || !space || !isEnabled(hwnd)) {
-    return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
+    return passKeyToOwner(hwnd, mp1, mp2);
   }
   if ((flags & KC_KEYUP) == 0) {
     if (!s->spaceDown) {
@@ -446,14 +446,15 @@ void onPaint(HWND hwnd) {
   if (hps == 0) {
     return;
   }
-  useRgb(hps);
   if (const ButtonState* s = state(hwnd)) {
     const ULONG style = styleOf(hwnd);
     if (kindOf(style) == BS_USERBUTTON) {
-      paintUser(hwnd, hps, *s);
+      paintUser(hwnd, hps, *s);  // the owner gets the space as PM hands it out, in index mode
     } else if (isPush(style)) {
+      useRgb(hps);
       paintPush(hwnd, hps, *s);
     } else {
+      useRgb(hps);
       paintCheck(hwnd, hps, *s);
     }
   }

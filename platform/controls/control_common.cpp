@@ -165,6 +165,11 @@ MRESULT notifyOwner(HWND hwnd, USHORT code, MPARAM mp2) {
   return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(idOf(hwnd), code), mp2);
 }
 
+MRESULT passKeyToOwner(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  const HWND owner = WinQueryWindow(hwnd, QW_OWNER);
+  return owner != 0 ? WinSendMsg(owner, WM_CHAR, mp1, mp2) : MRFROMLONG(FALSE);
+}
+
 void showControlPointer(HWND hwnd, HPOINTER pointer) {
   HPOINTER shown = pointer;
   if (const HWND owner = WinQueryWindow(hwnd, QW_OWNER); owner != 0) {

@@ -98,6 +98,9 @@ std::string createText(const CREATESTRUCT* cs);
 // WM_CONTROL (id, code) to the owner, sent; mp2 is the control's handle unless given.
 MRESULT notifyOwner(HWND hwnd, USHORT code);
 MRESULT notifyOwner(HWND hwnd, USHORT code, MPARAM mp2);
+// A key the control does not use goes on to its owner (a dialog's keyboard interface lives
+// there); FALSE without an owner.
+MRESULT passKeyToOwner(HWND hwnd, MPARAM mp1, MPARAM mp2);
 // Asks the owner which pointer to show over the control, offering `pointer`, and shows it.
 void showControlPointer(HWND hwnd, HPOINTER pointer);
 
