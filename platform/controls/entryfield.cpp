@@ -218,8 +218,8 @@ std::size_t roomFor(HWND hwnd, std::size_t current, std::size_t wanted) {
   return current >= s->limit ? 0 : std::min(wanted, s->limit - current);
 }
 
-// Replaces the selection with `insert` (cut to what the limit lets in); false, with an alarm,
-// when nothing could go in.
+// Replaces the selection with `insert` (cut to what the limit lets in); false when not all of
+// it could go in.
 bool replaceSelection(HWND hwnd, std::string_view insert, bool overwrite) {
   EntryState* s = state(hwnd);
   if (!s) {
@@ -237,8 +237,7 @@ bool replaceSelection(HWND hwnd, std::string_view insert, bool overwrite) {
     return false;
   }
   if (!insert.empty() && room == 0 && from == to) {
-    WinAlarm(HWND_DESKTOP, WA_WARNING);
-    return false;
+    return false;  // the owner heard EN_OVERFLOW
   }
   s->text.replace(from, to - from, insert.substr(0, room));
   s->anchor = s->cursor = from + room;
@@ -386,27 +385,39 @@ bool onVirtualKey(HWND hwnd, EntryState& s, USHORT vk, USHORT flags) {
   }
 }
 
+bool isEditingKey(USHORT vk) {
+  switch (vk) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_BACKSPACE:
+    case VK_DELETE:
+    case VK_INSERT: return true;
+    default: return false;
+  }
+}
+
+// The keys the field uses, pressed or released, stay with it; the others go on to the owner.
 MRESULT onChar(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   EntryState* s = state(hwnd);
   const USHORT flags = SHORT1FROMMP(mp1);
-  if (!s || (flags & KC_KEYUP) != 0 || !isEnabled(hwnd)) {
-    return s && (flags & KC_KEYUP) != 0 ? MRFROMLONG(TRUE) : passKeyToOwner(hwnd, mp1, mp2);
-  }
-  if ((flags & KC_VIRTUALKEY) != 0 && onVirtualKey(hwnd, *s, SHORT2FROMMP(mp2), flags)) {
-    return MRFROMLONG(TRUE);
-  }
+  const USHORT vk = (flags & KC_VIRTUALKEY) != 0 ? SHORT2FROMMP(mp2) : 0;
   const USHORT ch = SHORT1FROMMP(mp2);
   const bool printable =
       (flags & KC_CHAR) != 0 && (flags & (KC_CTRL | KC_ALT)) == 0 && ch >= 0x20 && ch <= 0xFF;
-  if (!printable) {
+  if (!s || !isEnabled(hwnd) || (!printable && !isEditingKey(vk))) {
     return passKeyToOwner(hwnd, mp1, mp2);
   }
-  if (isReadOnly(hwnd)) {
-    WinAlarm(HWND_DESKTOP, WA_WARNING);
+  if ((flags & KC_KEYUP) != 0) {
     return MRFROMLONG(TRUE);
   }
-  const char c = static_cast<char>(ch);
-  replaceSelection(hwnd, std::string_view(&c, 1), !s->insertMode);
+  if (isEditingKey(vk)) {
+    onVirtualKey(hwnd, *s, vk, flags);
+  } else if (!isReadOnly(hwnd)) {
+    const char c = static_cast<char>(ch);
+    replaceSelection(hwnd, std::string_view(&c, 1), !s->insertMode);
+  }
   return MRFROMLONG(TRUE);
 }
 

@@ -148,6 +148,27 @@ void paintHalftone(HPS hps, const RECTL& r, LONG fore, LONG back) {
   GpiSetPattern(hps, PATSYM_DEFAULT);
 }
 
+// The frame's pels alternate between the foreground and the background colour, in the same
+// checkerboard as the halftone rectangle's. Frames leave their inside alone.
+void paintHalftoneFrame(HPS hps, const RECTL& r, LONG fore, LONG back) {
+  drawFrame(hps, r, back);
+  GpiSetColor(hps, fore);
+  const auto dot = [hps](LONG x, LONG y) {
+    if ((x + y) % 2 == 0) {
+      POINTL pt{x, y};
+      GpiSetPel(hps, &pt);
+    }
+  };
+  for (LONG x = r.xLeft; x < r.xRight; ++x) {
+    dot(x, r.yBottom);
+    dot(x, r.yTop - 1);
+  }
+  for (LONG y = r.yBottom + 1; y < r.yTop - 1; ++y) {
+    dot(r.xLeft, y);
+    dot(r.xRight - 1, y);
+  }
+}
+
 void paintImage(HPS hps, HWND hwnd, const StaticState& s, const RECTL& r, ULONG kind) {
   WinFillRect(hps, &r, colourBack(hwnd));
   const bool halftone = !isEnabled(hwnd);
@@ -192,12 +213,7 @@ void onPaint(HWND hwnd) {
     case SS_HALFTONERECT: paintHalftone(hps, r, frameColour, back); break;
     case SS_BKGNDRECT: WinFillRect(hps, &r, back); break;
     case SS_FGNDFRAME: drawFrame(hps, r, frameColour); break;
-    case SS_HALFTONEFRAME: {
-      // The frame's pels alternate between the foreground and the background colour.
-      drawFrame(hps, r, back);
-      drawFocusFrame(hps, r, frameColour);
-      break;
-    }
+    case SS_HALFTONEFRAME: paintHalftoneFrame(hps, r, frameColour, back); break;
     case SS_BKGNDFRAME: drawFrame(hps, r, back); break;
     default: break;  // a style no static has draws nothing
   }

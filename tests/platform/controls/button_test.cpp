@@ -12,7 +12,7 @@ using ButtonTest = ControlTest;
 
 constexpr USHORT kId = 10;
 
-ULONG control(USHORT id, USHORT code) {
+constexpr ULONG control(USHORT id, USHORT code) {
   return MAKEULONG(id, code);
 }
 
