@@ -336,35 +336,43 @@ bool onVirtualKey(HWND hwnd, ListState& s, USHORT vk, bool shift, bool ctrl) {
   }
 }
 
+bool isListKey(USHORT vk) {
+  switch (vk) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PAGEUP:
+    case VK_PAGEDOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_SPACE: return true;
+    default: return false;
+  }
+}
+
+// The keys the list uses, pressed or released, stay with it; the others go on to the owner.
+// Enter does both: the owner hears LN_ENTER, and the key goes on so that a dialog's default
+// button answers it too.
 MRESULT onChar(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   ListState* s = state(hwnd);
   const USHORT flags = SHORT1FROMMP(mp1);
-  if (!s || !isEnabled(hwnd)) {
-    return passKeyToOwner(hwnd, mp1, mp2);
-  }
-  if ((flags & KC_KEYUP) != 0) {
-    return MRFROMLONG(TRUE);
-  }
-  const USHORT vk = SHORT2FROMMP(mp2);
-  const bool shift = (flags & KC_SHIFT) != 0;
-  const bool ctrl = (flags & KC_CTRL) != 0;
-  if ((flags & KC_ALT) == 0 && (flags & KC_VIRTUALKEY) != 0 && count(*s) > 0 &&
-      onVirtualKey(hwnd, *s, vk, shift, ctrl)) {
-    return MRFROMLONG(TRUE);
-  }
-  if ((flags & KC_VIRTUALKEY) != 0 && (vk == VK_NEWLINE || vk == VK_ENTER)) {
-    // The owner hears of it, and the key goes on, so that a dialog's default button works too.
-    notifyOwner(hwnd, LN_ENTER);
-    return passKeyToOwner(hwnd, mp1, mp2);
-  }
+  const USHORT vk = (flags & KC_VIRTUALKEY) != 0 && (flags & KC_ALT) == 0 ? SHORT2FROMMP(mp2) : 0;
   const USHORT ch = SHORT1FROMMP(mp2);
-  if ((flags & KC_CHAR) != 0 && (flags & (KC_CTRL | KC_ALT)) == 0 && ch > 0x20 && ch <= 0xFF) {
-    if (const LONG i = itemStartingWith(*s, static_cast<char>(ch)); i >= 0) {
-      moveTo(hwnd, *s, i, false, false);
+  const bool letter = (flags & KC_CHAR) != 0 && (flags & (KC_CTRL | KC_ALT)) == 0 && ch > 0x20 && ch <= 0xFF;
+  if (!s || !isEnabled(hwnd) || (!isListKey(vk) && !letter)) {
+    if (s && (flags & KC_KEYUP) == 0 && (vk == VK_NEWLINE || vk == VK_ENTER)) {
+      notifyOwner(hwnd, LN_ENTER);
     }
+    return passKeyToOwner(hwnd, mp1, mp2);
+  }
+  if ((flags & KC_KEYUP) != 0 || count(*s) == 0) {
     return MRFROMLONG(TRUE);
   }
-  return passKeyToOwner(hwnd, mp1, mp2);
+  if (isListKey(vk)) {
+    onVirtualKey(hwnd, *s, vk, (flags & KC_SHIFT) != 0, (flags & KC_CTRL) != 0);
+  } else if (const LONG i = itemStartingWith(*s, static_cast<char>(ch)); i >= 0) {
+    moveTo(hwnd, *s, i, false, false);
+  }
+  return MRFROMLONG(TRUE);
 }
 
 // ---- Painting -------------------------------------------------------------------------------

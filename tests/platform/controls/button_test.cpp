@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "control_fixture.h"
+#include "control_images.h"
 
 namespace pm::testing {
 namespace {
@@ -278,6 +279,30 @@ TEST_F(ButtonTest, UserButtonIsPaintedByItsOwner) {
   const core::Surface pressed = shot(user);
   EXPECT_EQ(g_painted.fsState, BDS_HILITED | BDS_DISABLED | BDS_DEFAULT);
   EXPECT_EQ(countColour(pressed, wholeOf(pressed), 0xFF0000), 64);
+}
+
+// BS_ICON and BS_BITMAP buttons show the image of their BTNCDATA, or the one their "#id" text
+// names in the owner's resource module, centred in the face instead of a label.
+using ImageButtonTest = ImageControlTest;
+
+TEST_F(ImageButtonTest, IconAndBitmapButtonsShowTheirImage) {
+  const RECTL face{4, 4, 26, 16};
+  const HWND loaded = make(WC_BUTTON, "#1000", BS_PUSHBUTTON | BS_ICON, 10, 10, 30, 20, 1);
+  EXPECT_EQ(countColour(shot(loaded), face, 0x000000), 16);
+  const HWND bitmap = make(WC_BUTTON, "#1001", BS_PUSHBUTTON | BS_BITMAP, 50, 10, 30, 20, 2);
+  EXPECT_EQ(countColour(shot(bitmap), face, 0xFF0000), 4);
+  const HPOINTER icon = controls::loadIconResource(kModule, 1000);
+  BTNCDATA data{sizeof(BTNCDATA), 0, 0, icon};
+  const HWND given = make(WC_BUTTON, "", BS_PUSHBUTTON | BS_ICON, 90, 10, 30, 20, 3, &data);
+  EXPECT_EQ(countColour(shot(given), face, 0x000000), 16);
+  WinDestroyWindow(given);
+  POINTERINFO info{};
+  EXPECT_TRUE(WinQueryPointerInfo(icon, &info)) << "the caller's image outlives the button";
+  WinDestroyPointer(icon);
+  // Without an image the button shows its text, as any push button does.
+  const HWND missing = make(WC_BUTTON, "#77", BS_PUSHBUTTON | BS_ICON, 130, 10, 30, 20, 4);
+  const HWND text = make(WC_BUTTON, "#77", BS_PUSHBUTTON, 170, 10, 30, 20, 5);
+  PM_EXPECT_IMAGE(shot(missing), shot(text), "a missing image");
 }
 
 // ---- Pels -----------------------------------------------------------------------------------

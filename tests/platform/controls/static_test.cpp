@@ -6,77 +6,12 @@
 #include <vector>
 
 #include "control_fixture.h"
-#include "controls/control_image.h"
-#include "resources/resource_table.h"
+#include "control_images.h"
 
 namespace pm::testing {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void put16(Bytes& b, std::size_t at, std::uint32_t v) {
-  b[at] = static_cast<std::uint8_t>(v);
-  b[at + 1] = static_cast<std::uint8_t>(v >> 8U);
-}
-
-// An OS/2 file header and a 12-byte information header.
-Bytes imageHeader(USHORT type, USHORT cx, USHORT cy, USHORT bitCount, std::size_t paletteBytes) {
-  Bytes b(14 + 12 + paletteBytes, 0);
-  put16(b, 0, type);
-  put16(b, 2, 26);
-  put16(b, 10, static_cast<std::uint32_t>(b.size()));  // the bits follow at once
-  put16(b, 14, 12);
-  put16(b, 18, cx);
-  put16(b, 20, cy);
-  put16(b, 22, 1);
-  put16(b, 24, bitCount);
-  return b;
-}
-
-// A 4 x 4 black icon: both masks 0 (the XOR rows, then the AND rows above them).
-Bytes blackIcon() {
-  Bytes b = imageHeader(BFT_ICON, 4, 8, 1, 6);
-  for (int i = 0; i < 3; ++i) {
-    b[29 + static_cast<std::size_t>(i)] = 0xFF;  // palette entry 1 white
-  }
-  b.resize(b.size() + 8 * 4, 0);
-  return b;
-}
-
-// A 2 x 2 red bitmap, 24 bits per pel, rows padded to 8 bytes.
-Bytes redBitmap() {
-  Bytes b = imageHeader(BFT_BMAP, 2, 2, 24, 0);
-  for (int row = 0; row < 2; ++row) {
-    const Bytes pels = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0};
-    b.insert(b.end(), pels.begin(), pels.end());
-  }
-  return b;
-}
-
-const Bytes kIcon = blackIcon();
-const Bytes kBitmap = redBitmap();
-constexpr HMODULE kModule = 0x5717;
-const res::ResourceEntry kEntries[] = {
-    {res::kTypePointer, 1000, kIcon.data(), static_cast<ULONG>(kIcon.size())},
-    {res::kTypeBitmap, 1001, kBitmap.data(), static_cast<ULONG>(kBitmap.size())},
-};
-const res::ModuleRegistration kRegistration(kModule, kEntries, 2);
-
-HMODULE testModule(HWND /*owner*/) {
-  return kModule;
-}
-
-class StaticTest : public ControlTest {
- protected:
-  void SetUp() override {
-    ControlTest::SetUp();
-    controls::setResourceModuleSource(testModule);
-  }
-  void TearDown() override {
-    controls::setResourceModuleSource(nullptr);
-    ControlTest::TearDown();
-  }
-};
+using StaticTest = ImageControlTest;
 
 const Palette kPalette = {{'.', 0xCCCCCC}, {'r', 0xFF0000}, {'#', 0x000000}, {'b', 0x0000FF}};
 
@@ -216,7 +151,7 @@ TEST_F(StaticTest, ImageStaticsLoadFromTheOwnersModule) {
 TEST_F(StaticTest, SetHandleShowsTheImageGiven) {
   const HWND s = make(WC_STATIC, "", SS_ICON, 10, 10, 6, 6, 1);
   EXPECT_EQ(LONGFROMMR(WinSendMsg(s, SM_QUERYHANDLE, MPVOID, MPVOID)), 0U);
-  const HPOINTER icon = controls::loadIconResource(kModule, 1000);
+  const HPOINTER icon = controls::loadIconResource(images::kModule, 1000);
   ASSERT_NE(icon, 0U);
   WinSendMsg(s, SM_SETHANDLE, MPFROMLONG(icon), MPVOID);
   EXPECT_EQ(LONGFROMMR(WinSendMsg(s, SM_QUERYHANDLE, MPVOID, MPVOID)), icon);
@@ -239,7 +174,7 @@ MRESULT runtimeStaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
   CREATESTRUCT copy = *static_cast<CREATESTRUCT*>(mp2);
   const ULONG requested = copy.flStyle;
-  const HPOINTER icon = controls::loadIconResource(kModule, 1000);
+  const HPOINTER icon = controls::loadIconResource(images::kModule, 1000);
   copy.pszText = const_cast<PSZ>("");
   copy.flStyle &= ~0xFU;
   WinSetWindowULong(hwnd, QWL_STYLE, copy.flStyle);
