@@ -29,6 +29,7 @@ struct ButtonState {
   bool mouseDown = false;  // button 1 pressed on it and captured
   bool spaceDown = false;
   bool doubleClick = false;  // the press under way began with a double click
+  ULONG paintedState = 0;    // a user button's state when it was last painted (fsStateOld)
 };
 
 constexpr LONG kBoxSize = 13;  // the check box and radio button images
@@ -117,7 +118,7 @@ MRESULT onCreate(HWND hwnd, MPARAM mp1, CREATESTRUCT* cs) {
 // ---- Acting ---------------------------------------------------------------------------------
 
 // The radio buttons of a button's group: its siblings from the WS_GROUP at or before it up to
-// the next WS_GROUP, in z-order.
+// the next WS_GROUP, in z-order (a dialog's template order).
 std::vector<HWND> radioGroup(HWND hwnd) {
   std::vector<HWND> siblings;
   const HWND parent = WinQueryWindow(hwnd, QW_PARENT);
@@ -128,22 +129,19 @@ std::vector<HWND> radioGroup(HWND hwnd) {
   if (self == siblings.end()) {
     return {hwnd};
   }
+  const auto startsGroup = [](HWND h) { return (WinQueryWindowULong(h, QWL_STYLE) & WS_GROUP) != 0; };
   auto first = self;
-  while (first != siblings.begin() && (WinQueryWindowULong(*first, QWL_STYLE) & WS_GROUP) == 0) {
+  while (first != siblings.begin() && !startsGroup(*first)) {
     --first;
   }
   auto last = self + 1;
-  while (last != siblings.end() && (WinQueryWindowULong(*last, QWL_STYLE) & WS_GROUP) == 0) {
+  while (last != siblings.end() && !startsGroup(*last)) {
     ++last;
   }
   std::vector<HWND> group;
+  // A radio button is what says so, whatever class a program subclassed it into.
   for (auto it = first; it != last; ++it) {
-    if (WinQueryWindowULong(*it, QWL_STYLE) & WS_GROUP && it != first) {
-      break;
-    }
-    char cls[8] = {};
-    WinQueryClassName(*it, sizeof cls, cls);
-    if (std::strcmp(cls, WC_BUTTON) == 0 && isRadio(WinQueryWindowULong(*it, QWL_STYLE))) {
+    if ((LONGFROMMR(WinSendMsg(*it, WM_QUERYDLGCODE, MPVOID, MPVOID)) & DLGC_RADIOBUTTON) != 0) {
       group.push_back(*it);
     }
   }
@@ -340,7 +338,7 @@ MRESULT onSetDefault(HWND hwnd, bool on) {
 
 // ---- Drawing --------------------------------------------------------------------------------
 
-ULONG userState(HWND hwnd, const ButtonState& s, bool hilite) {
+ULONG userState(HWND hwnd, bool hilite) {
   ULONG st = hilite ? BDS_HILITED : 0;
   if (!isEnabled(hwnd)) {
     st |= BDS_DISABLED;
@@ -348,12 +346,12 @@ ULONG userState(HWND hwnd, const ButtonState& s, bool hilite) {
   if ((styleOf(hwnd) & BS_DEFAULT) != 0) {
     st |= BDS_DEFAULT;
   }
-  (void)s;
   return st;
 }
 
-void paintUser(HWND hwnd, HPS hps, const ButtonState& s) {
-  USERBUTTON ub{hwnd, hps, userState(hwnd, s, s.hilite), userState(hwnd, s, s.hilite)};
+void paintUser(HWND hwnd, HPS hps, ButtonState& s) {
+  USERBUTTON ub{hwnd, hps, userState(hwnd, s.hilite), s.paintedState};
+  s.paintedState = ub.fsState;
   notifyOwner(hwnd, BN_PAINT, &ub);
 }
 
@@ -446,7 +444,7 @@ void onPaint(HWND hwnd) {
   if (hps == 0) {
     return;
   }
-  if (const ButtonState* s = state(hwnd)) {
+  if (ButtonState* s = state(hwnd)) {
     const ULONG style = styleOf(hwnd);
     if (kindOf(style) == BS_USERBUTTON) {
       paintUser(hwnd, hps, *s);  // the owner gets the space as PM hands it out, in index mode

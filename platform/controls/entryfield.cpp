@@ -37,6 +37,11 @@ struct EntryState {
   bool changed = false;
   bool cursorOn = false;   // the blink phase
   bool selecting = false;  // button 1 down, captured
+  // The font's advances and metrics, measured once and again after WM_PRESPARAMCHANGED (the
+  // font may have changed), so that keys and clicks do not measure every byte anew.
+  mutable bool measured = false;
+  mutable std::array<LONG, 256> widths{};
+  mutable TextMetrics metrics{};
 };
 
 EntryState* state(HWND hwnd) {
@@ -88,13 +93,18 @@ LONG widthOf(const Layout& l, const std::string& text, std::size_t from, std::si
 }
 
 Layout makeLayout(HWND hwnd, HPS hps, const EntryState& s) {
-  Layout l;
-  l.metrics = textMetrics(hps);
-  l.unreadable = isUnreadable(hwnd);
-  for (int c = 1; c < 256; ++c) {
-    const char ch = static_cast<char>(c);
-    l.widths[static_cast<std::size_t>(c)] = textWidth(hps, std::string_view(&ch, 1));
+  if (!s.measured) {
+    s.metrics = textMetrics(hps);
+    for (int c = 1; c < 256; ++c) {
+      const char ch = static_cast<char>(c);
+      s.widths[static_cast<std::size_t>(c)] = textWidth(hps, std::string_view(&ch, 1));
+    }
+    s.measured = true;
   }
+  Layout l;
+  l.metrics = s.metrics;
+  l.widths = s.widths;
+  l.unreadable = isUnreadable(hwnd);
   l.area = textArea(hwnd);
   const LONG total = widthOf(l, s.text, 0, s.text.size());
   const LONG room = l.area.xRight - l.area.xLeft;
@@ -718,8 +728,13 @@ MRESULT entryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return s ? answerWindowParams(s->text, static_cast<WNDPARAMS*>(mp1))
                : WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-    case WM_ENABLE:
     case WM_PRESPARAMCHANGED:
+      if (EntryState* s = state(hwnd)) {
+        s->measured = false;
+      }
+      redraw(hwnd);
+      return MRFROMLONG(0);
+    case WM_ENABLE:
     case WM_SYSCOLORCHANGE: redraw(hwnd); return MRFROMLONG(0);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

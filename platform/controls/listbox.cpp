@@ -35,6 +35,7 @@ struct ListState {
   LONG cursor = 0;                          // the item with the cursor (the keyboard's place)
   LONG anchor = 0;                          // where an extended selection by Shift starts
   LONG itemHeight = 0;                      // 0: the font's height
+  mutable LONG fontHeight = 0;              // the font's item height, measured when first needed
   bool tracking = false;                    // button 1 down over the items, captured
   ScrollHit scrollPress = ScrollHit::None;  // button 1 down on the scroll bar, captured
   LONG dragOffset = 0;                      // from the pointer to the thumb's top while dragging it
@@ -68,14 +69,18 @@ void redraw(HWND hwnd) {
 
 // ---- Geometry -------------------------------------------------------------------------------
 
+// LM_SETITEMHEIGHT's height, else the font's, measured once and again after
+// WM_PRESPARAMCHANGED.
 LONG itemHeight(HWND hwnd, const ListState& s) {
   if (s.itemHeight > 0) {
     return s.itemHeight;
   }
-  const HPS hps = WinGetPS(hwnd);
-  const LONG h = textMetrics(hps).height;
-  WinReleasePS(hps);
-  return std::max<LONG>(h, 1);
+  if (s.fontHeight == 0) {
+    const HPS hps = WinGetPS(hwnd);
+    s.fontHeight = std::max<LONG>(textMetrics(hps).height, 1);
+    WinReleasePS(hps);
+  }
+  return s.fontHeight;
 }
 
 RECTL inner(HWND hwnd) {
@@ -441,7 +446,13 @@ int compareText(const std::string& a, const std::string& b) {
   return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+// Indices travel as 16-bit signed values, so a list holds at most this many items.
+constexpr LONG kMaxItems = 0x7FFF;
+
 MRESULT onInsertItem(HWND hwnd, ListState& s, SHORT where, PCSZ text) {
+  if (count(s) >= kMaxItems) {
+    return MRFROMSHORT(static_cast<USHORT>(LIT_MEMERROR));
+  }
   ListItem item;
   item.text = text ? text : "";
   LONG at = 0;
@@ -665,8 +676,14 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         setTop(hwnd, *s, s->top);
       }
       return MRFROMLONG(0);
-    case WM_ENABLE:
     case WM_PRESPARAMCHANGED:
+      if (ListState* s = state(hwnd)) {
+        s->fontHeight = 0;
+        setTop(hwnd, *s, s->top);
+      }
+      redraw(hwnd);
+      return MRFROMLONG(0);
+    case WM_ENABLE:
     case WM_SYSCOLORCHANGE: redraw(hwnd); return MRFROMLONG(0);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

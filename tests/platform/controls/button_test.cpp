@@ -171,6 +171,27 @@ TEST_F(ButtonTest, AutoRadioButtonsKeepOneCheckedPerGroup) {
   EXPECT_EQ(checkOf(a), 1);
 }
 
+// A group of radio buttons a program subclassed into a class of its own is still a group.
+PFNWP g_radioBase = nullptr;
+MRESULT radioSubclass(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return g_radioBase(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(ButtonTest, SubclassedAutoRadioButtonsFormAGroup) {
+  CLASSINFO base{};
+  ASSERT_TRUE(WinQueryClassInfo(session.hab(), WC_BUTTON, &base));
+  g_radioBase = base.pfnWindowProc;
+  ASSERT_TRUE(WinRegisterClass(session.hab(), "SubRadio", radioSubclass, base.flClassStyle & ~CS_PUBLIC,
+                               base.cbWindowData + 16));
+  const HWND a = make("SubRadio", "A", BS_AUTORADIOBUTTON | WS_GROUP, 10, 50, 60, 14, 1);
+  const HWND b = make("SubRadio", "B", BS_AUTORADIOBUTTON, 10, 30, 60, 14, 2);
+  WinSetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
+  WinSendMsg(a, BM_SETCHECK, MPFROMSHORT(1), MPVOID);
+  WinSendMsg(b, BM_CLICK, MPVOID, MPVOID);
+  EXPECT_EQ(checkOf(a), 0);
+  EXPECT_EQ(checkOf(b), 1);
+}
+
 // BM_SETCHECK and BM_SETHILITE answer the state before; BM_SETDEFAULT sets and clears
 // BS_DEFAULT in QWL_STYLE, which the dialog code follows.
 TEST_F(ButtonTest, StateMessagesAnswerTheOldStateAndSetDefaultChangesTheStyle) {
@@ -278,6 +299,7 @@ TEST_F(ButtonTest, UserButtonIsPaintedByItsOwner) {
   WinEnableWindow(user, FALSE);
   const core::Surface pressed = shot(user);
   EXPECT_EQ(g_painted.fsState, BDS_HILITED | BDS_DISABLED | BDS_DEFAULT);
+  EXPECT_EQ(g_painted.fsStateOld & BDS_DEFAULT, BDS_DEFAULT) << "the state it was painted in before";
   EXPECT_EQ(countColour(pressed, wholeOf(pressed), 0xFF0000), 64);
 }
 
