@@ -355,12 +355,18 @@ void paintUser(HWND hwnd, HPS hps, ButtonState& s) {
   notifyOwner(hwnd, BN_PAINT, &ub);
 }
 
+// The label, and around it the dotted focus frame while the button has the focus.
 void drawLabel(HPS hps, HWND hwnd, const ButtonState& s, RECTL box, LONG fore, LONG back, ULONG align) {
   ULONG flags = align | DT_VCENTER | DT_MNEMONIC;
+  RECTL extent = box;
   if (!isEnabled(hwnd)) {
     flags |= DT_HALFTONE;
   }
   WinDrawText(hps, static_cast<LONG>(s.text.size()), s.text.c_str(), &box, fore, back, flags);
+  if (hasFocus(hwnd) && !s.text.empty()) {
+    WinDrawText(hps, static_cast<LONG>(s.text.size()), s.text.c_str(), &extent, 0, 0, flags | DT_QUERYEXTENT);
+    drawFocusFrame(hps, inflated(extent, 1), fore);
+  }
 }
 
 // A push button: a black outline (two pels for the default button), a raised 3-D edge two pels
@@ -400,12 +406,6 @@ void paintPush(HWND hwnd, HPS hps, const ButtonState& s) {
     drawBitmapCentred(hps, r, s.image, halftone);
   } else {
     drawLabel(hps, hwnd, s, r, fore, face, DT_CENTER);
-    if (hasFocus(hwnd) && !s.text.empty()) {
-      RECTL extent = r;
-      WinDrawText(hps, static_cast<LONG>(s.text.size()), s.text.c_str(), &extent, 0, 0,
-                  DT_CENTER | DT_VCENTER | DT_MNEMONIC | DT_QUERYEXTENT);
-      drawFocusFrame(hps, inflated(extent, 1), fore);
-    }
   }
 }
 
@@ -431,12 +431,6 @@ void paintCheck(HWND hwnd, HPS hps, const ButtonState& s) {
   }
   RECTL label{r.xLeft + kBoxSize + kBoxGap, r.yBottom, r.xRight, r.yTop};
   drawLabel(hps, hwnd, s, label, fore, back, DT_LEFT);
-  if (hasFocus(hwnd) && !s.text.empty()) {
-    RECTL extent = label;
-    WinDrawText(hps, static_cast<LONG>(s.text.size()), s.text.c_str(), &extent, 0, 0,
-                DT_LEFT | DT_VCENTER | DT_MNEMONIC | DT_QUERYEXTENT);
-    drawFocusFrame(hps, inflated(extent, 1), fore);
-  }
 }
 
 void onPaint(HWND hwnd) {

@@ -117,38 +117,6 @@ LONG textWidth(HPS hps, std::string_view text) {
   return box[TXTBOX_CONCAT].x;
 }
 
-bool takeWindowText(const WNDPARAMS* wp, std::string& text) {
-  if (!wp || (wp->fsStatus & WPM_TEXT) == 0) {
-    return false;
-  }
-  text.clear();
-  if (wp->pszText) {
-    text.assign(wp->pszText, ::strnlen(wp->pszText, wp->cchText));
-  }
-  return true;
-}
-
-MRESULT answerWindowParams(const std::string& text, WNDPARAMS* wp) {
-  if (!wp) {
-    return MRFROMLONG(FALSE);
-  }
-  if ((wp->fsStatus & WPM_TEXT) != 0 && wp->pszText && wp->cchText > 0) {
-    const std::size_t n = std::min<std::size_t>(text.size(), wp->cchText - 1U);
-    std::memcpy(wp->pszText, text.data(), n);
-    wp->pszText[n] = '\0';
-    wp->cchText = static_cast<ULONG>(n);
-  } else if ((wp->fsStatus & WPM_CCHTEXT) != 0) {
-    wp->cchText = static_cast<ULONG>(text.size());
-  }
-  if ((wp->fsStatus & WPM_CBPRESPARAMS) != 0) {
-    wp->cbPresParams = 0;
-  }
-  if ((wp->fsStatus & WPM_CBCTLDATA) != 0) {
-    wp->cbCtlData = 0;
-  }
-  return MRFROMLONG(TRUE);
-}
-
 std::string createText(const CREATESTRUCT* cs) {
   return cs && cs->pszText ? std::string(cs->pszText) : std::string();
 }

@@ -12,6 +12,7 @@
 
 #include "pm/os2.h"
 #include "win/class_registry.h"
+#include "win/defproc.h"
 
 namespace pm::controls {
 
@@ -85,11 +86,10 @@ LONG textWidth(HPS hps, std::string_view text);
 
 // ---- Text -------------------------------------------------------------------------------------
 
-// WM_SETWINDOWPARAMS: the new text into `text`; false when the message carries none.
-bool takeWindowText(const WNDPARAMS* wp, std::string& text);
-// WM_QUERYWINDOWPARAMS answered from the control's text (no presentation parameters, no
-// control data).
-MRESULT answerWindowParams(const std::string& text, WNDPARAMS* wp);
+// The controls keep their text themselves and answer WM_SETWINDOWPARAMS and
+// WM_QUERYWINDOWPARAMS as WinDefWindowProc does.
+using win::answerWindowParams;
+using win::takeWindowText;
 // The text a CREATESTRUCT carries ("" for none).
 std::string createText(const CREATESTRUCT* cs);
 

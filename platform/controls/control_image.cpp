@@ -54,22 +54,23 @@ HMODULE resourceModuleOf(HWND owner) {
   return source && owner != 0 ? source(owner) : 0;
 }
 
-HPOINTER loadIconResource(HMODULE hmod, USHORT id) {
-  const auto bytes = resourceBytes(hmod, res::kTypePointer, id);
+// The image loaders of the gpi folder take the data and the screen size (for bitmap arrays).
+template <typename Loader>
+LHANDLE loadImageResource(HMODULE hmod, ULONG type, USHORT id, Loader load) {
+  const auto bytes = resourceBytes(hmod, type, id);
   if (bytes.empty()) {
     return 0;
   }
   const SIZEL screen = screenSize();
-  return gpi::loadPointerData(bytes, screen.cx, screen.cy);
+  return load(bytes, screen.cx, screen.cy);
+}
+
+HPOINTER loadIconResource(HMODULE hmod, USHORT id) {
+  return loadImageResource(hmod, res::kTypePointer, id, gpi::loadPointerData);
 }
 
 HBITMAP loadBitmapResource(HMODULE hmod, USHORT id) {
-  const auto bytes = resourceBytes(hmod, res::kTypeBitmap, id);
-  if (bytes.empty()) {
-    return 0;
-  }
-  const SIZEL screen = screenSize();
-  return gpi::loadBitmapData(bytes, screen.cx, screen.cy);
+  return loadImageResource(hmod, res::kTypeBitmap, id, gpi::loadBitmapData);
 }
 
 SIZEL pointerSize(HPOINTER hptr) {

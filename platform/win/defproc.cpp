@@ -1,4 +1,6 @@
 // WinDefWindowProc: what a window does with a message its own procedure passes on.
+#include "win/defproc.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,12 +14,9 @@ namespace {
 // Windows keep their text in the record; a WM_SETWINDOWPARAMS that reaches the default procedure
 // stores it, so plain windows answer WinQueryWindowText with what was set.
 MRESULT onSetWindowParams(HWND hwnd, const WNDPARAMS* wp) {
-  if (!wp || (wp->fsStatus & WPM_TEXT) == 0) {
-    return MRFROMLONG(FALSE);
-  }
   std::string text;
-  if (wp->pszText) {
-    text.assign(wp->pszText, ::strnlen(wp->pszText, wp->cchText));
+  if (!takeWindowText(wp, text)) {
+    return MRFROMLONG(FALSE);
   }
   core::WmLock lock;
   Window* w = findWindow(hwnd);
@@ -57,6 +56,26 @@ MRESULT onQueryWindowParams(HWND hwnd, WNDPARAMS* wp) {
     }
     text = w->text;
   }
+  return answerWindowParams(text, wp);
+}
+
+}  // namespace
+
+bool takeWindowText(const WNDPARAMS* wp, std::string& text) {
+  if (!wp || (wp->fsStatus & WPM_TEXT) == 0) {
+    return false;
+  }
+  text.clear();
+  if (wp->pszText) {
+    text.assign(wp->pszText, ::strnlen(wp->pszText, wp->cchText));
+  }
+  return true;
+}
+
+MRESULT answerWindowParams(const std::string& text, WNDPARAMS* wp) {
+  if (!wp) {
+    return MRFROMLONG(FALSE);
+  }
   if ((wp->fsStatus & WPM_TEXT) != 0 && wp->pszText && wp->cchText > 0) {
     // cchText is the buffer size; the text is cut to leave room for its terminator.
     const std::size_t n = std::min<std::size_t>(text.size(), wp->cchText - 1U);
@@ -74,8 +93,6 @@ MRESULT onQueryWindowParams(HWND hwnd, WNDPARAMS* wp) {
   }
   return MRFROMLONG(TRUE);
 }
-
-}  // namespace
 
 void endCreateText(HWND hwnd) {
   core::WmLock lock;

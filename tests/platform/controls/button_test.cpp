@@ -178,11 +178,7 @@ MRESULT radioSubclass(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 TEST_F(ButtonTest, SubclassedAutoRadioButtonsFormAGroup) {
-  CLASSINFO base{};
-  ASSERT_TRUE(WinQueryClassInfo(session.hab(), WC_BUTTON, &base));
-  g_radioBase = base.pfnWindowProc;
-  ASSERT_TRUE(WinRegisterClass(session.hab(), "SubRadio", radioSubclass, base.flClassStyle & ~CS_PUBLIC,
-                               base.cbWindowData + 16));
+  g_radioBase = subclassOf(WC_BUTTON, "SubRadio", radioSubclass);
   const HWND a = make("SubRadio", "A", BS_AUTORADIOBUTTON | WS_GROUP, 10, 50, 60, 14, 1);
   const HWND b = make("SubRadio", "B", BS_AUTORADIOBUTTON, 10, 30, 60, 14, 2);
   WinSetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);
@@ -252,11 +248,7 @@ MRESULT changingSubclass(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 TEST_F(ButtonTest, CreationTakesTheCreateStructAndControlDataItIsGiven) {
-  CLASSINFO base{};
-  ASSERT_TRUE(WinQueryClassInfo(session.hab(), WC_BUTTON, &base));
-  g_buttonBase = base.pfnWindowProc;
-  ASSERT_TRUE(WinRegisterClass(session.hab(), "SubButton", changingSubclass, base.flClassStyle & ~CS_PUBLIC,
-                               base.cbWindowData + 16));
+  g_buttonBase = subclassOf(WC_BUTTON, "SubButton", changingSubclass);
   // The template's own control data says checked; the subclass's says unchecked, then checked.
   BTNCDATA own{10, 0, 0, 0};
   const HWND b = make("SubButton", "Original", BS_AUTOCHECKBOX, 10, 10, 80, 16, kId, &own);

@@ -89,6 +89,25 @@ class ControlTest : public ::testing::Test {
     }
     ASSERT_TRUE(session.waitIdle());
   }
+  // Presses button 1 at one point of a window, moves to another and releases there.
+  void drag(HWND hwnd, POINTL from, POINTL to) {
+    WinMapWindowPoints(hwnd, HWND_DESKTOP, &from, 1);
+    WinMapWindowPoints(hwnd, HWND_DESKTOP, &to, 1);
+    clock.advance(kPastDoubleClick);
+    buttonDown(from);
+    movePointer(to);
+    buttonUp(to);
+    ASSERT_TRUE(session.waitIdle());
+  }
+  // Registers a private class that subclasses a public one as the runtime does (the base
+  // class style without CS_PUBLIC, 16 bytes more of window data); answers the base procedure.
+  PFNWP subclassOf(PCSZ base, PCSZ name, PFNWP proc) {
+    CLASSINFO info{};
+    EXPECT_TRUE(WinQueryClassInfo(session.hab(), base, &info));
+    EXPECT_TRUE(
+        WinRegisterClass(session.hab(), name, proc, info.flClassStyle & ~CS_PUBLIC, info.cbWindowData + 16));
+    return info.pfnWindowProc;
+  }
   void key(const char* name) {
     ASSERT_TRUE(pressKey(name)) << name;
     ASSERT_TRUE(session.waitIdle());

@@ -197,15 +197,7 @@ TEST_F(EntryTest, SelectionByMouse) {
   clickAt(ef, 0, 10);
   EXPECT_EQ(selOf(ef), std::make_pair(USHORT{0}, USHORT{0}));
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), ef);
-  POINTL from{1, 10};
-  POINTL to{79, 10};
-  WinMapWindowPoints(ef, HWND_DESKTOP, &from, 1);
-  WinMapWindowPoints(ef, HWND_DESKTOP, &to, 1);
-  clock.advance(kPastDoubleClick);
-  buttonDown(from);
-  movePointer(to);
-  buttonUp(to);
-  ASSERT_TRUE(session.waitIdle());
+  drag(ef, POINTL{1, 10}, POINTL{79, 10});
   EXPECT_EQ(selOf(ef), std::make_pair(USHORT{0}, USHORT{7}));
   EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0U);
   clickAt(ef, 1, 10, true);

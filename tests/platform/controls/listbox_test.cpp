@@ -246,15 +246,7 @@ TEST_F(ListTest, DraggingSelectsWhatThePointerCrosses) {
   const HWND lb = list();
   fill(lb, {"A", "B", "C", "D"});
   const LONG h = itemHeight(lb);
-  POINTL first{20, kHeight - 1 - h / 2};
-  POINTL third{20, kHeight - 1 - h * 2 - h / 2};
-  WinMapWindowPoints(lb, HWND_DESKTOP, &first, 1);
-  WinMapWindowPoints(lb, HWND_DESKTOP, &third, 1);
-  clock.advance(kPastDoubleClick);
-  buttonDown(first);
-  movePointer(third);
-  buttonUp(third);
-  ASSERT_TRUE(session.waitIdle());
+  drag(lb, POINTL{20, kHeight - 1 - h / 2}, POINTL{20, kHeight - 1 - h * 2 - h / 2});
   EXPECT_EQ(selected(lb), (std::vector<SHORT>{2}));
   EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), 0U);
 }

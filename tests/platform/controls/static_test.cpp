@@ -186,11 +186,7 @@ MRESULT runtimeStaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 TEST_F(StaticTest, SubclassHandingAChangedCreateStructDecidesTextAndLook) {
-  CLASSINFO base{};
-  ASSERT_TRUE(WinQueryClassInfo(session.hab(), WC_STATIC, &base));
-  g_staticBase = base.pfnWindowProc;
-  ASSERT_TRUE(WinRegisterClass(session.hab(), "RtStatic", runtimeStaticProc, base.flClassStyle & ~CS_PUBLIC,
-                               base.cbWindowData + 16));
+  g_staticBase = subclassOf(WC_STATIC, "RtStatic", runtimeStaticProc);
   const HWND s = make("RtStatic", "#1000", SS_ICON, 10, 10, 6, 6, 3009);
   ASSERT_NE(s, 0U);
   EXPECT_EQ(WinQueryWindowTextLength(s), 0);
