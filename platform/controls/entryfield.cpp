@@ -212,20 +212,19 @@ void textChanged(HWND hwnd, EntryState& s) {
   notifyOwner(hwnd, EN_CHANGE);
 }
 
-// How many bytes of `wanted` more the limit lets in; EN_OVERFLOW first gives the owner the
-// chance to raise the limit (answering TRUE to have it looked at again).
-std::size_t roomFor(HWND hwnd, std::size_t current, std::size_t wanted) {
-  EntryState* s = state(hwnd);
-  if (!s) {
-    return 0;
+// Text that would pass the limit first notifies EN_OVERFLOW, giving the owner the chance to
+// raise the limit (or change the text); the field's state afterwards, null when the owner
+// destroyed it meanwhile.
+EntryState* warnOverflow(HWND hwnd, std::size_t current, std::size_t wanted) {
+  const EntryState* s = state(hwnd);
+  if (s && current + wanted > s->limit) {
+    notifyOwner(hwnd, EN_OVERFLOW);
   }
-  if (current + wanted > s->limit && LONGFROMMR(notifyOwner(hwnd, EN_OVERFLOW)) != 0) {
-    s = state(hwnd);
-    if (!s) {
-      return 0;
-    }
-  }
-  return current >= s->limit ? 0 : std::min(wanted, s->limit - current);
+  return state(hwnd);
+}
+
+std::size_t roomLeft(const EntryState& s, std::size_t current, std::size_t wanted) {
+  return current >= s.limit ? 0 : std::min<std::size_t>(wanted, s.limit - current);
 }
 
 // Replaces the selection with `insert` (cut to what the limit lets in); false when not all of
@@ -240,12 +239,15 @@ bool replaceSelection(HWND hwnd, std::string_view insert, bool overwrite) {
   if (overwrite && from == to && from < s->text.size()) {
     to = std::min(from + insert.size(), s->text.size());
   }
-  const std::size_t kept = s->text.size() - (to - from);
-  const std::size_t room = roomFor(hwnd, kept, insert.size());
-  s = state(hwnd);
+  s = warnOverflow(hwnd, s->text.size() - (to - from), insert.size());
   if (!s) {
     return false;
   }
+  // The owner may have changed the text while it heard EN_OVERFLOW: what is replaced stays
+  // inside the text as it is now.
+  from = std::min(from, s->text.size());
+  to = std::clamp(to, from, s->text.size());
+  const std::size_t room = roomLeft(*s, s->text.size() - (to - from), insert.size());
   if (!insert.empty() && room == 0 && from == to) {
     return false;  // the owner heard EN_OVERFLOW
   }
@@ -256,12 +258,11 @@ bool replaceSelection(HWND hwnd, std::string_view insert, bool overwrite) {
 }
 
 void setText(HWND hwnd, std::string text) {
-  const std::size_t room = roomFor(hwnd, 0, text.size());
-  text.resize(room);
-  EntryState* s = state(hwnd);
+  EntryState* s = warnOverflow(hwnd, 0, text.size());
   if (!s) {
     return;
   }
+  text.resize(roomLeft(*s, 0, text.size()));
   s->text = std::move(text);
   s->anchor = s->cursor = s->firstChar = 0;
   textChanged(hwnd, *s);

@@ -144,6 +144,26 @@ TEST_F(EntryTest, OwnerMayRaiseTheLimitOnOverflow) {
   EXPECT_EQ(textOf(ef), "abcdef");
 }
 
+// An owner that changes the text while it hears EN_OVERFLOW leaves a field that is still whole.
+MRESULT resettingOwnerProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_CONTROL && SHORT2FROMMP(mp1) == EN_OVERFLOW) {
+    WinSetWindowText(HWNDFROMMP(mp2), "");
+    return MRFROMLONG(TRUE);
+  }
+  return controlOwnerProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(EntryTest, OwnerChangingTheTextOnOverflowIsSafe) {
+  WinSubclassWindow(owner, resettingOwnerProc);
+  ENTRYFDATA data{sizeof(ENTRYFDATA), 3, 0, 0};
+  const HWND ef = field(0, "abc", &data);
+  WinSendMsg(ef, EM_SETSEL, MPFROM2SHORT(3, 3), MPVOID);
+  focus(ef);
+  type("d");
+  EXPECT_EQ(textOf(ef), "d");
+  EXPECT_EQ(selOf(ef), std::make_pair(USHORT{1}, USHORT{1}));
+}
+
 // Keys move the cursor and, with Shift, extend the selection; what is typed replaces it;
 // Backspace and Delete take out a character or the selection.
 TEST_F(EntryTest, SelectionByKeysAndEditing) {
