@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/control_common.h"
 #include "pm/win.h"
 #include "pm/winctl.h"
 
@@ -73,8 +74,9 @@ char mnemonicOf(const Item& item);
 // ---- menu_paint.cpp --------------------------------------------------------------------------
 
 // A colour from a window's presentation parameters (the RGB one or the index one, inherited
-// from its owners), else the system colour; as an RGB value. The title bar shares it.
-LONG presColour(HWND hwnd, ULONG ppRgb, ULONG ppIndex, LONG sysclr);
+// from its owners), else the system colour; as an RGB value. The title bar shares it; it is the
+// one every control uses (control_common.h).
+using controls::presColour;
 
 // Lays the items out when something changed since the last layout (or an action bar's width).
 void ensureLayout(Menu& m);

@@ -372,16 +372,6 @@ void drawItem(HPS hps, const Item& item, bool horizontal, const Colours& c) {
 
 }  // namespace
 
-LONG presColour(HWND hwnd, ULONG ppRgb, ULONG ppIndex, LONG sysclr) {
-  LONG value = 0;
-  ULONG found = 0;
-  if (WinQueryPresParam(hwnd, ppRgb, ppIndex, &found, sizeof value, &value, QPF_ID2COLORINDEX) ==
-      sizeof value) {
-    return value & 0xFFFFFF;
-  }
-  return rgb(sysclr);
-}
-
 bool isHorizontal(HWND hwnd) {
   return (WinQueryWindowULong(hwnd, QWL_STYLE) & (MS_ACTIONBAR | MS_TITLEBUTTON)) != 0;
 }

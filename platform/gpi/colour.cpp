@@ -182,12 +182,13 @@ BOOL GpiCreateLogColorTable(HPS hps, ULONG flOptions, LONG lFormat, LONG lStart,
   });
 }
 
+// These three fail with GPI_ALTERROR, as PM's do: CLR_ERROR belongs to the attribute queries.
 LONG GpiQueryRGBColor(HPS hps, ULONG /*flOptions*/, LONG lColor) {
-  return queryAttribute(hps, CLR_ERROR, [&](pm::gpi::PresentationSpace& ps) {
+  return queryAttribute(hps, GPI_ALTERROR, [&](pm::gpi::PresentationSpace& ps) {
     const auto rgb = pm::gpi::resolveColour(ps.attrs.colours, lColor, false);
     if (!rgb) {
       pm::core::setError(PMERR_INVALID_PARAMETERS);
-      return CLR_ERROR;
+      return GPI_ALTERROR;
     }
     return static_cast<LONG>(*rgb);
   });
@@ -195,20 +196,20 @@ LONG GpiQueryRGBColor(HPS hps, ULONG /*flOptions*/, LONG lColor) {
 
 LONG GpiQueryNearestColor(HPS hps, ULONG /*flOptions*/, LONG lRgbIn) {
   // The display shows every RGB value, so the nearest colour is the colour itself.
-  return queryAttribute(hps, CLR_ERROR, [&](pm::gpi::PresentationSpace&) {
+  return queryAttribute(hps, GPI_ALTERROR, [&](pm::gpi::PresentationSpace&) {
     if (lRgbIn < 0 || lRgbIn > 0xFFFFFF) {
       pm::core::setError(PMERR_INVALID_PARAMETERS);
-      return CLR_ERROR;
+      return GPI_ALTERROR;
     }
     return lRgbIn;
   });
 }
 
 LONG GpiQueryColorIndex(HPS hps, ULONG /*flOptions*/, LONG lRgbColor) {
-  return queryAttribute(hps, CLR_ERROR, [&](pm::gpi::PresentationSpace& ps) {
+  return queryAttribute(hps, GPI_ALTERROR, [&](pm::gpi::PresentationSpace& ps) {
     if (lRgbColor < 0 || lRgbColor > 0xFFFFFF) {
       pm::core::setError(PMERR_INVALID_PARAMETERS);
-      return CLR_ERROR;
+      return GPI_ALTERROR;
     }
     return pm::gpi::nearestColourValue(ps.attrs.colours, static_cast<std::uint32_t>(lRgbColor));
   });

@@ -139,6 +139,7 @@ HWND linkNewWindow(const CREATESTRUCT& cs, const std::shared_ptr<MessageQueue>& 
   w->words.assign(windowClass->cbWindowData, 0);
   w->proc = windowClass->proc;
   w->text = cs.pszText ? cs.pszText : "";
+  w->textFromCreate = true;
   w->queue = queue;
   w->tid = queue->tid;
   proc = w->proc;
@@ -231,6 +232,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
   if (!WinIsWindow(0, hwnd)) {
     return 0;  // it destroyed itself while being created
   }
+  win::endCreateText(hwnd);
   win::applyInitialPosition(hwnd, cs);
   // Its first WM_SIZE or WM_SHOW may have destroyed it as well; a handle that no longer works is
   // no window created.

@@ -1,4 +1,6 @@
 // WinDefWindowProc: what a window does with a message its own procedure passes on.
+#include "win/defproc.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,12 +14,9 @@ namespace {
 // Windows keep their text in the record; a WM_SETWINDOWPARAMS that reaches the default procedure
 // stores it, so plain windows answer WinQueryWindowText with what was set.
 MRESULT onSetWindowParams(HWND hwnd, const WNDPARAMS* wp) {
-  if (!wp || (wp->fsStatus & WPM_TEXT) == 0) {
-    return MRFROMLONG(FALSE);
-  }
   std::string text;
-  if (wp->pszText) {
-    text.assign(wp->pszText, ::strnlen(wp->pszText, wp->cchText));
+  if (!takeWindowText(wp, text)) {
+    return MRFROMLONG(FALSE);
   }
   core::WmLock lock;
   Window* w = findWindow(hwnd);
@@ -25,7 +24,23 @@ MRESULT onSetWindowParams(HWND hwnd, const WNDPARAMS* wp) {
     return MRFROMLONG(FALSE);
   }
   w->text = std::move(text);
+  w->textFromCreate = false;  // set on purpose: a WM_CREATE passed on later keeps it
   return MRFROMLONG(TRUE);
+}
+
+// The base of every procedure chain takes the text of the CREATESTRUCT it is given: a subclass
+// that passes a changed copy on (an image static that clears its "#id" text) decides the text.
+MRESULT onCreate(HWND hwnd, const CREATESTRUCT* cs) {
+  if (!cs) {
+    return MRFROMLONG(0);
+  }
+  std::string text = cs->pszText ? cs->pszText : "";
+  core::WmLock lock;
+  if (Window* w = findWindow(hwnd); w && w->textFromCreate) {
+    w->text = std::move(text);
+    w->textFromCreate = false;
+  }
+  return MRFROMLONG(0);
 }
 
 MRESULT onQueryWindowParams(HWND hwnd, WNDPARAMS* wp) {
@@ -40,6 +55,26 @@ MRESULT onQueryWindowParams(HWND hwnd, WNDPARAMS* wp) {
       return MRFROMLONG(FALSE);
     }
     text = w->text;
+  }
+  return answerWindowParams(text, wp);
+}
+
+}  // namespace
+
+bool takeWindowText(const WNDPARAMS* wp, std::string& text) {
+  if (!wp || (wp->fsStatus & WPM_TEXT) == 0) {
+    return false;
+  }
+  text.clear();
+  if (wp->pszText) {
+    text.assign(wp->pszText, ::strnlen(wp->pszText, wp->cchText));
+  }
+  return true;
+}
+
+MRESULT answerWindowParams(const std::string& text, WNDPARAMS* wp) {
+  if (!wp) {
+    return MRFROMLONG(FALSE);
   }
   if ((wp->fsStatus & WPM_TEXT) != 0 && wp->pszText && wp->cchText > 0) {
     // cchText is the buffer size; the text is cut to leave room for its terminator.
@@ -58,6 +93,8 @@ MRESULT onQueryWindowParams(HWND hwnd, WNDPARAMS* wp) {
   }
   return MRFROMLONG(TRUE);
 }
+
+namespace {
 
 // Every window can hold an accelerator table (frames are the ones that use it); WinSetAccelTable
 // and WinQueryAccelTable reach it through these messages, so a subclass may see or change it.
@@ -88,6 +125,14 @@ MRESULT onTranslateAccel(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 }
 
 }  // namespace
+
+void endCreateText(HWND hwnd) {
+  core::WmLock lock;
+  if (Window* w = findWindow(hwnd)) {
+    w->textFromCreate = false;
+  }
+}
+
 }  // namespace pm::win
 
 MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -96,6 +141,7 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return result;
   }
   switch (msg) {
+    case WM_CREATE: return onCreate(hwnd, static_cast<const CREATESTRUCT*>(mp2));
     case WM_SETWINDOWPARAMS: return onSetWindowParams(hwnd, static_cast<const WNDPARAMS*>(mp1));
     case WM_QUERYWINDOWPARAMS: return onQueryWindowParams(hwnd, static_cast<WNDPARAMS*>(mp1));
     case WM_PAINT: defaultPaint(hwnd); return MRFROMLONG(0);

@@ -24,6 +24,7 @@
 #include "core/cp850.h"
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
+#include "pm/gpibitmap.h"
 #include "pm/pmerr.h"
 #include "pm/wininput.h"
 #include "pm/winpos.h"
@@ -80,7 +81,6 @@ struct InputState {
   HWND capture = 0;
   KeyboardState keyboard;  // as taken
   ClickMemory lastClick;
-  ULONG pointerShape = 0;
   std::deque<RawEvent> waiting;  // injected, not yet routed
   std::optional<RoutedInput> current;
   bool routing = false;  // a thread is routing the head (without the lock)
@@ -530,11 +530,6 @@ POINTL pointerPosition() {
   return input().pointer;
 }
 
-ULONG currentPointerShape() {
-  core::WmLock lock;
-  return input().pointerShape;
-}
-
 void resetInputState() {
   core::WmLock lock;
   InputState& s = input();
@@ -549,7 +544,6 @@ void resetInputState() {
 MRESULT defaultMouseMove(HWND hwnd, MPARAM /*mp1*/, MPARAM /*mp2*/) {
   HWND owner = 0;
   USHORT id = 0;
-  ULONG shape = 0;
   {
     core::WmLock lock;
     const Window* w = findWindow(hwnd);
@@ -559,11 +553,16 @@ MRESULT defaultMouseMove(HWND hwnd, MPARAM /*mp1*/, MPARAM /*mp2*/) {
     owner = w->owner;
     id = w->id;
   }
+  // The owner is offered the system's pointer and answers the one to show (WinDefWindowProc
+  // answers what it was offered); an answer that is no pointer leaves the system's.
+  const HPOINTER arrow = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
+  HPOINTER shape = arrow;
   if (owner != 0) {
-    shape = LONGFROMMR(sendMessage(owner, WM_CONTROLPOINTER, MPFROMSHORT(id), MPFROMLONG(0)));
+    shape = LONGFROMMR(sendMessage(owner, WM_CONTROLPOINTER, MPFROMSHORT(id), MPFROMLONG(arrow)));
   }
-  core::WmLock lock;
-  input().pointerShape = shape;
+  if (!WinSetPointer(HWND_DESKTOP, shape)) {
+    WinSetPointer(HWND_DESKTOP, arrow);
+  }
   return MRFROMLONG(TRUE);
 }
 

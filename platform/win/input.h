@@ -39,11 +39,10 @@ bool waitIdle(ULONG timeoutMs);
 
 // WinDefWindowProc's handling of WM_MOUSEMOVE (through defaultWindowMessage, which also answers
 // WM_HITTEST: HT_ERROR for a disabled window, else HT_NORMAL): asks the owner for the pointer with
-// WM_CONTROLPOINTER (mp1 the window's id, mp2 the pointer the system would show) and answers
-// TRUE.
+// WM_CONTROLPOINTER (mp1 the window's id, mp2 the system's arrow pointer), shows the pointer it
+// answers (WinSetPointer; the arrow when the answer is no pointer, or without an owner) and
+// answers TRUE.
 MRESULT defaultMouseMove(HWND hwnd, MPARAM mp1, MPARAM mp2);
-// The pointer shape last chosen by WM_CONTROLPOINTER (0: the system's arrow).
-ULONG currentPointerShape();
 // Forgets the keyboard's and the mouse's state (tests start from nothing pressed).
 void resetInputState();
 

@@ -58,6 +58,10 @@ struct Window {
   std::vector<BYTE> words;     // the class's window data (QWL_USER at 0, frame words, ...)
   PFNWP proc = nullptr;        // replaced by WinSubclassWindow
   std::string text;            // kept by WinDefWindowProc's WM_SETWINDOWPARAMS
+  // While WM_CREATE runs: the text is still WinCreateWindow's. The WM_CREATE that reaches
+  // WinDefWindowProc then takes the text of the CREATESTRUCT it carries, which a subclass may
+  // have changed on the way, so the text stored is the one the creation ends with.
+  bool textFromCreate = false;
   std::vector<PresParam> presParams;
   core::Region update;                  // the update region, window coordinates
   std::shared_ptr<MessageQueue> queue;  // the creating thread's queue; null for system windows
@@ -123,6 +127,9 @@ void setFocusSave(Window& w, HWND hwnd);
 // its handle (0 when the table is full), remove frees a handle and hands back its record.
 HWND addWindow(std::unique_ptr<Window> window);
 std::unique_ptr<Window> removeWindow(HWND hwnd);
+
+// WM_CREATE is over: whatever text the window has now is its own (defproc.cpp).
+void endCreateText(HWND hwnd);
 
 // Destroys every window of a queue that is ending. With notify, as WinDestroyWindow does (the
 // queue's thread is still running); without, the records are dropped silently (the thread has

@@ -92,6 +92,20 @@ TEST(ColourTest, IndexModeRgbModeAndLoadedEntries) {
   EXPECT_EQ(GpiQueryRGBColor(hps, 0, 1), 0x0000FF);
 }
 
+// The colour queries fail with GPI_ALTERROR, not with CLR_ERROR (which only the attribute
+// queries answer): for a colour the table lacks, an RGB value out of range and a bad space.
+TEST(ColourTest, ColourQueriesFailWithAltError) {
+  PixelCanvas canvas(2, 2);
+  const HPS hps = canvas.hps();
+  EXPECT_EQ(GpiQueryRGBColor(hps, 0, 0x7777), GPI_ALTERROR);
+  EXPECT_EQ(GpiQueryNearestColor(hps, 0, 0x1000000), GPI_ALTERROR);
+  EXPECT_EQ(GpiQueryColorIndex(hps, 0, -5), GPI_ALTERROR);
+  for (LONG answer : {GpiQueryRGBColor(0x4321, 0, CLR_RED), GpiQueryNearestColor(0x4321, 0, 0),
+                      GpiQueryColorIndex(0x4321, 0, 0)}) {
+    EXPECT_EQ(answer, GPI_ALTERROR);
+  }
+}
+
 // The chart's colours: in RGB mode pure red draws pure red; in index mode the same number is
 // an index the table does not have.
 TEST(ColourTest, SameNumberMeansRgbOrIndexByMode) {

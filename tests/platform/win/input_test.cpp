@@ -251,15 +251,19 @@ TEST_F(InputTest, InjectionFromAnotherThreadIsHitTestedOnTheOwnerThread) {
   (void)probe;
 }
 
-TEST_F(InputTest, DefaultMouseMoveAsksTheOwnerForThePointer) {
+// The owner is offered the system's pointer in mp2, and the pointer it answers is the one shown;
+// an answer that is no pointer shows the system's, and so does a window without an owner.
+TEST_F(InputTest, DefaultMouseMoveShowsThePointerTheOwnerAnswers) {
   static USHORT askedFor = 0;
-  askedFor = 0;
+  static ULONG offered = 0;
+  static ULONG answer = 0;
   ASSERT_TRUE(WinRegisterClass(
       hab, "PtrOwner",
       [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
         if (msg == WM_CONTROLPOINTER) {
           askedFor = SHORT1FROMMP(mp1);
-          return MRFROMLONG(0x1234);
+          offered = LONGFROMMP(mp2);
+          return MRFROMLONG(answer);
         }
         return recordingProc(hwnd, msg, mp1, mp2);
       },
@@ -267,9 +271,19 @@ TEST_F(InputTest, DefaultMouseMoveAsksTheOwnerForThePointer) {
   const HWND owner = make("ptrOwner", HWND_DESKTOP, 0, 0, 10, 10, WS_VISIBLE, "PtrOwner");
   const HWND control =
       WinCreateWindow(top, kGeomClass, "ctl", WS_VISIBLE, 0, 0, 5, 5, owner, HWND_TOP, 42, nullptr, nullptr);
+  const HPOINTER arrow = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
+  const HPOINTER text = WinQuerySysPointer(HWND_DESKTOP, SPTR_TEXT, FALSE);
+  answer = text;
   EXPECT_EQ(LONGFROMMR(win::defaultMouseMove(control, MPFROM2SHORT(1, 1), MPVOID)), TRUE);
   EXPECT_EQ(askedFor, 42);
-  EXPECT_EQ(win::currentPointerShape(), 0x1234U);
+  EXPECT_EQ(offered, arrow);
+  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), text);
+  answer = 0x1234;  // no pointer
+  win::defaultMouseMove(control, MPFROM2SHORT(1, 1), MPVOID);
+  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), arrow);
+  WinSetPointer(HWND_DESKTOP, text);
+  win::defaultMouseMove(top, MPFROM2SHORT(1, 1), MPVOID);  // no owner
+  EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), arrow);
 }
 
 TEST_F(InputTest, MouseMoveThroughTheDefaultProcedureAsksTheOwner) {

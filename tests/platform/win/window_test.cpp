@@ -428,6 +428,54 @@ TEST_F(WindowTest, WindowThatKeepsItsOwnTextIsAskedAndItsAnswerIsTerminated) {
   EXPECT_EQ(WinQueryWindowTextLength(hwnd), 5);
 }
 
+// A subclass that hands its base a changed copy of the CREATESTRUCT (as an image static clears
+// its "#1000" text) decides the text the window ends with; a procedure that never passes
+// WM_CREATE on keeps WinCreateWindow's; a text set on purpose during WM_CREATE stays.
+MRESULT changedCopyProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_CREATE) {
+    CREATESTRUCT copy = *static_cast<CREATESTRUCT*>(mp2);
+    copy.pszText = const_cast<PSZ>("");
+    return WinDefWindowProc(hwnd, msg, mp1, &copy);
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT keepsCreateProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return msg == WM_CREATE ? MRFROMLONG(0) : WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT setsTextThenPassesProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_CREATE) {
+    WinSetWindowText(hwnd, "chosen");
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(WindowTest, StoredTextIsTheOneTheCreationEndsWith) {
+  struct Case {
+    PCSZ cls;
+    PFNWP proc;
+    PCSZ expected;
+  };
+  for (const Case& c :
+       {Case{"ChangedCopy", changedCopyProc, ""}, Case{"KeepsCreate", keepsCreateProc, "#1000"},
+        Case{"SetsText", setsTextThenPassesProc, "chosen"}}) {
+    ASSERT_TRUE(WinRegisterClass(hab, c.cls, c.proc, 0, 0));
+    const HWND hwnd =
+        WinCreateWindow(HWND_OBJECT, c.cls, "#1000", 0, 0, 0, 1, 1, 0, HWND_TOP, 0, nullptr, nullptr);
+    ASSERT_NE(hwnd, 0U) << c.cls;
+    char buf[16] = {};
+    WinQueryWindowText(hwnd, sizeof buf, buf);
+    EXPECT_STREQ(buf, c.expected) << c.cls;
+    // Once created, a WM_CREATE sent again changes nothing.
+    CREATESTRUCT later{};
+    later.pszText = const_cast<PSZ>("later");
+    WinSendMsg(hwnd, WM_CREATE, nullptr, &later);
+    WinQueryWindowText(hwnd, sizeof buf, buf);
+    EXPECT_STREQ(buf, c.expected) << c.cls;
+  }
+}
+
 TEST_F(WindowTest, BroadcastReachesChildrenDescendantsOrFramesAsAsked) {
   const HWND parent = create("parent");
   create("a", parent);

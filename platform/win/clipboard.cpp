@@ -1,0 +1,161 @@
+// The process's clipboard: WinOpenClipbrd and the calls that use it.
+//
+// One record for the process, guarded by its own mutex (a leaf lock: nothing else is taken
+// under it, and no window procedure runs while it is held). A thread that opens the clipboard
+// while another has it open sleeps on a condition variable until that one closes it.
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/thread_state.h"
+#include "pm/pmerr.h"
+#include "pm/winclip.h"
+
+namespace {
+
+struct ClipItem {
+  ULONG format = 0;
+  ULONG info = 0;
+  std::string text;           // CFI_POINTER: the copy that WinQueryClipbrdData points to
+  std::uintptr_t handle = 0;  // CFI_HANDLE: the value as given
+};
+
+struct Clipboard {
+  std::mutex mutex;
+  std::condition_variable released;
+  TID openBy = 0;               // 0 while nobody has it open
+  std::vector<ClipItem> items;  // in the order they were set
+};
+
+Clipboard& clipboard() {
+  static auto* instance = new Clipboard;
+  return *instance;
+}
+
+// True when the calling thread has the clipboard open; otherwise sets the error. The caller
+// holds the clipboard's mutex.
+bool openHere(const Clipboard& c) {
+  if (c.openBy != 0 && c.openBy == pm::core::currentTid()) {
+    return true;
+  }
+  pm::core::setError(PMERR_CALL_FROM_WRONG_THREAD);
+  return false;
+}
+
+ClipItem* findItem(Clipboard& c, ULONG fmt) {
+  auto it =
+      std::find_if(c.items.begin(), c.items.end(), [fmt](const ClipItem& i) { return i.format == fmt; });
+  return it == c.items.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+using namespace pm;
+
+BOOL WinOpenClipbrd(HAB /*hab*/) {
+  Clipboard& c = clipboard();
+  const TID self = core::currentTid();
+  std::unique_lock lock(c.mutex);
+  c.released.wait(lock, [&] { return c.openBy == 0 || c.openBy == self; });
+  c.openBy = self;
+  return TRUE;
+}
+
+BOOL WinCloseClipbrd(HAB /*hab*/) {
+  Clipboard& c = clipboard();
+  {
+    std::lock_guard lock(c.mutex);
+    if (!openHere(c)) {
+      return FALSE;
+    }
+    c.openBy = 0;
+  }
+  c.released.notify_all();
+  return TRUE;
+}
+
+BOOL WinEmptyClipbrd(HAB /*hab*/) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  if (!openHere(c)) {
+    return FALSE;
+  }
+  c.items.clear();
+  return TRUE;
+}
+
+BOOL WinSetClipbrdData(HAB /*hab*/, std::uintptr_t ulData, ULONG fmt, ULONG rgfFmtInfo) {
+  const bool pointer = (rgfFmtInfo & CFI_POINTER) != 0;
+  const bool handle = (rgfFmtInfo & CFI_HANDLE) != 0;
+  // Text is only ever a pointer to bytes; data that is neither, or both, says nothing usable.
+  // Rendering on request (null data) needs a clipboard owner, which this clipboard has not.
+  if (fmt == 0 || pointer == handle || (fmt == CF_TEXT && !pointer) || ulData == 0) {
+    core::setError(PMERR_INVALID_PARAMETERS);
+    return FALSE;
+  }
+  ClipItem item;
+  item.format = fmt;
+  item.info = rgfFmtInfo;
+  if (pointer) {
+    item.text = reinterpret_cast<const char*>(ulData);
+  } else {
+    item.handle = ulData;
+  }
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  if (!openHere(c)) {
+    return FALSE;
+  }
+  if (ClipItem* old = findItem(c, fmt)) {
+    *old = std::move(item);
+  } else {
+    c.items.push_back(std::move(item));
+  }
+  return TRUE;
+}
+
+std::uintptr_t WinQueryClipbrdData(HAB /*hab*/, ULONG fmt) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  if (!openHere(c)) {
+    return 0;
+  }
+  const ClipItem* item = findItem(c, fmt);
+  if (!item) {
+    return 0;
+  }
+  // The copy lives in the record until the format is set again or the clipboard emptied, which
+  // only the thread that has it open can do.
+  return (item->info & CFI_POINTER) != 0 ? reinterpret_cast<std::uintptr_t>(item->text.c_str())
+                                         : item->handle;
+}
+
+BOOL WinQueryClipbrdFmtInfo(HAB /*hab*/, ULONG fmt, PULONG prgfFmtInfo) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  const ClipItem* item = findItem(c, fmt);
+  if (!item) {
+    return FALSE;
+  }
+  if (prgfFmtInfo) {
+    *prgfFmtInfo = item->info;
+  }
+  return TRUE;
+}
+
+ULONG WinEnumClipbrdFmts(HAB /*hab*/, ULONG fmt) {
+  Clipboard& c = clipboard();
+  std::lock_guard lock(c.mutex);
+  auto it = c.items.begin();
+  if (fmt != 0) {
+    it = std::find_if(c.items.begin(), c.items.end(), [fmt](const ClipItem& i) { return i.format == fmt; });
+    if (it == c.items.end()) {
+      return 0;
+    }
+    ++it;
+  }
+  return it == c.items.end() ? 0 : it->format;
+}
