@@ -1,0 +1,27 @@
+// The dialog manager's internal interface: loading (dialog_load.cpp), the modal loop and
+// dismissal (dialog_run.cpp) and the keyboard interface of WinDefDlgProc (dialog_proc.cpp).
+#ifndef PM_FRAME_DIALOG_H
+#define PM_FRAME_DIALOG_H
+
+#include "pm/os2.h"
+#include "resources/resource_table.h"
+
+namespace pm::frame {
+
+// dialog_load.cpp: WinCreateDlg with the module the template came from (the frame's
+// resources are looked up there).
+HWND createDialog(HWND parent, HWND owner, PFNWP dlgProc, const DLGTEMPLATE* tmpl, PVOID params,
+                  HMODULE hmod);
+
+// dialog_run.cpp: the modal loop of a dialog or message box, with the message-filter code it
+// passes to HK_MSGFILTER (MSGF_DIALOGBOX, MSGF_MESSAGEBOX).
+ULONG runModal(HWND dlg, ULONG msgf);
+
+// dialog_proc.cpp: a WM_CHAR the dialog's keyboard interface uses; TRUE when it did.
+BOOL dialogKey(HWND dlg, MPARAM mp1, MPARAM mp2);
+// What a window answers to WM_QUERYDLGCODE.
+ULONG dialogCode(HWND hwnd);
+
+}  // namespace pm::frame
+
+#endif

@@ -1,0 +1,101 @@
+// Painting the frame.
+#include "frame/frame_paint.h"
+
+#include "frame/frame_data.h"
+#include "frame/frame_layout.h"
+
+namespace pm::frame {
+namespace {
+
+// A ring one pel wide just inside r: the left and top sides in one colour, the right and bottom
+// in another, as PM's raised and sunken edges are drawn.
+void drawRing(HPS hps, const RECTL& r, LONG upperLeft, LONG lowerRight) {
+  const RECTL left{r.xLeft, r.yBottom, r.xLeft + 1, r.yTop};
+  const RECTL top{r.xLeft, r.yTop - 1, r.xRight, r.yTop};
+  const RECTL right{r.xRight - 1, r.yBottom, r.xRight, r.yTop - 1};
+  const RECTL bottom{r.xLeft + 1, r.yBottom, r.xRight, r.yBottom + 1};
+  WinFillRect(hps, &left, upperLeft);
+  WinFillRect(hps, &top, upperLeft);
+  WinFillRect(hps, &right, lowerRight);
+  WinFillRect(hps, &bottom, lowerRight);
+}
+
+RECTL shrink(const RECTL& r, LONG by) {
+  return RECTL{r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by};
+}
+
+void paintMinimized(HWND frame, HPS hps, const RECTL& rect) {
+  WinFillRect(hps, &rect, SYSCLR_BACKGROUND);
+  const FrameData* data = frameData(frame);
+  HPOINTER icon = data ? data->icon : 0;
+  if (!icon) {
+    icon = WinQuerySysPointer(HWND_DESKTOP, SPTR_APPICON, FALSE);
+  }
+  const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXPOINTER);
+  const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYPOINTER);
+  WinDrawPointer(hps, rect.xLeft + (rect.xRight - rect.xLeft - cx) / 2,
+                 rect.yBottom + (rect.yTop - rect.yBottom - cy) / 2, icon, DP_NORMAL);
+}
+
+}  // namespace
+
+void drawFrameBorder(HPS hps, const RECTL& rect, ULONG style, bool active) {
+  const LONG fill = active ? SYSCLR_ACTIVEBORDER : SYSCLR_INACTIVEBORDER;
+  // The sizing and dialog borders are raised rings with the border colour between them; only
+  // their widths differ.
+  if ((style & (FS_SIZEBORDER | FS_DLGBORDER)) != 0) {
+    const SIZEL b = borderSize(style);
+    drawRing(hps, rect, SYSCLR_BUTTONLIGHT, SYSCLR_BUTTONDARK);
+    for (LONG i = 1; i + 1 < b.cx; ++i) {
+      drawRing(hps, shrink(rect, i), fill, fill);
+    }
+    drawRing(hps, shrink(rect, b.cx - 1), SYSCLR_BUTTONDARK, SYSCLR_BUTTONLIGHT);
+  } else if ((style & FS_BORDER) != 0) {
+    drawRing(hps, rect, SYSCLR_WINDOWFRAME, SYSCLR_WINDOWFRAME);
+  }
+}
+
+void paintFrame(HWND frame) {
+  HPS hps = WinBeginPaint(frame, 0, nullptr);
+  if (!hps) {
+    return;
+  }
+  RECTL rect{};
+  WinQueryWindowRect(frame, &rect);
+  const ULONG style = WinQueryWindowULong(frame, QWL_STYLE);
+  if ((style & WS_MINIMIZED) != 0) {
+    paintMinimized(frame, hps, rect);
+    WinEndPaint(hps);
+    return;
+  }
+  const bool active = (frameFlagWord(frame) & FF_ACTIVE) != 0;
+  drawFrameBorder(hps, rect, style, active);
+  const SIZEL b = borderSize(style);
+  const RECTL inner{rect.xLeft + b.cx, rect.yBottom + b.cy, rect.xRight - b.cx, rect.yTop - b.cy};
+  RECTL client{};
+  layoutFrame(frame, rect, &client);
+  const HWND hwndClient = WinWindowFromID(frame, FID_CLIENT);
+  if (!hwndClient) {
+    WinFillRect(hps, &inner, SYSCLR_DIALOGBACKGROUND);
+    WinEndPaint(hps);
+    return;
+  }
+  // The parts the frame controls leave free take the dialog colour; the client's own area is
+  // erased only when the client asks for it.
+  const RECTL bands[] = {{inner.xLeft, client.yTop, inner.xRight, inner.yTop},
+                         {inner.xLeft, inner.yBottom, inner.xRight, client.yBottom},
+                         {inner.xLeft, client.yBottom, client.xLeft, client.yTop},
+                         {client.xRight, client.yBottom, inner.xRight, client.yTop}};
+  for (const RECTL& band : bands) {
+    if (band.xRight > band.xLeft && band.yTop > band.yBottom) {
+      WinFillRect(hps, &band, SYSCLR_DIALOGBACKGROUND);
+    }
+  }
+  RECTL erase = client;
+  if (LONGFROMMR(WinSendMsg(hwndClient, WM_ERASEBACKGROUND, MPFROMLONG(hps), MPFROMP(&erase))) != 0) {
+    WinFillRect(hps, &client, SYSCLR_WINDOW);
+  }
+  WinEndPaint(hps);
+}
+
+}  // namespace pm::frame
