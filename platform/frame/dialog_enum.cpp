@@ -26,8 +26,9 @@ ULONG styleOf(HWND hwnd) {
   return WinQueryWindowULong(hwnd, QWL_STYLE);
 }
 
+// An item's own style decides, so a dialog that is still hidden has its items in order too.
 bool usable(HWND hwnd) {
-  return WinIsWindowVisible(hwnd) && WinIsWindowEnabled(hwnd);
+  return (styleOf(hwnd) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
 }
 
 bool isTabStop(HWND hwnd) {
