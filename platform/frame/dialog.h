@@ -19,6 +19,10 @@ ULONG runModal(HWND dlg, ULONG msgf);
 
 // dialog_proc.cpp: a WM_CHAR the dialog's keyboard interface uses; TRUE when it did.
 BOOL dialogKey(HWND dlg, MPARAM mp1, MPARAM mp2);
+// WinDefDlgProc's own part: WM_CLOSE as Cancel, WM_COMMAND dismissing, the keyboard interface.
+// True when msg is one of those, with *result set. A dialog frame without a client and without
+// a dialog procedure of its own behaves so from the frame procedure.
+bool dialogDefault(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result);
 // What a window answers to WM_QUERYDLGCODE.
 ULONG dialogCode(HWND hwnd);
 

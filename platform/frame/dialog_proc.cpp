@@ -146,19 +146,36 @@ BOOL dialogKey(HWND dlg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace pm::frame
 
+namespace pm::frame {
+
+bool dialogDefault(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result) {
+  switch (msg) {
+    case WM_CLOSE:
+      postCancel(dlg);
+      *result = MRFROMLONG(0);
+      return true;
+    case WM_COMMAND:
+      WinDismissDlg(dlg, SHORT1FROMMP(mp1));
+      *result = MRFROMLONG(0);
+      return true;
+    // A key the keyboard interface does not use is nobody's: the frame's own keys came as
+    // accelerators before.
+    case WM_CHAR: *result = MRFROMLONG(dialogKey(dlg, mp1, mp2)); return true;
+    default: return false;
+  }
+}
+
+}  // namespace pm::frame
+
 MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
   using namespace pm::frame;
   switch (msg) {
     case WM_INITDLG: return MRFROMLONG(FALSE);
-    case WM_CLOSE: postCancel(hwndDlg); return MRFROMLONG(0);
-    case WM_COMMAND: WinDismissDlg(hwndDlg, SHORT1FROMMP(mp1)); return MRFROMLONG(0);
-    case WM_CHAR:
-      if (dialogKey(hwndDlg, mp1, mp2)) {
-        return MRFROMLONG(TRUE);
-      }
-      break;
     case WM_QUERYDLGCODE: return MRFROMLONG(0);
     default: break;
+  }
+  if (MRESULT result = nullptr; dialogDefault(hwndDlg, msg, mp1, mp2, &result)) {
+    return result;
   }
   if (isFrame(hwndDlg)) {
     return frameWindowProc(hwndDlg, msg, mp1, mp2);

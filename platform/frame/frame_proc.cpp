@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/startup.h"
+#include "frame/dialog.h"
 #include "frame/focus_fallback.h"
 #include "frame/frame_controls.h"
 #include "frame/frame_data.h"
@@ -220,9 +221,19 @@ MRESULT onSetIcon(HWND frame, HPOINTER icon) {
   return MRFROMLONG(TRUE);
 }
 
+// A dialog made without a dialog procedure of its own keeps this procedure; without a client it
+// still has the dialog's keys, closing and commands.
+bool asDialog(HWND frame, ULONG msg) {
+  return (msg == WM_CHAR || msg == WM_COMMAND || msg == WM_CLOSE) &&
+         (frameFlagWord(frame) & FF_DIALOGBOX) != 0 && !clientOf(frame);
+}
+
 }  // namespace
 
 MRESULT EXPENTRY frameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (MRESULT result = nullptr; asDialog(hwnd, msg) && dialogDefault(hwnd, msg, mp1, mp2, &result)) {
+    return result;
+  }
   switch (msg) {
     case WM_CREATE:
       return onCreate(hwnd, static_cast<const FRAMECDATA*>(mp1), static_cast<const CREATESTRUCT*>(mp2));
