@@ -38,8 +38,9 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
   }
   HWND client = 0;
   if (pszClientClass && *pszClientClass != '\0') {
-    client = WinCreateWindow(frame, pszClientClass, nullptr, styleClient, 0, 0, 0, 0, frame, HWND_BOTTOM,
-                             FID_CLIENT, nullptr, nullptr);
+    // The client always shows with its frame: programs pass 0 as its style and expect it seen.
+    client = WinCreateWindow(frame, pszClientClass, nullptr, styleClient | WS_VISIBLE, 0, 0, 0, 0, frame,
+                             HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
     if (!client) {
       const ERRORID error = WinGetLastError(0);
       WinDestroyWindow(frame);
