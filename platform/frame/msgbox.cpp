@@ -30,6 +30,7 @@ struct MessageBox {
   ULONG idWindow = 0;
   HWND owner = 0;
   std::vector<ULONG> buttons;
+  bool placed = false;  // set once the box has its place; an unmoveable box keeps it
 };
 
 // Layout figures in dialog units, as PM's boxes have them.
@@ -149,16 +150,11 @@ MRESULT EXPENTRY messageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return MRFROMLONG(0);
     }
-    // A box without MB_MOVEABLE stays where it is put.
-    case WM_TRACKFRAME:
-      if (const MessageBox* box = boxOf(hwnd); box && (box->style & MB_MOVEABLE) == 0) {
-        return MRFROMLONG(FALSE);
-      }
-      break;
-    case WM_SYSCOMMAND:
-      if (const MessageBox* box = boxOf(hwnd);
-          box && (box->style & MB_MOVEABLE) == 0 && SHORT1FROMMP(mp1) == SC_MOVE) {
-        return MRFROMLONG(0);
+    // A box without MB_MOVEABLE stays where it was put, whoever tries to move it (a drag of its
+    // title bar, the keyboard).
+    case WM_ADJUSTWINDOWPOS:
+      if (const MessageBox* box = boxOf(hwnd); box && box->placed && (box->style & MB_MOVEABLE) == 0 && mp1) {
+        static_cast<PSWP>(mp1)->fl &= ~SWP_MOVE;
       }
       break;
     default: break;
@@ -238,6 +234,7 @@ HWND buildBox(HWND parent, HWND owner, const MessageBoxRecord& record, MessageBo
   const LONG cy = frameRect.yTop - frameRect.yBottom;
   const POINTL at = centredPlace(owner, cx, cy);
   WinSetWindowPos(hwnd, 0, at.x, at.y, cx, cy, SWP_MOVE | SWP_SIZE);
+  box->placed = true;
   RECTL client{0, 0, cx, cy};
   WinCalcFrameRect(hwnd, &client, TRUE);
 

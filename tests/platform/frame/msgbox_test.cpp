@@ -22,6 +22,7 @@ struct BoxView {
   SWP place{};
   bool ownerEnabled = true;
   bool otherEnabled = true;
+  SWP afterMove{};
 };
 
 struct BoxSpy {
@@ -68,6 +69,8 @@ struct BoxSpy {
     WinQueryWindowPos(box, &view.place);
     view.ownerEnabled = owner == 0 || WinIsWindowEnabled(owner);
     view.otherEnabled = other == 0 || WinIsWindowEnabled(other);
+    WinSetWindowPos(box, 0, view.place.x + 10, view.place.y + 10, 0, 0, SWP_MOVE);
+    WinQueryWindowPos(box, &view.afterMove);
     for (ULONG cmd : commands) {
       WinSendMsg(box, WM_COMMAND, MPFROMSHORT(cmd), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
     }
@@ -172,6 +175,16 @@ TEST_F(MessageBoxTest, SystemModalDisablesEveryOtherWindow) {
   EXPECT_FALSE(BoxSpy::view.otherEnabled);
   EXPECT_TRUE(WinIsWindowEnabled(other));
   WinDestroyWindow(other);
+}
+
+// Only an MB_MOVEABLE box can be moved once it is shown.
+TEST_F(MessageBoxTest, OnlyAMoveableBoxMoves) {
+  const MessageBoxAnswerer answerer;
+  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Fixed", "", 0, MB_OK);
+  EXPECT_EQ(BoxSpy::view.afterMove.x, BoxSpy::view.place.x);
+  BoxSpy::view = BoxView{};
+  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Moves", "", 0, MB_OK | MB_MOVEABLE);
+  EXPECT_EQ(BoxSpy::view.afterMove.x, BoxSpy::view.place.x + 10);
 }
 
 // Long text is wrapped to lines no wider than the box, which grows downwards instead.
