@@ -3,6 +3,8 @@
 #ifndef PM_FRAME_DIALOG_H
 #define PM_FRAME_DIALOG_H
 
+#include <vector>
+
 #include "pm/os2.h"
 #include "resources/resource_table.h"
 
@@ -16,6 +18,11 @@ HWND createDialog(HWND parent, HWND owner, PFNWP dlgProc, const DLGTEMPLATE* tmp
 // dialog_run.cpp: the modal loop of a dialog or message box, with the message-filter code it
 // passes to HK_MSGFILTER (MSGF_DIALOGBOX, MSGF_MESSAGEBOX).
 ULONG runModal(HWND dlg, ULONG msgf);
+
+// dialog_enum.cpp: a dialog's items, its direct children in z-order (first topmost); the item
+// that holds a window (the window itself or its ancestor that is a child of the dialog; 0).
+std::vector<HWND> dialogItems(HWND dlg);
+HWND dialogItemHolding(HWND dlg, HWND hwnd);
 
 // dialog_proc.cpp: a WM_CHAR the dialog's keyboard interface uses; TRUE when it did.
 BOOL dialogKey(HWND dlg, MPARAM mp1, MPARAM mp2);

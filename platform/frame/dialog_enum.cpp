@@ -8,19 +8,10 @@
 #include <vector>
 
 #include "core/thread_state.h"
+#include "frame/dialog.h"
 #include "pm/os2.h"
 
 namespace {
-
-std::vector<HWND> itemsOf(HWND dlg) {
-  std::vector<HWND> items;
-  HENUM henum = WinBeginEnumWindows(dlg);
-  for (HWND child = WinGetNextWindow(henum); child; child = WinGetNextWindow(henum)) {
-    items.push_back(child);
-  }
-  WinEndEnumWindows(henum);
-  return items;
-}
 
 ULONG styleOf(HWND hwnd) {
   return WinQueryWindowULong(hwnd, QWL_STYLE);
@@ -33,14 +24,6 @@ bool usable(HWND hwnd) {
 
 bool isTabStop(HWND hwnd) {
   return (styleOf(hwnd) & WS_TABSTOP) != 0 && usable(hwnd);
-}
-
-// The item of the dialog that holds hwnd: hwnd itself, or its ancestor that is a child of dlg.
-HWND itemHolding(HWND dlg, HWND hwnd) {
-  while (hwnd != 0 && WinQueryWindow(hwnd, QW_PARENT) != dlg) {
-    hwnd = WinQueryWindow(hwnd, QW_PARENT);
-  }
-  return hwnd;
 }
 
 // The first and one-past-last index of the group that holds index i.
@@ -97,6 +80,27 @@ HWND enumGroup(const std::vector<HWND>& items, long index, ULONG code) {
 
 }  // namespace
 
+namespace pm::frame {
+
+std::vector<HWND> dialogItems(HWND dlg) {
+  std::vector<HWND> items;
+  HENUM henum = WinBeginEnumWindows(dlg);
+  for (HWND child = WinGetNextWindow(henum); child; child = WinGetNextWindow(henum)) {
+    items.push_back(child);
+  }
+  WinEndEnumWindows(henum);
+  return items;
+}
+
+HWND dialogItemHolding(HWND dlg, HWND hwnd) {
+  while (hwnd != 0 && WinQueryWindow(hwnd, QW_PARENT) != dlg) {
+    hwnd = WinQueryWindow(hwnd, QW_PARENT);
+  }
+  return hwnd;
+}
+
+}  // namespace pm::frame
+
 HWND WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code) {
   if (!WinIsWindow(0, hwndDlg)) {
     return 0;
@@ -105,11 +109,11 @@ HWND WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code) {
     pm::core::setError(PMERR_PARAMETER_OUT_OF_RANGE);
     return 0;
   }
-  const std::vector<HWND> items = itemsOf(hwndDlg);
+  const std::vector<HWND> items = pm::frame::dialogItems(hwndDlg);
   if (items.empty()) {
     return 0;
   }
-  const HWND item = hwnd ? itemHolding(hwndDlg, hwnd) : 0;
+  const HWND item = hwnd ? pm::frame::dialogItemHolding(hwndDlg, hwnd) : 0;
   const auto it = std::find(items.begin(), items.end(), item);
   const long index = it == items.end() ? -1 : static_cast<long>(it - items.begin());
   if (code <= EDI_PREVTABITEM) {

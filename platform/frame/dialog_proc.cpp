@@ -17,25 +17,6 @@
 namespace pm::frame {
 namespace {
 
-std::vector<HWND> itemsOf(HWND dlg) {
-  std::vector<HWND> items;
-  HENUM henum = WinBeginEnumWindows(dlg);
-  for (HWND child = WinGetNextWindow(henum); child; child = WinGetNextWindow(henum)) {
-    items.push_back(child);
-  }
-  WinEndEnumWindows(henum);
-  return items;
-}
-
-bool isWithin(HWND hwnd, HWND ancestor) {
-  for (; hwnd != 0; hwnd = WinQueryWindow(hwnd, QW_PARENT)) {
-    if (hwnd == ancestor) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void postCancel(HWND dlg) {
   WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
 }
@@ -56,7 +37,7 @@ bool pressEnter(HWND dlg, HWND focus) {
     WinSendMsg(focus, BM_CLICK, MPFROMSHORT(FALSE), MPVOID);
     return true;
   }
-  for (HWND item : itemsOf(dlg)) {
+  for (HWND item : dialogItems(dlg)) {
     const ULONG code = dialogCode(item);
     if ((code & DLGC_DEFAULT) != 0 && (code & DLGC_BUTTON) != 0 && WinIsWindowEnabled(item) &&
         WinIsWindowVisible(item)) {
@@ -70,13 +51,14 @@ bool pressEnter(HWND dlg, HWND focus) {
 // The item whose text has the mnemonic, looking from the one after the focus round the dialog.
 // A static text stands for the item after it, which takes the focus; a button is pressed.
 bool matchMnemonic(HWND dlg, HWND focus, USHORT ch) {
-  const std::vector<HWND> items = itemsOf(dlg);
+  const std::vector<HWND> items = dialogItems(dlg);
   if (items.empty()) {
     return false;
   }
   std::size_t start = 0;
+  const HWND focused = focus ? dialogItemHolding(dlg, focus) : 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (focus && isWithin(focus, items[i])) {
+    if (focused != 0 && items[i] == focused) {
       start = i + 1;
     }
   }

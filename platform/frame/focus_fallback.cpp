@@ -3,18 +3,12 @@
 // dialog); in any other frame, to the frame, which hands it to its client.
 #include "frame/focus_fallback.h"
 
+#include "frame/dialog.h"
 #include "frame/frame_data.h"
 #include "win/focus_fallback.h"
 
 namespace pm::frame {
 namespace {
-
-HWND itemHolding(HWND dlg, HWND hwnd) {
-  while (hwnd != 0 && WinQueryWindow(hwnd, QW_PARENT) != dlg) {
-    hwnd = WinQueryWindow(hwnd, QW_PARENT);
-  }
-  return hwnd;
-}
 
 HWND fallbackFor(HWND top, HWND going) {
   if (!isFrame(top)) {
@@ -25,7 +19,7 @@ HWND fallbackFor(HWND top, HWND going) {
     // gives it the frame.
     return 0;
   }
-  const HWND item = itemHolding(top, going);
+  const HWND item = dialogItemHolding(top, going);
   return item ? WinEnumDlgItem(top, item, EDI_NEXTTABITEM) : 0;
 }
 

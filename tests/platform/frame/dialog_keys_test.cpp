@@ -14,10 +14,7 @@ class DialogKeysTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, kTestModule, kAskId, nullptr);
-    ASSERT_NE(dlg, 0U);
-    WinShowWindow(dlg, TRUE);
-    WinSetActiveWindow(HWND_DESKTOP, dlg);
+    dlg = showDialog(kAskId);
     idle();
   }
   void TearDown() override {

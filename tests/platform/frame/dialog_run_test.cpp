@@ -64,14 +64,7 @@ class DialogRunTest : public FrameTest {
     RunLog::openAfterConsumed = false;
   }
 
-  // A main window: a frame with title bar, system menu and a client.
-  HWND makeMain(HWND* client) {
-    ULONG fl = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER | FCF_NOBYTEALIGN;
-    const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fl, kClientClass, "Main", 0, 0, 1, client);
-    WinSetWindowPos(frame, HWND_TOP, 10, 10, 200, 150,
-                    SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
-    return frame;
-  }
+  HWND makeMain(HWND* client) { return makeMainWindow(client, 10, 10, 200, 150); }
 };
 
 // A dialog owned by a client disables the client's frame while it runs and enables it again

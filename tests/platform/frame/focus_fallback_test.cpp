@@ -11,10 +11,7 @@ class FocusFallbackTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, kTestModule, kAskId, nullptr);
-    ASSERT_NE(dlg, 0U);
-    WinShowWindow(dlg, TRUE);
-    WinSetActiveWindow(HWND_DESKTOP, dlg);
+    dlg = showDialog(kAskId);
   }
   void TearDown() override {
     WinDestroyWindow(dlg);

@@ -112,6 +112,24 @@ class FrameTest : public ::testing::Test {
     clearRecorded();
   }
 
+  // A main window: a visible, active frame with title bar, system menu and a client.
+  HWND makeMainWindow(HWND* client, LONG x, LONG y, LONG cx, LONG cy) {
+    ULONG fl = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER | FCF_NOBYTEALIGN;
+    const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fl, kClientClass, "Main", 0, 0, 1, client);
+    WinSetWindowPos(frame, HWND_TOP, x, y, cx, cy,
+                    SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+    return frame;
+  }
+
+  // Loads a dialog of the tests' module (dialog_templates.h), shows it and makes it active.
+  HWND showDialog(ULONG id) {
+    const HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, kTestModule, id, nullptr);
+    EXPECT_NE(dlg, 0U);
+    WinShowWindow(dlg, TRUE);
+    WinSetActiveWindow(HWND_DESKTOP, dlg);
+    return dlg;
+  }
+
   // Pumps the test thread's messages and waits for the others'.
   void idle() { ASSERT_TRUE(session.waitIdle()); }
 

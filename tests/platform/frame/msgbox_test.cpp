@@ -95,13 +95,7 @@ class MessageBoxTest : public FrameTest {
     FrameTest::TearDown();
   }
 
-  HWND makeMain(HWND* client) {
-    ULONG fl = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER | FCF_NOBYTEALIGN;
-    const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &fl, kClientClass, "Main", 0, 0, 1, client);
-    WinSetWindowPos(frame, HWND_TOP, 20, 30, 240, 180,
-                    SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
-    return frame;
-  }
+  HWND makeMain(HWND* client) { return makeMainWindow(client, 20, 30, 240, 180); }
 };
 
 // Each button style gives its buttons, in order, with their MBID_ values as ids and PM's texts;
