@@ -140,6 +140,27 @@ TEST_F(DialogLoadTest, InitDlgAnsweredTrueLeavesTheFocusAlone) {
   WinDestroyWindow(dlg);
 }
 
+// Each item gets its template's control data as WM_CREATE's first parameter and its
+// presentation parameters before that.
+TEST_F(DialogLoadTest, ControlDataAndPresentationParametersArePassedOn) {
+  const HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, kTestModule, kAskId, nullptr);
+  ASSERT_NE(dlg, 0U);
+  bool sawCtlData = false;
+  for (const RecordedMsg& m : takeRecorded()) {
+    if (m.msg == WM_CREATE && m.window == "~Name") {
+      sawCtlData = m.mp1 == static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(kNameCtlData));
+    }
+  }
+  EXPECT_TRUE(sawCtlData);
+  ULONG found = 0;
+  ULONG rgb = 0;
+  EXPECT_EQ(
+      WinQueryPresParam(WinWindowFromID(dlg, kNameId), PP_FOREGROUNDCOLOR, 0, &found, sizeof rgb, &rgb, 0),
+      sizeof rgb);
+  EXPECT_EQ(rgb, 0xFF0000U);
+  WinDestroyWindow(dlg);
+}
+
 // A null dialog procedure keeps the frame's own: subclassing the dialog hands back the frame
 // class's procedure.
 TEST_F(DialogLoadTest, ANullDialogProcedureKeepsTheFrameProcedure) {

@@ -28,8 +28,18 @@ inline constexpr USHORT kBlueId = 205;
 inline constexpr ULONG kDialogStyle = FS_DLGBORDER | FS_NOBYTEALIGN | WS_CLIPSIBLINGS | WS_SAVEBITS;
 inline constexpr ULONG kDialogFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_NOBYTEALIGN;
 
+// The label's control data and presentation parameters (a red foreground), passed on as given.
+inline constexpr BYTE kNameCtlData[] = {4, 0, 'a', 'b'};
+inline constexpr BYTE kNamePresParams[] = {
+    16, 0, 0,    0,  // cb of the PARAM entries that follow
+    1,  0, 0,    0,  // PP_FOREGROUNDCOLOR
+    4,  0, 0,    0,  // cb
+    0,  0, 0xFF, 0,  // RGB 0xFF0000
+};
+
 inline constexpr res::DialogItem kAskItems[] = {
-    standIn("~Name", kStatic | WS_GROUP, kNameId, 8, 60),
+    res::DialogItem{kCtlClass, "~Name", kStatic | WS_GROUP | WS_VISIBLE, 0, kNameId, 8, 60, 40, 12,
+                    kNameCtlData, sizeof kNameCtlData, kNamePresParams, sizeof kNamePresParams, nullptr, 0},
     standIn("", kEntry | WS_TABSTOP, kEntryId, 50, 60),
     standIn("~Red", kRadio | WS_GROUP | WS_TABSTOP, kRedId, 8, 44),
     standIn("~Green", kRadio, kGreenId, 8, 32),
