@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/startup.h"
+#include "core/thread_state.h"
 #include "frame/dialog.h"
 #include "frame/focus_fallback.h"
 #include "frame/frame_controls.h"
@@ -17,6 +18,19 @@ namespace {
 
 HWND clientOf(HWND frame) {
   return WinWindowFromID(frame, FID_CLIENT);
+}
+
+// The resources FCF_ flags name, by the frame's module and resource id: the menu bar (which a
+// later WinLoadMenu replaces, so a frame never has two), the icon and the accelerator table.
+// One that is missing is left out; the frame is made all the same, with the error it had.
+void loadFrameResources(HWND frame, const FrameData& data) {
+  const ERRORID before = core::currentThread().lastError;
+  if ((data.createFlags & FCF_MENU) != 0) {
+    WinLoadMenu(frame, data.hmodResources, data.idResources);
+  }
+  // FIXME: FCF_ICON and FCF_ACCELTABLE load the icon and accelerator table of idResources once
+  // pointers and accelerator tables can be loaded from resources.
+  core::currentThread().lastError = before;
 }
 
 MRESULT onCreate(HWND frame, const FRAMECDATA* fcd, const CREATESTRUCT* cs) {
@@ -34,8 +48,7 @@ MRESULT onCreate(HWND frame, const FRAMECDATA* fcd, const CREATESTRUCT* cs) {
   const ULONG styleBits = frameStyleOfFlags(data->createFlags);
   WinSetWindowBits(frame, QWL_STYLE, styleBits, styleBits);
   createFrameControls(frame, data->createFlags, cs ? cs->pszText : nullptr);
-  // FIXME: FCF_MENU, FCF_ICON and FCF_ACCELTABLE load the menu, icon and accelerator table of
-  // idResources once those resources can be loaded.
+  loadFrameResources(frame, *data);
   return MRFROMLONG(FALSE);
 }
 

@@ -7,7 +7,7 @@
 //   OK (default, group, tab stop)   ~Cancel (tab stop)
 // Template 101: the same dialog, visible and placed from its owner. Template 102: a frame
 // whose second child has a class nobody registered. Template 103: a frame with a client,
-// menu and icon flags, the main window's shape.
+// menu and icon flags, the main window's shape, and menu 103 for it.
 #ifndef TESTS_PLATFORM_FRAME_DIALOG_TEMPLATES_H
 #define TESTS_PLATFORM_FRAME_DIALOG_TEMPLATES_H
 
@@ -119,6 +119,13 @@ inline constexpr res::DialogItem kMainRoot{
     kMainItems,
     1};
 
+// Menu 103, the main window's menu bar: "Options" with "Settings" in its pull-down.
+inline constexpr res::MenuItemTemplate kOptionsItems[] = {{"Settings", 2001, MIS_TEXT, 0, nullptr}};
+inline constexpr res::MenuTemplate kOptionsMenu{kOptionsItems, 1, 850};
+inline constexpr res::MenuItemTemplate kMainMenuItems[] = {
+    {"Options", 2000, MIS_TEXT | MIS_SUBMENU, 0, &kOptionsMenu}};
+inline constexpr res::MenuTemplate kMainMenu{kMainMenuItems, 1, 850};
+
 inline constexpr DLGTEMPLATE kAskTemplate{&kAskRoot, 850};
 inline constexpr DLGTEMPLATE kVisibleAskTemplate{&kVisibleAskRoot, 850};
 inline constexpr DLGTEMPLATE kBrokenTemplate{&kBrokenRoot, 850};
@@ -129,6 +136,7 @@ inline constexpr res::ResourceEntry kTestResources[] = {
     {res::kTypeDialog, kVisibleAskId, &kVisibleAskTemplate, sizeof(DLGTEMPLATE)},
     {res::kTypeDialog, kBrokenId, &kBrokenTemplate, sizeof(DLGTEMPLATE)},
     {res::kTypeDialog, kMainId, &kMainTemplate, sizeof(DLGTEMPLATE)},
+    {res::kTypeMenu, kMainId, &kMainMenu, sizeof(res::MenuTemplate)},
 };
 
 // Registered once for the test binary (every test file includes this header; the registration

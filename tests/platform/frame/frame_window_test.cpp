@@ -315,15 +315,35 @@ TEST_F(FrameWindowTest, MoveByKeysTracksInALoopThatCallsTheFilterHook) {
   WinDestroyWindow(frame);
 }
 
-// A frame loaded from a template with a client: the client fills what the frame controls leave,
-// and the icon set on it is the one it answers.
-TEST_F(FrameWindowTest, AFrameWithAClientFromATemplate) {
+std::size_t childrenWithId(HWND parent, USHORT id) {
+  std::size_t n = 0;
+  HENUM henum = WinBeginEnumWindows(parent);
+  for (HWND child = WinGetNextWindow(henum); child; child = WinGetNextWindow(henum)) {
+    n += WinQueryWindowUShort(child, QWS_ID) == id ? 1U : 0U;
+  }
+  WinEndEnumWindows(henum);
+  return n;
+}
+
+// A frame loaded from a template with a client, menu and icon flags: the frame loads the menu of
+// the template's id as its menu bar, and WinLoadMenu on it again (as a loader does) replaces that
+// menu, so there is never a second FID_MENU; the client fills what the frame controls leave.
+TEST_F(FrameWindowTest, AFrameWithAClientAndMenuFromATemplate) {
   const HWND frame = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, nullptr, kTestModule, kMainId, nullptr);
   ASSERT_NE(frame, 0U);
   const HWND client = WinWindowFromID(frame, FID_CLIENT);
   ASSERT_NE(client, 0U);
   EXPECT_NE(WinWindowFromID(frame, FID_TITLEBAR), 0U);
   EXPECT_NE(WinWindowFromID(frame, FID_MINMAX), 0U);
+  const HWND menu = WinWindowFromID(frame, FID_MENU);
+  ASSERT_NE(menu, 0U);
+  EXPECT_EQ(WinQueryWindow(menu, QW_OWNER), frame);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(menu, MM_QUERYITEMCOUNT, MPVOID, MPVOID)), 1);
+  const HWND again = WinLoadMenu(frame, kTestModule, kMainId);
+  ASSERT_NE(again, 0U);
+  EXPECT_EQ(childrenWithId(frame, FID_MENU), 1U);
+  EXPECT_EQ(WinWindowFromID(frame, FID_MENU), again);
+  EXPECT_FALSE(WinIsWindow(session.hab(), menu));
   RECTL expected{};
   WinQueryWindowRect(frame, &expected);
   WinCalcFrameRect(frame, &expected, TRUE);
