@@ -68,6 +68,16 @@ void paintFrame(HWND frame) {
     WinEndPaint(hps);
     return;
   }
+  // The frame controls draw themselves, often before the frame gets to paint (they paint at
+  // once): the frame leaves their pels alone.
+  for (ULONG id = FID_SYSMENU; id < FID_CLIENT; ++id) {
+    const HWND control = WinWindowFromID(frame, id);
+    SWP swp{};
+    if (control && WinIsWindowVisible(control) && WinQueryWindowPos(control, &swp)) {
+      RECTL r{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
+      GpiExcludeClipRectangle(hps, &r);
+    }
+  }
   const bool active = (frameFlagWord(frame) & FF_ACTIVE) != 0;
   drawFrameBorder(hps, rect, style, active);
   const SIZEL b = borderSize(style);
