@@ -315,6 +315,32 @@ TEST_F(FrameWindowTest, MoveByKeysTracksInALoopThatCallsTheFilterHook) {
   WinDestroyWindow(frame);
 }
 
+// The system menu opens by its command (Alt+Space) and its items give their commands: its
+// Close, picked by its mnemonic, closes through the client; a click on the min button
+// minimises.
+TEST_F(FrameWindowTest, SystemMenuAndMinButtonGiveTheirCommands) {
+  HWND client = 0;
+  const HWND frame = makeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON, &client);
+  idle();
+  ignoreMessage(WM_QUERYDLGCODE);
+  clearRecorded();
+  ASSERT_TRUE(pressKey("c"));
+  WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_SYSMENU), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+  idle();
+  bool closed = false;
+  for (const RecordedMsg& m : takeRecorded()) {
+    closed = closed || (m.msg == WM_CLOSE && m.hwnd == client);
+  }
+  EXPECT_TRUE(closed);
+  QMSG quit{};
+  WinPeekMsg(session.hab(), &quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);  // the client's default answer
+
+  ASSERT_TRUE(session.click(WinWindowFromID(frame, FID_MINMAX)));
+  idle();
+  EXPECT_NE(WinQueryWindowULong(frame, QWL_STYLE) & WS_MINIMIZED, 0U);
+  WinDestroyWindow(frame);
+}
+
 std::size_t childrenWithId(HWND parent, USHORT id) {
   std::size_t n = 0;
   HENUM henum = WinBeginEnumWindows(parent);
