@@ -16,8 +16,9 @@ HWND createDialog(HWND parent, HWND owner, PFNWP dlgProc, const DLGTEMPLATE* tmp
                   HMODULE hmod);
 
 // dialog_run.cpp: the modal loop of a dialog or message box, with the message-filter code it
-// passes to HK_MSGFILTER (MSGF_DIALOGBOX, MSGF_MESSAGEBOX).
-ULONG runModal(HWND dlg, ULONG msgf);
+// passes to HK_MSGFILTER (MSGF_DIALOGBOX, MSGF_MESSAGEBOX); a WM_QUIT that ends the loop
+// dismisses the window with quitResult.
+ULONG runModal(HWND dlg, ULONG msgf, ULONG quitResult);
 
 // dialog_enum.cpp: a dialog's items, its direct children in z-order (first topmost); the item
 // that holds a window (the window itself or its ancestor that is a child of the dialog; 0).

@@ -70,7 +70,7 @@ BOOL dismissOnOwnThread(HWND dlg, ULONG result) {
 
 }  // namespace
 
-ULONG runModal(HWND dlg, ULONG msgf) {
+ULONG runModal(HWND dlg, ULONG msgf, ULONG quitResult) {
   FrameData* data = frameData(dlg);
   if (!data) {
     core::setError(PMERR_INVALID_HWND);
@@ -83,7 +83,6 @@ ULONG runModal(HWND dlg, ULONG msgf) {
   const HAB hab = currentAnchorBlock();
   QMSG qmsg{};
   bool quit = false;
-  data->inModalLoop = true;
   while (WinIsWindow(hab, dlg) && (frameFlagWord(dlg) & FF_DLGDISMISSED) == 0) {
     if (!win::modalGetMsg(hab, qmsg, msgf)) {
       quit = true;
@@ -95,10 +94,9 @@ ULONG runModal(HWND dlg, ULONG msgf) {
   if (!data) {
     return DID_ERROR;  // destroyed while it ran
   }
-  data->inModalLoop = false;
   if (quit && (frameFlagWord(dlg) & FF_DLGDISMISSED) == 0) {
     // The program is ending: the dialog goes as a cancelled one would.
-    dismissOnOwnThread(dlg, DID_CANCEL);
+    dismissOnOwnThread(dlg, quitResult);
   }
   enableOwner(*data);
   return data->result;
@@ -113,7 +111,7 @@ ULONG WinProcessDlg(HWND hwndDlg) {
     core::setError(PMERR_INVALID_HWND);
     return DID_ERROR;
   }
-  return frame::runModal(hwndDlg, MSGF_DIALOGBOX);
+  return frame::runModal(hwndDlg, MSGF_DIALOGBOX, DID_CANCEL);
 }
 
 BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult) {

@@ -2,18 +2,16 @@
 #include "frame/frame_data.h"
 
 #include <cstring>
+#include <type_traits>
+
+#include "core/wm_lock.h"
+#include "win/window.h"
 
 namespace pm::frame {
-namespace {
 
-// What the word holds once the frame let go of its record: the frame is being destroyed, and
-// the messages that still reach it must not make a new one.
-FrameData* released() {
-  static FrameData marker;
-  return &marker;
-}
-
-}  // namespace
+// The record lives in the window data itself, which the window manager frees with the window,
+// whatever procedure the frame has by then: zero bytes are a record with nothing set.
+static_assert(std::is_trivially_copyable_v<FrameData>);
 
 bool isFrame(HWND hwnd) {
   char name[8] = {};
@@ -21,26 +19,15 @@ bool isFrame(HWND hwnd) {
 }
 
 FrameData* frameData(HWND hwnd) {
-  if (!isFrame(hwnd)) {
+  core::WmLock lock;
+  win::Window* w = win::findWindow(hwnd);
+  if (!w || !w->windowClass || w->windowClass->name != WC_FRAME ||
+      w->words.size() < kFrameDataOffset + sizeof(FrameData)) {
     return nullptr;
   }
-  auto* data = static_cast<FrameData*>(WinQueryWindowPtr(hwnd, kFrameDataOffset));
-  if (data == released()) {
-    return nullptr;
-  }
-  if (!data) {
-    data = new FrameData;
-    WinSetWindowPtr(hwnd, kFrameDataOffset, data);
-  }
-  return data;
-}
-
-void dropFrameData(HWND hwnd) {
-  auto* data = static_cast<FrameData*>(WinQueryWindowPtr(hwnd, kFrameDataOffset));
-  if (data != released()) {
-    delete data;
-  }
-  WinSetWindowPtr(hwnd, kFrameDataOffset, released());
+  // The data never moves while the window lives (its size is fixed at creation), and only the
+  // frame's own thread touches these bytes.
+  return reinterpret_cast<FrameData*>(w->words.data() + kFrameDataOffset);
 }
 
 USHORT frameFlagWord(HWND hwnd) {

@@ -56,7 +56,6 @@ void onDestroy(HWND frame) {
   if (FrameData* data = frameData(frame); data && data->systemPullDown) {
     WinDestroyWindow(data->systemPullDown);
   }
-  dropFrameData(frame);
 }
 
 MRESULT onUpdateFrame(HWND frame, ULONG flAdded) {

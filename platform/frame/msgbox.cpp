@@ -302,7 +302,8 @@ ULONG runBox(HWND parent, HWND owner, MessageBoxRecord record) {
     WinPostMsg(hwnd, kPressButton, MPFROMLONG(askMessageBoxAnswerer(record)), MPVOID);
   }
   // MB_APPLMODAL is the modal loop's own: the owner's frame is disabled while it runs.
-  ULONG answer = runModal(hwnd, MSGF_MESSAGEBOX);
+  // A WM_QUIT that ends the loop presses no button: the answer is MBID_ERROR.
+  ULONG answer = runModal(hwnd, MSGF_MESSAGEBOX, MBID_ERROR);
   if (answer == 0 || answer == DID_ERROR) {
     answer = MBID_ERROR;
   }

@@ -214,6 +214,16 @@ TEST_F(MessageBoxTest, HelpGoesToTheOwnerWithTheBoxesId) {
   WinDestroyWindow(main);
 }
 
+// A WM_QUIT reaching the box's loop ends it without an answer, and is posted again for the loop
+// around it.
+TEST_F(MessageBoxTest, QuitEndsTheBoxWithoutAnAnswer) {
+  WinPostMsg(0, WM_QUIT, MPVOID, MPVOID);
+  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "Bye", "", 0, MB_OKCANCEL), MBID_ERROR);
+  QMSG qmsg{};
+  EXPECT_FALSE(WinGetMsg(session.hab(), &qmsg, 0, 0, 0));
+  EXPECT_EQ(qmsg.msg, WM_QUIT);
+}
+
 // A worker thread with a queue shows its box on its own thread and runs the loop there.
 TEST_F(MessageBoxTest, AWorkerThreadRunsItsBoxOnItsOwnThread) {
   TID boxThread = 0;
