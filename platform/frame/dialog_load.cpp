@@ -38,11 +38,10 @@ POINTL dialogOrigin(HWND parent, HWND owner, ULONG style) {
   return origin;
 }
 
-HWND createItem(HWND parent, HWND owner, const res::DialogItem& item, POINTL origin, PVOID ctlData) {
-  const RECTL r = dialogUnitsToPels(item.x, item.y, item.cx, item.cy);
-  return WinCreateWindow(parent, item.className, item.text, item.style, origin.x + r.xLeft,
-                         origin.y + r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom, owner, HWND_BOTTOM,
-                         item.id, ctlData, const_cast<BYTE*>(item.presParams));
+HWND createItem(HWND parent, HWND owner, const res::DialogItem& item, const RECTL& r, PVOID ctlData) {
+  return WinCreateWindow(parent, item.className, item.text, item.style, r.xLeft, r.yBottom,
+                         r.xRight - r.xLeft, r.yTop - r.yBottom, owner, HWND_BOTTOM, item.id, ctlData,
+                         const_cast<BYTE*>(item.presParams));
 }
 
 // The items below parent, in template order, each behind the one before, and theirs below them.
@@ -52,7 +51,8 @@ bool createChildren(HWND parent, HWND owner, const res::DialogItem& item) {
     FRAMECDATA fcd{sizeof(FRAMECDATA), child.frameFlags, 0, child.id};
     PVOID ctlData =
         isFrameClass(child.className) ? static_cast<PVOID>(&fcd) : const_cast<BYTE*>(child.ctlData);
-    const HWND hwnd = createItem(parent, owner, child, POINTL{0, 0}, ctlData);
+    // Items are placed in the units of the dialog they are in (its font).
+    const HWND hwnd = createItem(parent, owner, child, itemRectInPels(parent, child), ctlData);
     if (!hwnd) {
       return false;
     }
@@ -100,7 +100,11 @@ HWND createDialog(HWND parent, HWND owner, PFNWP dlgProc, const DLGTEMPLATE* tmp
   PVOID ctlData = isFrameRoot ? static_cast<PVOID>(&fcd) : const_cast<BYTE*>(root.ctlData);
   res::DialogItem hidden = root;
   hidden.style &= ~WS_VISIBLE;
-  const HWND frame = createItem(parent, owner, hidden, dialogOrigin(parent, owner, root.style), ctlData);
+  RECTL place = rootRectInPels(root, owner);
+  const POINTL origin = dialogOrigin(parent, owner, root.style);
+  place =
+      RECTL{place.xLeft + origin.x, place.yBottom + origin.y, place.xRight + origin.x, place.yTop + origin.y};
+  const HWND frame = createItem(parent, owner, hidden, place, ctlData);
   if (!frame) {
     return failLoad(0);
   }

@@ -28,8 +28,17 @@ void loadFrameResources(HWND frame, const FrameData& data) {
   if ((data.createFlags & FCF_MENU) != 0) {
     WinLoadMenu(frame, data.hmodResources, data.idResources);
   }
-  // FIXME: FCF_ICON and FCF_ACCELTABLE load the icon and accelerator table of idResources once
-  // pointers and accelerator tables can be loaded from resources.
+  if ((data.createFlags & FCF_ICON) != 0) {
+    if (const HPOINTER icon = WinLoadPointer(HWND_DESKTOP, data.hmodResources, data.idResources)) {
+      WinSendMsg(frame, WM_SETICON, MPFROMLONG(icon), MPVOID);
+    }
+  }
+  if ((data.createFlags & FCF_ACCELTABLE) != 0) {
+    const HAB hab = currentAnchorBlock();
+    if (const HACCEL table = WinLoadAccelTable(hab, data.hmodResources, data.idResources)) {
+      WinSetAccelTable(hab, table, frame);
+    }
+  }
   core::currentThread().lastError = before;
 }
 
@@ -271,6 +280,8 @@ MRESULT EXPENTRY frameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       const FrameData* data = frameData(hwnd);
       return MRFROMLONG(data ? data->icon : 0);
     }
+    // The frame keeps its own accelerator table; WinSetAccelTable and WinQueryAccelTable ask
+    // for it with these, so a subclass sees the change.
     case WM_SETACCELTABLE:
       if (FrameData* data = frameData(hwnd)) {
         data->accel = LONGFROMMP(mp1);

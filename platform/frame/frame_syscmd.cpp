@@ -1,6 +1,8 @@
 // System commands, system accelerator keys and the frame's tracking loops.
 #include "frame/frame_syscmd.h"
 
+#include <initializer_list>
+
 #include "core/thread_state.h"
 #include "frame/frame_data.h"
 #include "win/modal.h"
@@ -192,8 +194,13 @@ BOOL translateFrameAccel(HWND frame, PQMSG q) {
   if (!q || q->msg != WM_CHAR) {
     return FALSE;
   }
-  // FIXME: the frame's own table (FrameData::accel) and the queue's go through
-  // WinTranslateAccel first once accelerator tables are built.
+  // The frame's own table first, then the queue's, then the keys every frame knows.
+  const HAB hab = currentAnchorBlock();
+  for (const HACCEL table : {WinQueryAccelTable(hab, frame), WinQueryAccelTable(hab, 0)}) {
+    if (table != 0 && WinTranslateAccel(hab, frame, table, q)) {
+      return TRUE;
+    }
+  }
   return translateSystemKey(frame, q);
 }
 

@@ -107,16 +107,10 @@ MessageBox* boxOf(HWND hwnd) {
   return static_cast<MessageBox*>(WinQueryWindowPtr(hwnd, QWL_USER));
 }
 
-// A button pressed as a user presses it. Until the push-button class answers BM_CLICK itself the
-// box takes the command straight away.
+// A button pressed as a user presses it: the button gives its command to the box.
 void pressButton(HWND hwnd, ULONG mbid) {
-  const HWND button = WinWindowFromID(hwnd, mbid);
-  CLASSINFO info{};
-  WinQueryClassInfo(0, WC_BUTTON, &info);
-  if (button && info.pfnWindowProc != WinDefWindowProc) {
+  if (const HWND button = WinWindowFromID(hwnd, mbid)) {
     WinSendMsg(button, BM_CLICK, MPFROMSHORT(FALSE), MPVOID);
-  } else {
-    WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(mbid), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
   }
 }
 

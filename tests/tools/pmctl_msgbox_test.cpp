@@ -42,11 +42,6 @@ struct PmctlOnShow {
 
 TEST(PmctlMessageBox, KeyAndClickThroughTheChannelAnswerTheBox) {
   pm::testing::Session session;
-  CLASSINFO info{};
-  WinQueryClassInfo(session.hab(), WC_BUTTON, &info);
-  if (info.pfnWindowProc == WinDefWindowProc) {
-    GTEST_SKIP() << "push buttons are plain windows until the button control is built";
-  }
   pm::testing::TempFolder folder;
   PmctlOnShow::socket = folder / "ctl";
   std::string why;

@@ -31,17 +31,7 @@ struct ClickOnShow {
   }
 };
 
-class MessageBoxInputTest : public FrameTest {
- protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    CLASSINFO info{};
-    WinQueryClassInfo(session.hab(), WC_BUTTON, &info);
-    if (info.pfnWindowProc == WinDefWindowProc) {
-      GTEST_SKIP() << "push buttons are plain windows until the button control is built";
-    }
-  }
-};
+using MessageBoxInputTest = FrameTest;
 
 TEST_F(MessageBoxInputTest, KeysAnswerTheBox) {
   struct Case {
