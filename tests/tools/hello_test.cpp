@@ -1,6 +1,6 @@
 // The classic PM "hello", compiled from its source as it stands, runs headless: its standard
 // window shows in the tree with its frame controls and client, and its client shows the
-// greeting.
+// greeting; Alt+F4 ends it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,7 +44,10 @@ TEST(HelloExample, RunsHeadlessWithItsStandardWindow) {
     }
   }
   EXPECT_GT(dark, 20);
-  hello.stop();
+  // Alt+F4 closes it: the close reaches the client, whose default answer ends the message loop,
+  // and the program returns 0.
+  ASSERT_EQ(pmctl({"key", "Alt+F4"}).exitStatus, 0);
+  EXPECT_EQ(hello.wait(), 0);
 }
 
 }  // namespace

@@ -100,6 +100,13 @@ TEST_F(DialogKeysTest, EnterPressesTheDefaultButtonAndEscCancels) {
   EXPECT_EQ(WinQueryWindowUShort(dlg, QWS_RESULT), DID_CANCEL);
 }
 
+// Alt+F4, typed as a user types it, reaches the frame as the system's accelerator: the dialog
+// closes as cancelled.
+TEST_F(DialogKeysTest, AltF4ClosesTheDialogAsCancel) {
+  ASSERT_TRUE(pressKey("Alt+F4"));
+  EXPECT_EQ(WinProcessDlg(dlg), DID_CANCEL);
+}
+
 // A modal loop takes the keys too: Esc typed before WinProcessDlg ends it with Cancel.
 TEST_F(DialogKeysTest, EscEndsTheModalLoop) {
   ASSERT_TRUE(pressKey("Esc"));

@@ -126,6 +126,12 @@ inline constexpr res::MenuItemTemplate kMainMenuItems[] = {
     {"Options", 2000, MIS_TEXT | MIS_SUBMENU, 0, &kOptionsMenu}};
 inline constexpr res::MenuTemplate kMainMenu{kMainMenuItems, 1, 850};
 
+// Accelerator table 103: Ctrl+S gives WM_COMMAND 2005, and F4 alone WM_COMMAND 2006 (Alt+F4
+// stays the system's).
+inline constexpr res::AccelEntry kMainAccels[] = {{AF_CHAR | AF_CONTROL, 's', 2005},
+                                                  {AF_VIRTUALKEY, VK_F4, 2006}};
+inline constexpr res::AccelTableTemplate kMainAccelTable{kMainAccels, 2, 850};
+
 inline constexpr DLGTEMPLATE kAskTemplate{&kAskRoot, 850};
 inline constexpr DLGTEMPLATE kVisibleAskTemplate{&kVisibleAskRoot, 850};
 inline constexpr DLGTEMPLATE kBrokenTemplate{&kBrokenRoot, 850};
@@ -137,6 +143,7 @@ inline constexpr res::ResourceEntry kTestResources[] = {
     {res::kTypeDialog, kBrokenId, &kBrokenTemplate, sizeof(DLGTEMPLATE)},
     {res::kTypeDialog, kMainId, &kMainTemplate, sizeof(DLGTEMPLATE)},
     {res::kTypeMenu, kMainId, &kMainMenu, sizeof(res::MenuTemplate)},
+    {res::kTypeAccelTable, kMainId, &kMainAccelTable, sizeof(res::AccelTableTemplate)},
 };
 
 // Registered once for the test binary (every test file includes this header; the registration

@@ -341,6 +341,36 @@ TEST_F(FrameWindowTest, SystemMenuAndMinButtonGiveTheirCommands) {
   WinDestroyWindow(frame);
 }
 
+// FCF_ACCELTABLE loads the table of the frame's resource id; keys typed into the client are
+// offered to it first, then to the system's keys: Ctrl+S and F4 give the table's commands to
+// the client, Alt+F4 still closes.
+TEST_F(FrameWindowTest, TheFramesAcceleratorTableComesBeforeTheSystemKeys) {
+  ULONG fl = FCF_TITLEBAR | FCF_SYSMENU | FCF_ACCELTABLE;
+  HWND client = 0;
+  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &fl, kClientClass, "Keys", 0, kTestModule,
+                                        kMainId, &client);
+  ASSERT_NE(frame, 0U);
+  EXPECT_NE(WinQueryAccelTable(session.hab(), frame), 0U);
+  idle();
+  labelWindow(client, "client");
+  ignoreMessage(WM_QUERYDLGCODE);
+  clearRecorded();
+  for (const char* key : {"Ctrl+s", "F4", "Alt+F4"}) {
+    ASSERT_TRUE(pressKey(key));
+  }
+  idle();
+  std::vector<ULONG> got;
+  for (const RecordedMsg& m : takeRecorded()) {
+    if (m.hwnd == client && (m.msg == WM_COMMAND || m.msg == WM_CLOSE)) {
+      got.push_back(m.msg == WM_COMMAND ? (m.mp1 & 0xFFFF) : WM_CLOSE);
+    }
+  }
+  EXPECT_EQ(got, (std::vector<ULONG>{2005, 2006, WM_CLOSE}));
+  QMSG quit{};
+  WinPeekMsg(session.hab(), &quit, 0, WM_QUIT, WM_QUIT, PM_REMOVE);
+  WinDestroyWindow(frame);
+}
+
 std::size_t childrenWithId(HWND parent, USHORT id) {
   std::size_t n = 0;
   HENUM henum = WinBeginEnumWindows(parent);
