@@ -1,28 +1,12 @@
 // Painting the frame.
 #include "frame/frame_paint.h"
 
+#include "controls/control_common.h"
 #include "frame/frame_data.h"
 #include "frame/frame_layout.h"
 
 namespace pm::frame {
 namespace {
-
-// A ring one pel wide just inside r: the left and top sides in one colour, the right and bottom
-// in another, as PM's raised and sunken edges are drawn.
-void drawRing(HPS hps, const RECTL& r, LONG upperLeft, LONG lowerRight) {
-  const RECTL left{r.xLeft, r.yBottom, r.xLeft + 1, r.yTop};
-  const RECTL top{r.xLeft, r.yTop - 1, r.xRight, r.yTop};
-  const RECTL right{r.xRight - 1, r.yBottom, r.xRight, r.yTop - 1};
-  const RECTL bottom{r.xLeft + 1, r.yBottom, r.xRight, r.yBottom + 1};
-  WinFillRect(hps, &left, upperLeft);
-  WinFillRect(hps, &top, upperLeft);
-  WinFillRect(hps, &right, lowerRight);
-  WinFillRect(hps, &bottom, lowerRight);
-}
-
-RECTL shrink(const RECTL& r, LONG by) {
-  return RECTL{r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by};
-}
 
 void paintMinimized(HWND frame, HPS hps, const RECTL& rect) {
   WinFillRect(hps, &rect, SYSCLR_BACKGROUND);
@@ -45,13 +29,13 @@ void drawFrameBorder(HPS hps, const RECTL& rect, ULONG style, bool active) {
   // their widths differ.
   if ((style & (FS_SIZEBORDER | FS_DLGBORDER)) != 0) {
     const SIZEL b = borderSize(style);
-    drawRing(hps, rect, SYSCLR_BUTTONLIGHT, SYSCLR_BUTTONDARK);
+    controls::drawEdge(hps, rect, SYSCLR_BUTTONLIGHT, SYSCLR_BUTTONDARK);
     for (LONG i = 1; i + 1 < b.cx; ++i) {
-      drawRing(hps, shrink(rect, i), fill, fill);
+      controls::drawEdge(hps, controls::inflated(rect, -i), fill, fill);
     }
-    drawRing(hps, shrink(rect, b.cx - 1), SYSCLR_BUTTONDARK, SYSCLR_BUTTONLIGHT);
+    controls::drawEdge(hps, controls::inflated(rect, -(b.cx - 1)), SYSCLR_BUTTONDARK, SYSCLR_BUTTONLIGHT);
   } else if ((style & FS_BORDER) != 0) {
-    drawRing(hps, rect, SYSCLR_WINDOWFRAME, SYSCLR_WINDOWFRAME);
+    controls::drawFrame(hps, rect, SYSCLR_WINDOWFRAME);
   }
 }
 
