@@ -22,6 +22,9 @@ struct FrameData {
   HPOINTER icon = 0;        // WM_SETICON
   HACCEL accel = 0;         // WM_SETACCELTABLE
   HWND systemPullDown = 0;  // the system menu's pull-down, below the object window
+  // Where a press on the sizing border was (screen), for the WM_TRACKFRAME it sends.
+  POINTL trackFrom{0, 0};
+  bool hasTrackFrom = false;
   // Dialogs: made by WinCreateDlg, their modal state and result.
   bool dialog = false;
   ULONG result = 0;

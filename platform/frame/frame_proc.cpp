@@ -1,6 +1,7 @@
 // The frame window procedure (WC_FRAME): frame controls and layout, minimise and maximise, the
 // icon and accelerator table, system commands, and what a frame passes on to its client.
 #include <cstring>
+#include <optional>
 
 #include "core/startup.h"
 #include "core/thread_state.h"
@@ -210,6 +211,13 @@ MRESULT onButton1Down(HWND frame, MPARAM mp1, MPARAM mp2) {
   if (edges == 0) {
     return WinDefWindowProc(frame, WM_BUTTON1DOWN, mp1, mp2);
   }
+  // The press's place is kept for the tracking, so the sizing follows the pointer from there.
+  if (FrameData* data = frameData(frame)) {
+    POINTL from{x, y};
+    WinMapWindowPoints(frame, HWND_DESKTOP, &from, 1);
+    data->trackFrom = from;
+    data->hasTrackFrom = true;
+  }
   WinSendMsg(frame, WM_TRACKFRAME, MPFROMSHORT(edges), MPVOID);
   return MRFROMLONG(TRUE);
 }
@@ -293,7 +301,16 @@ MRESULT EXPENTRY frameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_TRANSLATEACCEL: return MRFROMLONG(translateFrameAccel(hwnd, static_cast<PQMSG>(mp1)));
     case WM_SYSCOMMAND: onSysCommand(hwnd, SHORT1FROMMP(mp1)); return MRFROMLONG(0);
-    case WM_TRACKFRAME: return MRFROMLONG(trackFrameByMouse(hwnd, SHORT1FROMMP(mp1)));
+    case WM_TRACKFRAME: {
+      // A press on the border left its place; a request from elsewhere tracks from the pointer.
+      FrameData* data = frameData(hwnd);
+      std::optional<POINTL> from;
+      if (data && data->hasTrackFrom) {
+        from = data->trackFrom;
+        data->hasTrackFrom = false;
+      }
+      return MRFROMLONG(trackFrameByMouse(hwnd, SHORT1FROMMP(mp1), from ? &*from : nullptr));
+    }
     case WM_SETWINDOWPARAMS: return onSetWindowParams(hwnd, mp1, mp2);
     case WM_PAINT: paintFrame(hwnd); return MRFROMLONG(0);
     case WM_ERASEBACKGROUND: return MRFROMLONG(FALSE);

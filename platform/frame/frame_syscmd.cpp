@@ -204,27 +204,41 @@ BOOL translateFrameAccel(HWND frame, PQMSG q) {
   return translateSystemKey(frame, q);
 }
 
-BOOL trackFrameByMouse(HWND frame, ULONG fl) {
+namespace {
+
+POINTL screenPointOf(const QMSG& q) {
+  POINTL p{static_cast<SHORT>(SHORT1FROMMP(q.mp1)), static_cast<SHORT>(SHORT2FROMMP(q.mp1))};
+  WinMapWindowPoints(q.hwnd, HWND_DESKTOP, &p, 1);
+  return p;
+}
+
+}  // namespace
+
+BOOL trackFrameByMouse(HWND frame, ULONG fl, const POINTL* from) {
   if ((fl & TF_MOVE) == 0) {
     return FALSE;
   }
   SWP start{};
   WinQueryWindowPos(frame, &start);
   const RECTL origin = rectOf(start);
+  // The tracking follows the pointer from where the press was, as the mouse messages give it.
   POINTL anchor{};
-  WinQueryPointerPos(HWND_DESKTOP, &anchor);
+  if (from) {
+    anchor = *from;
+  } else {
+    WinQueryPointerPos(HWND_DESKTOP, &anchor);
+  }
   const HAB hab = currentAnchorBlock();
   WinSetCapture(HWND_DESKTOP, frame);
   QMSG q{};
   while (win::modalGetMsg(hab, q, MSGF_TRACK)) {
-    if (q.msg == WM_MOUSEMOVE) {
-      POINTL at{};
-      WinQueryPointerPos(HWND_DESKTOP, &at);
+    if (q.msg == WM_MOUSEMOVE || q.msg == WM_BUTTON1UP || q.msg == WM_BUTTON2UP) {
+      const POINTL at = screenPointOf(q);
       placeFrame(frame, trackedRect(origin, fl, at.x - anchor.x, at.y - anchor.y));
+      if (q.msg != WM_MOUSEMOVE) {
+        break;
+      }
       continue;
-    }
-    if (q.msg == WM_BUTTON1UP || q.msg == WM_BUTTON2UP) {
-      break;
     }
     if (q.msg == WM_CHAR && (SHORT1FROMMP(q.mp1) & KC_KEYUP) == 0 && SHORT2FROMMP(q.mp2) == VK_ESC) {
       placeFrame(frame, origin);

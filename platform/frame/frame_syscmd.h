@@ -19,8 +19,9 @@ void onSysCommand(HWND hwndFrame, USHORT cmd);
 // when *pqmsg was turned into the command it stands for.
 BOOL translateFrameAccel(HWND hwndFrame, PQMSG pqmsg);
 // WM_TRACKFRAME: follows the mouse, moving (TF_MOVE) or sizing (edge flags) the frame until the
-// button is released; Esc puts it back. TRUE when the frame was tracked.
-BOOL trackFrameByMouse(HWND hwndFrame, ULONG flTrack);
+// button is released; Esc puts it back. from is where the press was on the screen (null: where
+// the pointer is). TRUE when the frame was tracked.
+BOOL trackFrameByMouse(HWND hwndFrame, ULONG flTrack, const POINTL* from);
 // The thread's anchor block, for the modal loops.
 HAB currentAnchorBlock();
 

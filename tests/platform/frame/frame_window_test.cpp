@@ -371,6 +371,34 @@ TEST_F(FrameWindowTest, TheFramesAcceleratorTableComesBeforeTheSystemKeys) {
   WinDestroyWindow(frame);
 }
 
+// Dragging the sizing border sizes the frame by the edge pressed, in a tracking loop that passes
+// MSGF_TRACK to the hook; the client follows.
+TEST_F(FrameWindowTest, DraggingTheSizingBorderSizesTheFrame) {
+  HWND client = 0;
+  const HWND frame = makeFrame(FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_NOBYTEALIGN, &client);
+  idle();
+  const RECTL before = rectOf(frame);
+  TrackLog::codes.clear();
+  ASSERT_TRUE(
+      WinSetHook(session.hab(), HMQ_CURRENT, HK_MSGFILTER, reinterpret_cast<PFN>(&TrackLog::hook), 0));
+  // The middle of the right border, then 30 pels to the right and 5 up.
+  const POINTL press{before.xRight - 2, (before.yBottom + before.yTop) / 2};
+  buttonDown(press);
+  movePointer(POINTL{press.x + 15, press.y});
+  buttonUp(POINTL{press.x + 30, press.y + 5});
+  idle();
+  const RECTL after = rectOf(frame);
+  EXPECT_EQ(after.xLeft, before.xLeft);
+  EXPECT_EQ(after.xRight, before.xRight + 30);
+  EXPECT_EQ(after.yTop, before.yTop);
+  EXPECT_EQ(after.yBottom, before.yBottom);
+  EXPECT_EQ(rectOf(client).xRight, after.xRight - after.xLeft - sv(SV_CXSIZEBORDER));
+  ASSERT_FALSE(TrackLog::codes.empty());
+  EXPECT_EQ(TrackLog::codes.back(), MSGF_TRACK);
+  WinReleaseHook(session.hab(), HMQ_CURRENT, HK_MSGFILTER, reinterpret_cast<PFN>(&TrackLog::hook), 0);
+  WinDestroyWindow(frame);
+}
+
 std::size_t childrenWithId(HWND parent, USHORT id) {
   std::size_t n = 0;
   HENUM henum = WinBeginEnumWindows(parent);
