@@ -29,6 +29,9 @@ std::string boxesJson(const std::vector<frame::MessageBoxRecord>& boxes) {
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const frame::MessageBoxRecord& box = boxes[i];
     out += (i > 0 ? ",{" : "{");
+    // A box still open has its window, which `tree` shows and `key` and `click` reach; its
+    // answer is 0 until a button is pressed.
+    out += "\"window\":" + jsonHex(box.hwnd) + ",\"open\":" + (box.answer == 0 ? "true" : "false") + ",";
     out += "\"owner\":" + jsonHex(box.owner) + ",\"parent\":" + jsonHex(box.parent) +
            ",\"title\":" + jsonCp850String(box.title) + ",\"text\":" + jsonCp850String(box.text) +
            ",\"id\":" + std::to_string(box.id) + ",\"style\":" + jsonHex(box.style) +

@@ -9,8 +9,8 @@
 
 namespace pm::control {
 
-// The boxes as one line of JSON: owner, parent, title, text, id, style, the buttons' texts
-// (mnemonic marks removed) and the answer given.
+// The boxes as one line of JSON: the box's window and whether it is still open, owner, parent, title, text,
+// id, style, the buttons' texts (mnemonic marks removed) and the answer given.
 std::string boxesJson(const std::vector<frame::MessageBoxRecord>& boxes);
 
 }  // namespace pm::control

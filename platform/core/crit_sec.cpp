@@ -1,16 +1,36 @@
 // The process's critical section.
 #include "core/crit_sec.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <mutex>
 
 #include "core/platform_lock.h"
+#include "core/thread_state.h"
 #include "pm/doserr.h"
 
 namespace pm::core {
 namespace detail {
 std::atomic<bool> g_critSecActive{false};
+std::atomic<int> g_killsPending{0};
+
+void endIfKilled() {
+  ThreadEntry* entry = currentThreadEntryIfAny();
+  if (!entry || !entry->killRequested.exchange(false)) {
+    return;
+  }
+  g_killsPending.fetch_sub(1, std::memory_order_acq_rel);
+  endCritSecOfEndingThread();
+  ::pthread_exit(nullptr);
+}
 }  // namespace detail
+
+void requestThreadEnd(ThreadEntry& entry) {
+  if (!entry.killRequested.exchange(true)) {
+    detail::g_killsPending.fetch_add(1, std::memory_order_acq_rel);
+  }
+}
 
 namespace {
 

@@ -21,14 +21,22 @@
 
 namespace pm::core {
 
+struct ThreadEntry;
+
 namespace detail {
 extern std::atomic<bool> g_critSecActive;
+extern std::atomic<int> g_killsPending;
 bool critSecOwnedHere();
 void critSecWait();
+void endIfKilled();
 }  // namespace detail
 
-// Waits while another thread holds the critical section.
+// Waits while another thread holds the critical section. A thread that DosKillThread asked to
+// end ends here, where it holds no platform lock.
 inline void critSecGate() {
+  if (detail::g_killsPending.load(std::memory_order_acquire) != 0) {
+    detail::endIfKilled();
+  }
   if (detail::g_critSecActive.load(std::memory_order_acquire) && !detail::critSecOwnedHere()) {
     detail::critSecWait();
   }
@@ -40,6 +48,8 @@ APIRET enterCritSec();
 APIRET exitCritSec();
 // Called as a thread ends: a critical section it still holds ends with it.
 void endCritSecOfEndingThread();
+// Asks a thread to end at its next platform entry point (DosKillThread).
+void requestThreadEnd(ThreadEntry& entry);
 
 }  // namespace pm::core
 

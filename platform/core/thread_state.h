@@ -41,6 +41,8 @@ struct ThreadEntry {
   std::atomic<int> stopAcks{0};
   // The stack size that the thread start was asked for (0 when not started by it).
   ULONG stackRequested = 0;
+  // DosKillThread asked the thread to end: it does so at its next platform entry point.
+  std::atomic<bool> killRequested{false};
 };
 
 // The calling thread's record, made on first use.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -314,4 +315,70 @@ APIRET DosQueryModuleName(HMODULE hmod, ULONG cbName, PCHAR pch) {
   }
   std::memcpy(pch, path.c_str(), path.size() + 1);
   return NO_ERROR;
+}
+
+namespace pm::dos {
+namespace {
+
+// What DosCreateThread's new thread runs: the program's function, once the creator has let it
+// go (after suspending it, for CREATE_SUSPENDED).
+struct CreatedThread {
+  PFNTHREAD pfn = nullptr;
+  ULONG param = 0;
+  std::mutex mutex;
+  std::condition_variable released;
+  bool go = false;
+};
+
+void runCreated(void* raw) {
+  std::unique_ptr<CreatedThread> start(static_cast<CreatedThread*>(raw));
+  {
+    std::unique_lock lock(start->mutex);
+    start->released.wait(lock, [&start] { return start->go; });
+  }
+  // A thread made suspended was stopped in the wait above and runs on once it is resumed.
+  const PFNTHREAD pfn = start->pfn;
+  const ULONG param = start->param;
+  start.reset();
+  pfn(param);
+}
+
+}  // namespace
+}  // namespace pm::dos
+
+APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONG param, ULONG flag, ULONG cbStack) {
+  pm::core::critSecGate();
+  if (ptid == nullptr || pfn == nullptr || (flag & ~(CREATE_SUSPENDED | STACK_COMMITTED)) != 0) {
+    return ERROR_INVALID_PARAMETER;
+  }
+  auto* start = new pm::dos::CreatedThread;
+  start->pfn = pfn;
+  start->param = param;
+  const LONG tid = pm::beginThread(&pm::dos::runCreated, start, cbStack);
+  if (tid < 0) {
+    delete start;
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+  if ((flag & CREATE_SUSPENDED) != 0) {
+    DosSuspendThread(static_cast<TID>(tid));
+  }
+  {
+    // Notified under the lock: the thread frees the block as soon as it gets the lock.
+    std::lock_guard lock(start->mutex);
+    start->go = true;
+    start->released.notify_one();
+  }
+  *ptid = static_cast<TID>(tid);
+  return NO_ERROR;
+}
+
+APIRET DosKillThread(TID tid) {
+  pm::core::critSecGate();
+  if (tid == pm::core::currentTid()) {
+    return ERROR_INVALID_THREADID;
+  }
+  return pm::dos::onRunningThread(tid, [](pm::core::ThreadEntry& entry) {
+    pm::core::requestThreadEnd(entry);
+    return APIRET{NO_ERROR};
+  });
 }

@@ -45,6 +45,16 @@ void recordMessageBox(const MessageBoxRecord& box) {
   log().boxes.push_back(box);
 }
 
+void recordMessageBoxAnswer(HWND hwnd, ULONG answer) {
+  std::lock_guard lock(log().mutex);
+  for (auto it = log().boxes.rbegin(); it != log().boxes.rend(); ++it) {
+    if (it->hwnd == hwnd && it->answer == 0) {
+      it->answer = answer;
+      return;
+    }
+  }
+}
+
 std::vector<MessageBoxRecord> recordedMessageBoxes() {
   std::lock_guard lock(log().mutex);
   return log().boxes;

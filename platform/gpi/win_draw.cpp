@@ -68,6 +68,23 @@ BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor) {
   return TRUE;
 }
 
+BOOL GpiErase(HPS hps) {
+  PsAccess ps(hps);
+  if (!ps) {
+    return FALSE;
+  }
+  const auto pel = pelOf(*ps, CLR_BACKGROUND, true);
+  if (!pel) {
+    return FALSE;
+  }
+  // Everything the space reaches: the canvas clips to the device and the clip region.
+  constexpr LONG kFar = 0x3FFFFFFF;
+  const RECTL all{-kFar, -kFar, kFar, kFar};
+  const pm::gpi::AreaPaint paint = solidPaint(*pel, FM_OVERPAINT);
+  pm::gpi::paintOn(*ps, [&](pm::gpi::Canvas& canvas) { canvas.fillRect(all, paint); });
+  return TRUE;
+}
+
 BOOL WinDrawBorder(HPS hps, const RECTL* prcl, LONG cx, LONG cy, LONG clrFore, LONG clrBack, ULONG flCmd) {
   PsAccess ps(hps);
   if (!ps) {

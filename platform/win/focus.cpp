@@ -6,11 +6,14 @@
 // inside every notification; the notifications then go out one by one with sendMessage, each
 // on its window's own thread. A change made from inside one of them (a frame passing the focus
 // on to its client) supersedes the rest of the outer change's notifications.
+#include <atomic>
+
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
 #include "pm/pmerr.h"
 #include "pm/wininput.h"
 #include "pm/winpos.h"
+#include "win/focus_fallback.h"
 #include "win/geometry.h"
 
 namespace pm::win {
@@ -100,6 +103,11 @@ bool planChange(HWND target, ULONG fl, FocusChange& change) {
   return true;
 }
 
+std::atomic<FocusFallback>& fallback() {
+  static std::atomic<FocusFallback> f{nullptr};
+  return f;
+}
+
 bool stillCurrent(const FocusChange& change) {
   core::WmLock lock;
   return state().generation == change.generation;
@@ -163,16 +171,67 @@ void forgetFocus(HWND hwnd) {
   }
 }
 
+void setFocusFallback(FocusFallback f) {
+  fallback().store(f);
+}
+
+void keepFocusInside(HWND going) {
+  HWND top = 0;
+  {
+    core::WmLock lock;
+    const FocusState& s = state();
+    Window* w = findWindow(going);
+    if (!w || s.focus == 0 || !isSameOrDescendant(s.focus, going)) {
+      return;
+    }
+    Window* t = topLevelOf(*w);
+    if (!t || t->hwnd == going || s.active != t->hwnd || t->destroying) {
+      return;
+    }
+    top = t->hwnd;
+  }
+  HWND target = top;
+  if (FocusFallback pick = fallback().load()) {
+    const HWND chosen = pick(top, going);
+    core::WmLock lock;
+    const Window* c = findWindow(chosen);
+    // Only a window that can take the keyboard, inside the active window and outside the one
+    // that goes, is taken.
+    if (c && !c->destroying && isSameOrDescendant(chosen, top) && !isSameOrDescendant(chosen, going) &&
+        visibleChain(*c) && hasEnabledStyle(*c)) {
+      target = chosen;
+    }
+  }
+  WinSetFocus(HWND_DESKTOP, target);
+}
+
+void noteWindowDestroying(HWND hwnd) {
+  keepFocusInside(hwnd);
+}
+
 void moveFocusAway(HWND hwnd) {
   HWND next = 0;
+  bool inside = false;
   {
     core::WmLock lock;
     const FocusState& s = state();
     Window* w = findWindow(hwnd);
-    if (!w || w->parent != HWND_DESKTOP || s.active != hwnd) {
+    if (!w) {
       return;
     }
-    next = nextActivatable(hwnd);
+    // Below a top-level window the focus stays inside that window; a top-level window passes
+    // the activation on.
+    inside = w->parent != HWND_DESKTOP && w->parent != 0;
+    if (!inside) {
+      if (w->parent != HWND_DESKTOP || s.active != hwnd) {
+        return;
+      }
+      next = nextActivatable(hwnd);
+    }
+  }
+  if (inside) {
+    keepFocusInside(hwnd);
+    return;
   }
   WinFocusChange(HWND_DESKTOP, next, 0);
 }

@@ -87,6 +87,11 @@ void moveFocusAway(HWND hwnd);
 void activateAfterDestroy(HWND destroyed);
 // SWP_DEACTIVATE: when hwnd is active, the next visible top-level window is activated.
 void deactivateWindow(HWND hwnd);
+// A window below a top-level window is hidden, disabled or about to be destroyed: when the
+// focus is on it or inside it while its top-level window is active, the focus moves to the
+// window the registered focus fallback names (win/focus_fallback.h), else to the top-level
+// window itself, so it never falls nowhere.
+void keepFocusInside(HWND going);
 
 // ---- Cleanups when a window goes (lock held) --------------------------------------------------
 

@@ -289,7 +289,10 @@ std::vector<TopLevelView> topLevelViews() {
     view.hwnd = w->hwnd;
     view.screenRect = w->rect;
     view.surface = w->surface;
-    view.minimized = (w->style & WS_MINIMIZED) != 0;
+    // A frame draws its own icon into its surface when it is minimised (its procedure paints
+    // what WM_QUERYICON gives); other windows are shown by the compositor's stand-in icon.
+    const bool drawsOwnIcon = w->windowClass && (w->windowClass->style & CS_FRAME) != 0;
+    view.minimized = (w->style & WS_MINIMIZED) != 0 && !drawsOwnIcon;
     views.push_back(std::move(view));
   }
   return views;

@@ -556,6 +556,10 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
     }
   }
   pm::win::sendMessage(hwnd, WM_ENABLE, MPFROMLONG(fEnable ? TRUE : FALSE), MPVOID);
+  // A disabled window takes no keys: a focus on it moves on inside its top-level window.
+  if (!fEnable) {
+    pm::win::keepFocusInside(hwnd);
+  }
   return TRUE;
 }
 

@@ -93,6 +93,20 @@ struct PIB {
 };
 using PPIB = PIB*;
 
+// DosCreateThread's thread function and flags.
+using PFNTHREAD = void (*)(ULONG);
+constexpr ULONG CREATE_READY = 0;
+constexpr ULONG CREATE_SUSPENDED = 1;
+constexpr ULONG STACK_SPARSE = 0;
+constexpr ULONG STACK_COMMITTED = 2;
+
+// Starts pfn(param) on a new thread with a stack of cbStack bytes (never less than the
+// platform's minimum); CREATE_SUSPENDED starts it suspended, to run at DosResumeThread.
+APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONG param, ULONG flag, ULONG cbStack);
+// Ends another thread of the process. It ends at its next call into the platform (where it
+// holds none of the platform's locks); a thread that never calls the platform again runs on.
+// The calling thread cannot kill itself this way (ERROR_INVALID_THREADID).
+APIRET DosKillThread(TID tid);
 // Waits for a thread to end (*ptid 0: any other thread; its id comes back in *ptid). A thread
 // that has ended and whose id has not been given to a new thread yet counts as ended, so a
 // wait that comes just too late still succeeds.

@@ -370,6 +370,8 @@ LONG GpiExcludeClipRectangle(HPS hps, PRECTL prclRectangle);
 // RGB value in RGB mode, or a SYSCLR_ system colour). The rectangle excludes its upper-right
 // edges, as every RECTL does.
 BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor);
+// Erases all the presentation space can draw on to its reset colour (CLR_BACKGROUND).
+BOOL GpiErase(HPS hps);
 
 constexpr ULONG DB_PATCOPY = 0x0000;
 constexpr ULONG DB_PATINVERT = 0x0001;

@@ -40,6 +40,15 @@ using PBOOL = BOOL*;
 using PVOID = void*;
 using PPVOID = void**;
 
+// Calling conventions of the OS/2 interfaces: this platform has only the one its compiler uses,
+// so programs written for the system's conventions compile as they stand.
+#ifndef EXPENTRY
+#define EXPENTRY
+#endif
+#ifndef APIENTRY
+#define APIENTRY
+#endif
+
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 #ifndef NULLHANDLE

@@ -271,6 +271,7 @@ constexpr USHORT FF_DLGDISMISSED = 0x0010;
 constexpr USHORT FF_OWNERDISABLED = 0x0020;
 constexpr USHORT FF_SELECTED = 0x0040;
 constexpr USHORT FF_NOACTIVATESWP = 0x0080;
+constexpr USHORT FF_DIALOGBOX = 0x0100;
 
 // ---- Queues, messages and broadcasting -------------------------------------------------------
 

@@ -58,6 +58,26 @@ struct FRAMECDATA {
 };
 using PFRAMECDATA = FRAMECDATA*;
 
+// WM_TRACKFRAME's and WinTrackRect's tracking flags: the edges that follow the pointer.
+constexpr ULONG TF_LEFT = 0x0001;
+constexpr ULONG TF_TOP = 0x0002;
+constexpr ULONG TF_RIGHT = 0x0004;
+constexpr ULONG TF_BOTTOM = 0x0008;
+constexpr ULONG TF_MOVE = 0x000F;
+constexpr ULONG TF_SETPOINTERPOS = 0x0010;
+constexpr ULONG TF_GRID = 0x0020;
+constexpr ULONG TF_STANDARD = 0x0040;
+constexpr ULONG TF_ALLINBOUNDARY = 0x0080;
+constexpr ULONG TF_VALIDATETRACKRECT = 0x0100;
+constexpr ULONG TF_PARTINBOUNDARY = 0x0200;
+
+// What a window answers to WM_CALCVALIDRECTS: where the pels it keeps are anchored.
+constexpr ULONG CVR_ALIGNLEFT = 0x0001;
+constexpr ULONG CVR_ALIGNBOTTOM = 0x0002;
+constexpr ULONG CVR_ALIGNRIGHT = 0x0004;
+constexpr ULONG CVR_ALIGNTOP = 0x0008;
+constexpr ULONG CVR_REDRAW = 0x0010;
+
 // ---- Frame control ids -----------------------------------------------------------------------
 
 constexpr ULONG FID_SYSMENU = 0x8002;

@@ -77,9 +77,16 @@ TEST(BoxesJson, ListsEachBoxWithItsButtons) {
   box.style = MB_YESNO | MB_HELP | MB_ICONQUESTION;
   box.answer = MBID_YES;
   EXPECT_EQ(boxesJson({box}),
-            "[{\"owner\":\"0x80010003\",\"parent\":\"0x00000001\",\"title\":\"Plenora\","
+            "[{\"window\":\"0x00000000\",\"open\":false,"
+            "\"owner\":\"0x80010003\",\"parent\":\"0x00000001\",\"title\":\"Plenora\","
             "\"text\":\"Profile\\nmissing\",\"id\":0,\"style\":\"0x00002014\","
             "\"buttons\":[\"Yes\",\"No\",\"Help\"],\"answer\":6}]");
+  // An open box: its window, and no answer yet.
+  box.hwnd = 0x80010009U;
+  box.answer = 0;
+  const std::string open = boxesJson({box});
+  EXPECT_EQ(open.rfind("[{\"window\":\"0x80010009\",\"open\":true,\"owner\":", 0), 0U);
+  EXPECT_NE(open.find("\"answer\":0}"), std::string::npos);
 }
 
 }  // namespace

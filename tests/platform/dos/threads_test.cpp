@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/crit_sec.h"
+#include "core/thread_state.h"
 #include "core/wm_lock.h"
 #include "pm/dos.h"
 
@@ -349,6 +350,45 @@ TEST(SleepTest, SleepLastsAtLeastItsTime) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(DosSleep(5), NO_ERROR);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5));
+}
+
+}  // namespace
+
+namespace {
+
+struct CreatedWork {
+  static inline Progress progress;
+  static inline std::atomic<ULONG> param{0};
+  static void APIENTRY run(ULONG p) {
+    param = p;
+    for (;;) {
+      DosSleep(1);
+      progress.step();
+    }
+  }
+};
+
+// DosCreateThread hands its parameter to the thread function; CREATE_SUSPENDED holds the thread
+// until DosResumeThread; DosKillThread ends it at its next platform call, after which waiting
+// for it succeeds. A thread cannot kill itself, nor a thread that does not exist.
+TEST(DosCreateThreadTest, SuspendedStartResumeAndKill) {
+  TID tid = 0;
+  ASSERT_EQ(DosCreateThread(&tid, CreatedWork::run, 77, CREATE_SUSPENDED | STACK_SPARSE, 65536), NO_ERROR);
+  ASSERT_NE(tid, 0U);
+  giveItAChance();
+  EXPECT_EQ(CreatedWork::progress.count(), 0);
+  ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
+  CreatedWork::progress.waitBeyond(2);
+  EXPECT_EQ(CreatedWork::param.load(), 77U);
+  ASSERT_EQ(DosKillThread(tid), NO_ERROR);
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+  const long after = CreatedWork::progress.count();
+  giveItAChance();
+  EXPECT_EQ(CreatedWork::progress.count(), after);
+  EXPECT_EQ(DosKillThread(tid), ERROR_INVALID_THREADID);
+  EXPECT_EQ(DosKillThread(pm::core::currentTid()), ERROR_INVALID_THREADID);
+  EXPECT_EQ(DosCreateThread(nullptr, CreatedWork::run, 0, 0, 0), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(DosCreateThread(&tid, nullptr, 0, 0, 0), ERROR_INVALID_PARAMETER);
 }
 
 }  // namespace

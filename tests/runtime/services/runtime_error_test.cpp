@@ -95,9 +95,12 @@ TEST(MessageBoxButtons, DefaultButtonFollowsStyle) {
   }
 }
 
-TEST(MessageBoxButtons, WithoutAnswererTheDefaultButtonAnswers) {
+// A real box needs a message queue to run on: without one and without a test answerer there is
+// no box to answer, and the call fails rather than answering for the user.
+TEST(MessageBoxButtons, WithoutAQueueOrAnswererNoBoxIsShown) {
   pm::frame::setMessageBoxAnswerer({});
-  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "text", "title", 7, MB_YESNO | MB_DEFBUTTON2), MBID_NO);
+  EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "text", "title", 7, MB_YESNO | MB_DEFBUTTON2),
+            MBID_ERROR);
 }
 
 }  // namespace
