@@ -20,7 +20,7 @@ const std::uint32_t* pelAddress(const core::Surface& surface, LONG x, LONG y) {
 }
 
 // The part of the screen a view covers: its icon when minimised, else its rectangle.
-RECTL coverOf(const win::TopLevelView& view) {
+RECTL coverOf(const TopLevelView& view) {
   return view.minimized ? iconRect(view.screenRect) : view.screenRect;
 }
 
@@ -34,7 +34,7 @@ RECTL iconRect(const RECTL& screenRect) {
 
 Compositor::Compositor(SIZEL screen) : m_desktop(screen.cx, screen.cy) {}
 
-core::Region Compositor::compose(const core::Region& damage, const std::vector<win::TopLevelView>& views,
+core::Region Compositor::compose(const core::Region& damage, const std::vector<TopLevelView>& views,
                                  std::uint32_t background) {
   core::Region done = damage;
   done.intersect(screenRect());
@@ -58,7 +58,7 @@ core::Region Compositor::compose(const core::Region& damage, const std::vector<w
   return done;
 }
 
-void Compositor::copyWindow(const win::TopLevelView& view, const core::Region& area) {
+void Compositor::copyWindow(const TopLevelView& view, const core::Region& area) {
   if (!view.surface) {
     fill(area, 0x000000);
     return;

@@ -15,8 +15,8 @@
 
 #include "core/region.h"
 #include "core/surface.h"
+#include "display/window_source.h"
 #include "pm/types.h"
-#include "win/composition.h"
 
 namespace pm::display {
 
@@ -29,14 +29,14 @@ class Compositor {
 
   // Recomposes the damaged part of the screen from the views (bottom first) over the
   // background colour. Returns the part actually recomposed (the damage within the screen).
-  core::Region compose(const core::Region& damage, const std::vector<win::TopLevelView>& views,
+  core::Region compose(const core::Region& damage, const std::vector<TopLevelView>& views,
                        std::uint32_t background);
 
   const core::Surface& desktop() const { return m_desktop; }
   RECTL screenRect() const { return RECTL{0, 0, m_desktop.width, m_desktop.height}; }
 
  private:
-  void copyWindow(const win::TopLevelView& view, const core::Region& area);
+  void copyWindow(const TopLevelView& view, const core::Region& area);
   void drawIcon(const RECTL& icon, const core::Region& area);
   void fill(const core::Region& area, std::uint32_t colour);
 

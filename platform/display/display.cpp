@@ -11,8 +11,7 @@
 #include "display/backend.h"
 #include "display/compositor.h"
 #include "display/headless_backend.h"
-#include "pm/wininput.h"
-#include "win/composition.h"
+#include "display/window_source.h"
 
 namespace pm::display {
 namespace {
@@ -35,7 +34,7 @@ class NotedLock {
 // The screen: one per process, made on first use and never destroyed (windows of other
 // threads may still report damage while the process exits).
 //
-// Lock order: m_composeMutex, then the window-manager lock (inside topLevelViews), then
+// Lock order: m_composeMutex, then the window-manager lock (inside the window source), then
 // surface locks. m_damageMutex and m_pointerMutex are leaves, so noteDamage() is safe under the
 // window-manager lock. The screen's size never changes, so it is read without a lock.
 class Display {
@@ -93,8 +92,9 @@ class Display {
     }
     // The damage is taken before the windows are asked where they are, so a change that
     // lands in between leaves its own damage for the next composition.
-    const std::vector<win::TopLevelView> views = win::topLevelViews();
-    core::Region done = m_compositor.compose(damage, views, win::desktopBackground());
+    const WindowSource& windows = windowSource();
+    const std::vector<TopLevelView> views = windows.topLevelViews();
+    core::Region done = m_compositor.compose(damage, views, windows.desktopBackground());
     m_backend->present(m_compositor.desktop(), done);
     return done;
   }
@@ -199,9 +199,7 @@ core::Surface snapshot(bool withPointer) {
 }
 
 POINTL pointerPosition() {
-  POINTL at{0, 0};
-  WinQueryPointerPos(HWND_DESKTOP, &at);
-  return at;
+  return windowSource().pointerPosition();
 }
 
 void setPointerImage(PointerImage image) {

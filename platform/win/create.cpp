@@ -84,7 +84,6 @@ BOOL destroyOnOwnThread(HWND hwnd) {
       findWindow(h)->destroying = true;
     }
   }
-  noteWindowDestroying(hwnd);
   {
     const KeepLastError keep;  // a window destroyed meanwhile by another thread is no error
     for (HWND h : subtree) {

@@ -32,7 +32,7 @@ MRESULT painterProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 std::uint32_t pixelAt(HWND topLevel, int x, int y) {
-  for (const win::TopLevelView& view : win::topLevelViews()) {
+  for (const display::TopLevelView& view : win::topLevelViews()) {
     if (view.hwnd == topLevel) {
       core::SurfaceLock lock(*view.surface);
       return lock.surface().inside(x, y) ? lock.surface().at(x, y) : 0xDEADBEEFU;
@@ -268,7 +268,7 @@ TEST_F(PaintTest, TopLevelViewsListShownWindowsBottomFirst) {
   const HWND held = painter("held", HWND_DESKTOP, 0, 0, 10, 10, CLR_BLUE);
   WinEnableWindowUpdate(held, FALSE);
   std::vector<HWND> order;
-  for (const win::TopLevelView& view : win::topLevelViews()) {
+  for (const display::TopLevelView& view : win::topLevelViews()) {
     order.push_back(view.hwnd);
     if (view.hwnd == b) {
       EXPECT_EQ(view.screenRect.xLeft, 5);
@@ -306,7 +306,7 @@ TEST_F(PaintTest, ReparentingMakesOrDropsTheBackingSurface) {
   const HWND child = painter("child", top, 10, 5, 10, 10, CLR_BLUE);
   pumpUntilIdle();
   auto isTopLevelView = [](HWND hwnd) {
-    for (const win::TopLevelView& view : win::topLevelViews()) {
+    for (const display::TopLevelView& view : win::topLevelViews()) {
       if (view.hwnd == hwnd) {
         return view.surface != nullptr;
       }
