@@ -35,10 +35,12 @@ struct ThreadEntry {
   std::mutex mutex;
   bool running = false;
   bool ended = false;
-  // Suspension: how often DosSuspendThread was called without a resume, and how many stop
-  // requests the thread has acknowledged. Both are futex words.
+  // Suspension: how often DosSuspendThread was called without a resume, how many stop requests
+  // the thread has acknowledged, and how many times a resume ended a suspension. All three are
+  // futex words.
   std::atomic<int> suspendCount{0};
   std::atomic<int> stopAcks{0};
+  std::atomic<int> releases{0};
   // The stack size that the thread start was asked for (0 when not started by it).
   ULONG stackRequested = 0;
 };

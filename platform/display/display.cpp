@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/platform_lock.h"
 #include "core/wm_lock.h"
 #include "display/backend.h"
 #include "display/compositor.h"
@@ -15,21 +16,6 @@
 
 namespace pm::display {
 namespace {
-
-// A platform lock other than the window-manager lock: held, the thread is never suspended.
-class NotedLock {
- public:
-  explicit NotedLock(std::mutex& mutex) : m_lock(mutex) { core::noteLockTaken(); }
-  ~NotedLock() {
-    m_lock.unlock();
-    core::noteLockReleased();
-  }
-  NotedLock(const NotedLock&) = delete;
-  NotedLock& operator=(const NotedLock&) = delete;
-
- private:
-  std::unique_lock<std::mutex> m_lock;
-};
 
 // The screen: one per process, made on first use and never destroyed (windows of other
 // threads may still report damage while the process exits).
@@ -48,7 +34,7 @@ class Display {
 
   void noteDamage(const RECTL& rect) {
     {
-      NotedLock lock(m_damageMutex);
+      core::PlatformLock lock(m_damageMutex);
       m_damage.unite(core::rectIntersect(rect, m_compositor.screenRect()));
     }
     m_backend->damageNoted();
@@ -56,7 +42,7 @@ class Display {
 
   core::Region compose() {
     core::assertWmLockFree();
-    NotedLock lock(m_composeMutex);
+    core::PlatformLock lock(m_composeMutex);
     return composeLocked();
   }
 
@@ -64,18 +50,18 @@ class Display {
     core::assertWmLockFree();
     // The window manager keeps the pointer's position, whoever moved it.
     const POINTL pointerAt = withPointer ? pointerPosition() : POINTL{0, 0};
-    NotedLock lock(m_composeMutex);
+    core::PlatformLock lock(m_composeMutex);
     composeLocked();
     core::Surface shot = m_compositor.desktop();
     if (withPointer) {
-      NotedLock pointerLock(m_pointerMutex);
+      core::PlatformLock pointerLock(m_pointerMutex);
       drawPointer(shot, m_pointer, pointerAt);
     }
     return shot;
   }
 
   void setPointerImage(PointerImage image) {
-    NotedLock lock(m_pointerMutex);
+    core::PlatformLock lock(m_pointerMutex);
     m_pointer = std::move(image);
   }
 
@@ -83,7 +69,7 @@ class Display {
   core::Region composeLocked() {
     core::Region damage;
     {
-      NotedLock lock(m_damageMutex);
+      core::PlatformLock lock(m_damageMutex);
       damage.unite(m_damage);
       m_damage.clear();
     }

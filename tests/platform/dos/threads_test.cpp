@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/crit_sec.h"
+#include "core/platform_lock.h"
 #include "core/wm_lock.h"
 #include "pm/dos.h"
 
@@ -254,6 +255,69 @@ TEST(ThreadSuspendTest, ThreadSuspendedInsideAPlatformCallStopsOnlyOnceItHoldsNo
   ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
   worker.progress.waitBeyond(0);
   worker.stop = true;
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+}
+
+// A resume followed at once by another suspension, many times over: every suspension is
+// acknowledged, though the thread may still be inside the stop of the one before. (A thread that
+// went back to sleep in that stop, where the next stop signal cannot reach it, left the
+// suspender waiting for good.)
+TEST(ThreadSuspendTest, SuspensionsThatFollowResumesAtOnceAreEachAcknowledged) {
+  Spinner spinner;
+  TID tid = startOrFail(Spinner::run, &spinner);
+  spinner.progress.waitBeyond(0);
+  for (int i = 0; i < 2000; ++i) {
+    ASSERT_EQ(DosSuspendThread(tid), NO_ERROR);
+    ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
+  }
+  const long before = spinner.progress.count();
+  spinner.progress.waitBeyond(before);
+  spinner.stop = true;
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+}
+
+// A worker that takes a platform lock another thread holds, and counts the steps it made inside.
+struct LockTaker {
+  std::mutex* mutex = nullptr;
+  Progress inside;
+  static void run(void* raw) {
+    auto* self = static_cast<LockTaker*>(raw);
+    pm::core::PlatformLock lock(*self->mutex);
+    self->inside.step();
+  }
+};
+
+// Whether some thread waits for the mutex (glibc marks a contended lock with 2).
+bool hasWaiter(std::mutex& mutex) {
+  return mutex.native_handle()->__data.__lock == 2;
+}
+
+// The guard counts a platform lock before it waits for the mutex, so a suspension that lands
+// while the thread takes it holds off until the thread lets go again. Counted only once the
+// mutex is taken, a stop landing just after the take would freeze the thread with the mutex
+// held, and the next thread to need it would block for good; here the same gap shows as a
+// thread frozen while it waits, which never takes the lock when it comes free.
+TEST(ThreadSuspendTest, AThreadSuspendedWhileItTakesAPlatformLockStopsOnlyAfterLettingGo) {
+  std::mutex mutex;
+  LockTaker taker;
+  taker.mutex = &mutex;
+  mutex.lock();
+  TID tid = startOrFail(LockTaker::run, &taker);
+  for (int i = 0; i < 5000 && !hasWaiter(mutex); ++i) {
+    DosSleep(1);
+  }
+  ASSERT_TRUE(hasWaiter(mutex));
+  ASSERT_EQ(DosSuspendThread(tid), NO_ERROR);
+  mutex.unlock();
+  for (int i = 0; i < 5000 && taker.inside.count() == 0; ++i) {
+    DosSleep(1);
+  }
+  EXPECT_EQ(taker.inside.count(), 1) << "the suspended thread finishes the step it holds the lock for";
+  {
+    // And it let go of it before it stopped.
+    pm::core::PlatformLock lock(mutex);
+  }
+  ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
   ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
 }
 
