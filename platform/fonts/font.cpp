@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/cp850.h"
 #include "fonts/font_files.h"
 #include "fonts/metrics.h"
 
@@ -142,8 +143,8 @@ class FreeTypeFont final : public Font {
     }
     std::lock_guard lock(m_mutex);
     FT_Vector k{0, 0};
-    const FT_UInt a = FT_Get_Char_Index(m_face, cp850ToUnicode(left));
-    const FT_UInt b = FT_Get_Char_Index(m_face, cp850ToUnicode(right));
+    const FT_UInt a = FT_Get_Char_Index(m_face, core::glyphFromCp850(left));
+    const FT_UInt b = FT_Get_Char_Index(m_face, core::glyphFromCp850(right));
     if (FT_Get_Kerning(m_face, a, b, FT_KERNING_DEFAULT, &k) != 0) {
       return 0;
     }
@@ -256,7 +257,7 @@ class FreeTypeFont final : public Font {
     if (cp850 == 0) {
       return g;  // the terminator shows as nothing
     }
-    if (FT_Load_Char(m_face, cp850ToUnicode(cp850), FT_LOAD_DEFAULT) != 0) {
+    if (FT_Load_Char(m_face, core::glyphFromCp850(cp850), FT_LOAD_DEFAULT) != 0) {
       return g;
     }
     FT_GlyphSlot slot = m_face->glyph;

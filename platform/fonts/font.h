@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "fonts/cp850.h"
 #include "pm/types.h"
 
 namespace pm::fonts {
