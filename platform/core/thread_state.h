@@ -70,7 +70,9 @@ enum class ThreadWait { Ended, Running, Unknown };
 // Waits (or, with wait false, only looks) for a thread to end. A thread that has ended and
 // whose id has not been handed out again counts as ended; an id never handed out is unknown.
 ThreadWait waitForThread(TID tid, bool wait);
-// Waits for any thread other than the caller to end, and gives its id.
+// Waits for any thread other than the caller to end, and gives its id. Each end is reported
+// once, oldest first: a thread that ended before the call and that no wait has reported yet
+// (and whose id was not handed out again) is reported at once, also without waiting.
 ThreadWait waitForAnyThread(bool wait, TID& ended);
 
 // Sets the calling thread's last error to an error-severity id for a PM error number.

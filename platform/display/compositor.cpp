@@ -87,8 +87,8 @@ void Compositor::copyWindow(const TopLevelView& view, const core::Region& area) 
 }
 
 void Compositor::drawIcon(const RECTL& icon, const core::Region& area) {
-  // FIXME: a minimised window should show the icon its frame was given; until icons exist it
-  // shows this box: a frame, a light face and a dark bar at the top.
+  // Every minimised window shows the same box: a black frame, a light face and a dark bar at
+  // the top. What the window would draw there is not the compositor's to know.
   fill(area, kIconFrame);
   core::Region face(RECTL{icon.xLeft + 1, icon.yBottom + 1, icon.xRight - 1, icon.yTop - 1});
   face.intersect(area);

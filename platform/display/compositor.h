@@ -3,7 +3,8 @@
 //
 // Top-level surfaces are opaque, so each damaged pel is taken from the topmost window that
 // covers it and the background shows only where none does; nothing is drawn twice. A
-// minimised window shows as its icon. Each window surface is locked through core::SurfaceLock
+// minimised window shows as the compositor's icon box (iconRect, drawn the same for every
+// window) instead of its surface. Each window surface is locked through core::SurfaceLock
 // only while its pels are copied.
 //
 // Contract: a Compositor is a plain object with no lock of its own; the Display guards the
@@ -20,7 +21,7 @@
 
 namespace pm::display {
 
-// The side of the placeholder icon that a minimised window shows.
+// The side of the icon box that a minimised window shows.
 constexpr LONG kIconSide = 32;
 
 class Compositor {

@@ -6,10 +6,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "core/crit_sec.h"
 #include "core/platform_lock.h"
+#include "core/thread_state.h"
 #include "core/wm_lock.h"
 #include "pm/dos.h"
 
@@ -103,6 +105,40 @@ TEST(ThreadWaitTest, WaitNowaitAndBadIds) {
   TID self = tib->tib_ptib2->tib2_ultid;
   EXPECT_EQ(DosWaitThread(&self, DCWW_WAIT), ERROR_INVALID_THREADID);
   EXPECT_EQ(DosWaitThread(&probe, 7), ERROR_INVALID_PARAMETER);
+}
+
+// Two threads that end before the waiter for any thread looks: each wait reports one of them,
+// neither is lost, and once both are reported there is nothing left to wait for.
+TEST(ThreadWaitTest, AWaitForAnyThreadReportsEveryEndOnce) {
+  Signal first;
+  Signal second;
+  const TID a = startOrFail(runSignal, &first);
+  const TID b = startOrFail(runSignal, &second);
+  first.raise();
+  second.raise();
+  for (TID tid : {a, b}) {
+    // Each has surely ended; a wait for it is not one that reports it to the any-waiter.
+    while (pm::core::findThread(tid) != nullptr) {
+      DosSleep(1);
+    }
+  }
+  std::set<TID> reported;
+  for (int i = 0; i < 2; ++i) {
+    TID any = 0;
+    ASSERT_EQ(DosWaitThread(&any, DCWW_WAIT), NO_ERROR);
+    reported.insert(any);
+  }
+  EXPECT_EQ(reported, (std::set<TID>{a, b}));
+  TID any = 0;
+  EXPECT_EQ(DosWaitThread(&any, DCWW_NOWAIT), ERROR_INVALID_THREADID) << "no other thread is left";
+
+  // An end that a wait for that very thread reported is not reported again.
+  Signal third;
+  TID c = startOrFail(runSignal, &third);
+  third.raise();
+  ASSERT_EQ(DosWaitThread(&c, DCWW_WAIT), NO_ERROR);
+  any = 0;
+  EXPECT_EQ(DosWaitThread(&any, DCWW_NOWAIT), ERROR_INVALID_THREADID);
 }
 
 TEST(ThreadIdTest, IdsComeBackOnlyAfterTheirThreadEnded) {
