@@ -102,6 +102,14 @@ std::shared_ptr<const Font> defaultFont();
 // name is passed on as it stands for fontconfig's best match.
 std::string familyForFace(std::string_view face);
 
+// Whether a face name is one of PM's bitmap faces ("System Proportional", "System Monospaced",
+// "Helv", "Courier", "Tms Rmn", "WarpSans"; compared without regard to case).
+bool isBitmapFace(std::string_view face);
+// Whether text in a face is drawn crisp, one colour per pel, as PM drew its bitmap faces: true
+// for the bitmap faces unless the setting PM_SMOOTH_TEXT=1 asks for smooth text in them too.
+// Other faces are always anti-aliased. Read on every call, as screenFontDpi is.
+bool drawnCrisp(std::string_view face);
+
 // Em height in pels of a point size at a resolution, rounded to the nearest pel (10 points at
 // 96 dpi are 13 pels).
 int pointsToPels(int points, int dpi);
