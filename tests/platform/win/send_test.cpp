@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/thread_state.h"
+#include "testing/window_thread.h"
 #include "win/queue.h"
 #include "win_fixture.h"
 
@@ -31,44 +32,13 @@ void waitForPendingSend() {
   queue->cv.wait(lock.raw(), [&] { return !queue->sent.empty(); });
 }
 
-// A PM thread with one window of a given procedure that runs its message loop until WM_QUIT.
-class Worker {
- public:
-  explicit Worker(PFNWP proc) {
-    m_thread = std::thread([this, proc] {
-      const HAB hab = WinInitialize(0);
-      m_hmq = WinCreateMsgQueue(hab, 0);
-      WinRegisterClass(hab, "Worker", proc, 0, 0);
-      m_hwnd =
-          WinCreateWindow(HWND_OBJECT, "Worker", "worker", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
-      m_tid = core::currentTid();
-      m_ready.count_down();
-      runLoop(hab);
-      WinDestroyMsgQueue(m_hmq);
-      WinTerminate(hab);
-    });
-    m_ready.wait();
-  }
-  ~Worker() { stop(); }
-  Worker(const Worker&) = delete;
-  Worker& operator=(const Worker&) = delete;
-
-  void stop() {
-    if (m_thread.joinable()) {
-      WinPostQueueMsg(m_hmq, WM_QUIT, nullptr, nullptr);
-      m_thread.join();
-    }
-  }
-  HWND hwnd() const { return m_hwnd; }
-  TID tid() const { return m_tid; }
-
- private:
-  std::latch m_ready{1};
-  std::thread m_thread;
-  HMQ m_hmq = 0;
-  HWND m_hwnd = 0;
-  TID m_tid = 0;
-};
+// A worker thread's setup: one object window of the given procedure.
+std::function<HWND(HAB)> objectWindowOf(PFNWP proc) {
+  return [proc](HAB hab) {
+    WinRegisterClass(hab, "Worker", proc, 0, 0);
+    return WinCreateWindow(HWND_OBJECT, "Worker", "worker", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
+  };
+}
 
 std::atomic<TID> g_ranOn{0};
 std::atomic<bool> g_inSend{false};
@@ -83,7 +53,7 @@ MRESULT answerPlusOne(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 TEST_F(SendTest, SendToAnotherThreadsWindowRunsThereAndReturnsTheAnswer) {
-  Worker worker(answerPlusOne);
+  WindowThread worker(objectWindowOf(answerPlusOne));
   EXPECT_EQ(LONGFROMMR(WinSendMsg(worker.hwnd(), WM_USER, MPFROMLONG(41), nullptr)), 42U);
   EXPECT_EQ(g_ranOn.load(), worker.tid());
   EXPECT_NE(worker.tid(), core::currentTid());
@@ -95,7 +65,7 @@ TEST_F(SendTest, SendToAnotherThreadsWindowRunsThereAndReturnsTheAnswer) {
 }
 
 TEST_F(SendTest, ThreadWithoutQueueCanSendAndWaits) {
-  Worker worker(answerPlusOne);
+  WindowThread worker(objectWindowOf(answerPlusOne));
   ULONG answer = 0;
   std::thread plain([&] { answer = LONGFROMMR(WinSendMsg(worker.hwnd(), WM_USER, MPFROMLONG(1), nullptr)); });
   plain.join();
@@ -124,7 +94,7 @@ TEST_F(SendTest, SendThatSendsBackToTheWaitingThreadCompletes) {
   ASSERT_TRUE(WinRegisterClass(hab, "Main", mainAnswersSeven, 0, 0));
   g_mainWindow =
       WinCreateWindow(HWND_DESKTOP, "Main", "main", 0, 0, 0, 1, 1, 0, HWND_TOP, 0, nullptr, nullptr);
-  Worker worker(workerAsksMain);
+  WindowThread worker(objectWindowOf(workerAsksMain));
   // Main sends to the worker, whose procedure sends back to main while main waits.
   EXPECT_EQ(LONGFROMMR(WinSendMsg(worker.hwnd(), WM_USER, nullptr, nullptr)), 8U);
   EXPECT_EQ(g_mainRanOn.load(), core::currentTid()) << "main's procedure ran on main";
@@ -382,7 +352,7 @@ MRESULT countPosted(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 TEST_F(SendTest, IdleMeansEveryThreadAsleepWithNothingToDo) {
   g_handled = 0;
-  Worker worker(countPosted);
+  WindowThread worker(objectWindowOf(countPosted));
   EXPECT_TRUE(win::waitAllQueuesIdle(60000));
   for (int i = 0; i < 20; ++i) {
     WinPostMsg(worker.hwnd(), WM_USER, nullptr, nullptr);
