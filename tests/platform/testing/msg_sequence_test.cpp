@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/thread_state.h"
+#include "testing/window_thread.h"
 
 namespace pm::testing {
 namespace {
@@ -48,8 +49,8 @@ TEST_F(MsgSequenceTest, OptionalEntriesMayBeMissingAndMasksLimitTheComparison) {
   WinSendMsg(hwnd, WM_USER, MPFROM2SHORT(7, 99), nullptr);
   WinSendMsg(hwnd, WM_USER + 2, nullptr, nullptr);
   static constexpr MsgEntry kExpected[] = {
-      {WM_USER, kSent | kMp1, 7, 0, "rec", 0xFFFF},  // only the low word matters
-      {WM_USER + 1, kSent | kOptional},              // may or may not come
+      {WM_USER, kSent | kMp1, 7, 0, "rec", nullptr, 0xFFFF},  // only the low word matters
+      {WM_USER + 1, kSent | kOptional},                       // may or may not come
       {WM_USER + 2, kSent},
       {WM_USER + 3, kOptional},
   };
@@ -68,6 +69,30 @@ TEST_F(MsgSequenceTest, MismatchDumpsBothSidesAndMarksTheFirstDifference) {
   WinSendMsg(hwnd, WM_USER, nullptr, nullptr);
   EXPECT_NE(compareSequence(nullptr, "nothing expected"), "")
       << "an unexpected extra message is a difference";
+}
+
+// An entry may name the thread its message must arrive on: the comparing thread is kTestThread,
+// another thread the name it gave itself.
+TEST_F(MsgSequenceTest, EntriesNameTheThreadTheMessageArrivesOn) {
+  WindowThread worker([](HAB) {
+    labelThread("far");
+    return WinCreateWindow(HWND_OBJECT, "Rec", "far", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
+  });
+  clearRecorded();
+  const auto sendBoth = [&] {
+    WinSendMsg(hwnd, WM_USER, nullptr, nullptr);
+    WinSendMsg(worker.hwnd(), WM_USER + 1, nullptr, nullptr);
+  };
+  sendBoth();
+  static constexpr MsgEntry kRight[] = {{WM_USER, kSent, 0, 0, "rec", kTestThread},
+                                        {WM_USER + 1, kSent, 0, 0, "far", "far"}};
+  EXPECT_SEQUENCE(kRight, "each on its own thread");
+  sendBoth();
+  static constexpr MsgEntry kWrong[] = {{WM_USER, kSent, 0, 0, "rec", kTestThread},
+                                        {WM_USER + 1, kSent, 0, 0, "far", kTestThread}};
+  const std::string dump = compareSequence(kWrong, "on the wrong thread");
+  EXPECT_NE(dump.find("=> far WM_USER+1 sent on test"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("on far"), std::string::npos) << dump;
 }
 
 TEST_F(MsgSequenceTest, IgnoredMessagesStayOutOfTheRecord) {
