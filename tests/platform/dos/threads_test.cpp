@@ -183,7 +183,8 @@ TEST(ThreadStartTest, StackIsNeverBelowTheMinimumAndTheAskedSizeIsKept) {
     ULONG asked;
     std::size_t atLeast;
   };
-  const Case cases[] = {{0, pm::kMinThreadStack}, {16384, pm::kMinThreadStack}, {1024 * 1024, 1024 * 1024}};
+  const Case cases[] = {
+      {0, pm::kMinThreadStack}, {16384, pm::kMinThreadStack}, {1024 * 1024, std::size_t{1024} * 1024}};
   for (const Case& c : cases) {
     StackReport report;
     Signal hold;

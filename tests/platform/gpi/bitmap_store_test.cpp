@@ -339,6 +339,7 @@ TEST_F(BitmapStoreTest, DrawnPelsGetTheirIndicesBack) {
 // the others do the same.
 TEST_F(BitmapStoreTest, BitmapsAreSafeAcrossThreads) {
   std::vector<std::thread> threads;
+  threads.reserve(4);
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([] {
       const Format f = formats()[3];

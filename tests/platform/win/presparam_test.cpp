@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geom_fixture.h"
+#include "testing/window_thread.h"
 
 namespace pm::testing {
 namespace {
@@ -280,48 +281,27 @@ class PresParamSequenceTest : public GeomTest {
 
 TEST_F(PresParamSequenceTest, AnInheritorOnAnotherThreadHearsOnItsOwnThreadBeforeTheCallReturns) {
   const HWND owner = make("owner", HWND_DESKTOP, 0, 0, 10, 10);
-  std::latch ready{1};
-  HWND owned = 0;
-  TID otherTid = 0;
-  HMQ otherQueue = 0;
-  std::thread other([&] {
-    const HAB otherHab = WinInitialize(0);
-    otherQueue = WinCreateMsgQueue(otherHab, 0);
+  WindowThread other([owner](HAB otherHab) {
+    labelThread("other");
     WinRegisterClass(otherHab, "OtherOwned", recordingProc, 0, 0);
-    owned = WinCreateWindow(HWND_OBJECT, "OtherOwned", "owned", 0, 0, 0, 0, 0, owner, HWND_TOP, 0, nullptr,
-                            nullptr);
-    labelWindow(owned, "owned");
-    otherTid = core::currentTid();
-    ready.count_down();
-    QMSG qmsg{};
-    while (WinGetMsg(otherHab, &qmsg, 0, 0, 0)) {
-      WinDispatchMsg(otherHab, &qmsg);
-    }
-    WinDestroyMsgQueue(otherQueue);
-    WinTerminate(otherHab);
+    const HWND hwnd = WinCreateWindow(HWND_OBJECT, "OtherOwned", "owned", 0, 0, 0, 0, 0, owner, HWND_TOP, 0,
+                                      nullptr, nullptr);
+    labelWindow(hwnd, "owned");
+    return hwnd;
   });
-  ready.wait();
+  const HWND owned = other.hwnd();
   clearRecorded();
   ASSERT_TRUE(setColour(owner, PP_FOREGROUNDCOLOR, 0x112233));
   recordMessage(owner, WM_USER + 99, nullptr, nullptr, kSent);  // the call has returned
   // WinSetPresParam(owner): the owner, then the owned window on its own thread, then the return.
   static constexpr MsgEntry kChange[] = {
-      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "owner"},
-      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "owned"},
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "owner", kTestThread},
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "owned", "other"},
       {WM_USER + 99, kSent, 0, 0, "owner"},
   };
-  const std::vector<RecordedMsg> seen = takeRecorded();
-  ASSERT_EQ(seen.size(), 3U);
-  EXPECT_EQ(seen[1].tid, otherTid);
-  for (const RecordedMsg& m : seen) {
-    recordMessage(m.hwnd, m.msg, MPFROMLONG(static_cast<LONG>(m.mp1)), MPFROMLONG(static_cast<LONG>(m.mp2)),
-                  m.flags);
-  }
   EXPECT_SEQUENCE(kChange, "WinSetPresParam with an inheritor on another thread");
   EXPECT_EQ(query(owned, PP_FOREGROUNDCOLOR), 0x112233);
-  ignoreMessage(WM_DESTROY);
-  WinPostQueueMsg(otherQueue, WM_QUIT, nullptr, nullptr);
-  other.join();
+  ignoreMessage(WM_DESTROY);  // the owned window ends with its thread
 }
 
 TEST_F(PresParamSequenceTest, AnOwnValueShieldsEverythingItOwns) {

@@ -13,6 +13,7 @@
 #include "core/wm_lock.h"
 #include "geom_fixture.h"
 #include "testing/fake_clock.h"
+#include "testing/window_thread.h"
 #include "win/window.h"
 
 namespace pm::testing {
@@ -373,13 +374,6 @@ TEST_F(QueueTest, DestroyingTheQueueSendsWmDestroyToItsWindows) {
 
 using QueueOrderTest = GeomTest;
 
-// Blocks the calling PM thread, handling nothing, until another thread's send waits in its queue.
-void waitForPendingSend() {
-  std::shared_ptr<win::MessageQueue> queue = win::currentQueue();
-  win::QueueGuard lock(*queue);
-  queue->cv.wait(lock.raw(), [&] { return !queue->sent.empty(); });
-}
-
 TEST_F(QueueOrderTest, SendsFromAnotherThreadGoBeforeWhatWasPostedEarlier) {
   const HWND main = make("main", HWND_OBJECT, 0, 0, 0, 0, 0);
   ignoreMessage(WM_PAINT);
@@ -418,24 +412,12 @@ MRESULT postThenSendBack(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 TEST_F(QueueOrderTest, AThreadWaitingInASendHandlesSendsButNotPosts) {
   g_main = make("main", HWND_OBJECT, 0, 0, 0, 0, 0);
-  HWND workerWindow = 0;
-  HMQ workerQueue = 0;
-  std::latch ready{1};
-  std::thread worker([&] {
-    const HAB workerHab = WinInitialize(0);
-    workerQueue = WinCreateMsgQueue(workerHab, 0);
+  WindowThread worker([](HAB workerHab) {
     WinRegisterClass(workerHab, "PostThenSend", postThenSendBack, 0, 0);
-    workerWindow = WinCreateWindow(HWND_OBJECT, "PostThenSend", "worker", 0, 0, 0, 0, 0, 0, HWND_TOP, 0,
-                                   nullptr, nullptr);
-    ready.count_down();
-    QMSG qmsg{};
-    while (WinGetMsg(workerHab, &qmsg, 0, 0, 0)) {
-      WinDispatchMsg(workerHab, &qmsg);
-    }
-    WinDestroyMsgQueue(workerQueue);
-    WinTerminate(workerHab);
+    return WinCreateWindow(HWND_OBJECT, "PostThenSend", "worker", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
+                           nullptr);
   });
-  ready.wait();
+  const HWND workerWindow = worker.hwnd();
   clearRecorded();
   // Main sends to the worker, which posts and then sends back while main waits.
   EXPECT_EQ(LONGFROMMR(WinSendMsg(workerWindow, WM_USER, nullptr, nullptr)), 9U);
@@ -444,8 +426,6 @@ TEST_F(QueueOrderTest, AThreadWaitingInASendHandlesSendsButNotPosts) {
   pumpUntilIdle();
   static constexpr MsgEntry kAfter[] = {{WM_USER + 1, kPosted, 0, 0, "main"}};
   EXPECT_SEQUENCE(kAfter, "after WinSendMsg: the post, from the queue");
-  WinPostQueueMsg(workerQueue, WM_QUIT, nullptr, nullptr);
-  worker.join();
 }
 
 TEST_F(QueueOrderTest, QuitKeepsItsPlaceInThePostedOrder) {

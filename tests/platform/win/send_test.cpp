@@ -28,14 +28,6 @@ void runLoop(HAB hab) {
   }
 }
 
-// Blocks the calling PM thread, without handling anything, until a message sent from another
-// thread waits in its queue.
-void waitForPendingSend() {
-  std::shared_ptr<win::MessageQueue> queue = win::currentQueue();
-  win::QueueGuard lock(*queue);
-  queue->cv.wait(lock.raw(), [&] { return !queue->sent.empty(); });
-}
-
 // A worker thread's setup: one object window of the given procedure.
 std::function<HWND(HAB)> objectWindowOf(PFNWP proc) {
   return [proc](HAB hab) {
