@@ -88,6 +88,8 @@ class Font {
   virtual int textWidth(std::string_view text) const = 0;
 };
 
+// ---- fonts/font_cache.cpp: opening fonts ------------------------------------------------------
+
 // The font for a request at a resolution, or the system default font when nothing matches.
 // Never null: when no font file can be opened at all, a font without glyphs stands in (every
 // glyph empty, advances of half the em height) so text still measures.
@@ -95,6 +97,8 @@ std::shared_ptr<const Font> openFont(const FontRequest& request, int dpiX, int d
 
 // The font a presentation space starts with: "10.System Proportional" at the screen resolution.
 std::shared_ptr<const Font> defaultFont();
+
+// ---- fonts/face_names.cpp: face names, font texts and the font resolution --------------------
 
 // The fontconfig family that a PM face name stands for: "monospace" for "System Monospaced"
 // and "Courier", "sans-serif" for "System Proportional", "Helv", "Helvetica" and "WarpSans",
@@ -114,6 +118,15 @@ bool drawnCrisp(std::string_view face);
 // 96 dpi are 13 pels).
 int pointsToPels(int points, int dpi);
 
+// Parses a font text ("10.System Monospaced", "12.Helv.Bold"); false when it does not parse.
+bool parseFontText(std::string_view text, FontRequest& out);
+
+// The screen's font resolution: 96 unless PM_FONT_DPI says otherwise (a number from 36 to 600;
+// anything else is ignored). Read on every call, so a test may change it between fonts.
+int screenFontDpi();
+
+// ---- fonts/text_mask.cpp: runs of text --------------------------------------------------------
+
 // A run of text rendered for compositing: 8-bit coverage, top row first. The pen starts at
 // (originX, baseline) of the mask, counted from its left edge and its top row; advance is the
 // distance to the pen position after the run. Underscore and strikeout lines of the request
@@ -131,13 +144,6 @@ TextMask renderText(const Font& font, std::string_view cp850Text);
 // The pen advance of every byte of a run (kerning with the next byte included), summing to
 // textWidth.
 std::vector<int> textAdvances(const Font& font, std::string_view cp850Text);
-
-// Parses a font text ("10.System Monospaced", "12.Helv.Bold"); false when it does not parse.
-bool parseFontText(std::string_view text, FontRequest& out);
-
-// The screen's font resolution: 96 unless PM_FONT_DPI says otherwise (a number from 36 to 600;
-// anything else is ignored). Read on every call, so a test may change it between fonts.
-int screenFontDpi();
 
 }  // namespace pm::fonts
 
