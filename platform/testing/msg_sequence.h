@@ -39,9 +39,11 @@ struct MsgEntry {
   std::uint32_t mp1 = 0;
   std::uint32_t mp2 = 0;
   const char* window = nullptr;  // the recorded window's label; null matches any window
-  const char* thread = nullptr;  // the thread the procedure ran on; null matches any thread
   std::uint32_t mp1Mask = 0xFFFFFFFFU;
   std::uint32_t mp2Mask = 0xFFFFFFFFU;
+  // The thread the procedure ran on; null matches any thread. Entries that name it are written
+  // with designated fields: {.msg = WM_SETFOCUS, .flags = kSent, .window = "w", .thread = kTestThread}.
+  const char* thread = nullptr;
 };
 
 struct RecordedMsg {

@@ -36,4 +36,10 @@ void WindowThread::stop() {
   }
 }
 
+void WindowThread::join() {
+  if (m_thread.joinable()) {
+    m_thread.join();
+  }
+}
+
 }  // namespace pm::testing

@@ -29,6 +29,8 @@ class WindowThread {
 
   // Ends the thread's message loop and waits for the thread; once only, later calls do nothing.
   void stop();
+  // Waits for a thread whose loop ends by itself (a WM_QUIT that reached it already).
+  void join();
 
   HWND hwnd() const { return m_hwnd; }
   HMQ hmq() const { return m_hmq; }

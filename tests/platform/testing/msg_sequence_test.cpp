@@ -49,8 +49,8 @@ TEST_F(MsgSequenceTest, OptionalEntriesMayBeMissingAndMasksLimitTheComparison) {
   WinSendMsg(hwnd, WM_USER, MPFROM2SHORT(7, 99), nullptr);
   WinSendMsg(hwnd, WM_USER + 2, nullptr, nullptr);
   static constexpr MsgEntry kExpected[] = {
-      {WM_USER, kSent | kMp1, 7, 0, "rec", nullptr, 0xFFFF},  // only the low word matters
-      {WM_USER + 1, kSent | kOptional},                       // may or may not come
+      {WM_USER, kSent | kMp1, 7, 0, "rec", 0xFFFF},  // only the low word matters
+      {WM_USER + 1, kSent | kOptional},              // may or may not come
       {WM_USER + 2, kSent},
       {WM_USER + 3, kOptional},
   };
@@ -84,12 +84,14 @@ TEST_F(MsgSequenceTest, EntriesNameTheThreadTheMessageArrivesOn) {
     WinSendMsg(worker.hwnd(), WM_USER + 1, nullptr, nullptr);
   };
   sendBoth();
-  static constexpr MsgEntry kRight[] = {{WM_USER, kSent, 0, 0, "rec", kTestThread},
-                                        {WM_USER + 1, kSent, 0, 0, "far", "far"}};
+  static constexpr MsgEntry kRight[] = {
+      {.msg = WM_USER, .flags = kSent, .window = "rec", .thread = kTestThread},
+      {.msg = WM_USER + 1, .flags = kSent, .window = "far", .thread = "far"}};
   EXPECT_SEQUENCE(kRight, "each on its own thread");
   sendBoth();
-  static constexpr MsgEntry kWrong[] = {{WM_USER, kSent, 0, 0, "rec", kTestThread},
-                                        {WM_USER + 1, kSent, 0, 0, "far", kTestThread}};
+  static constexpr MsgEntry kWrong[] = {
+      {.msg = WM_USER, .flags = kSent, .window = "rec", .thread = kTestThread},
+      {.msg = WM_USER + 1, .flags = kSent, .window = "far", .thread = kTestThread}};
   const std::string dump = compareSequence(kWrong, "on the wrong thread");
   EXPECT_NE(dump.find("=> far WM_USER+1 sent on test"), std::string::npos) << dump;
   EXPECT_NE(dump.find("on far"), std::string::npos) << dump;

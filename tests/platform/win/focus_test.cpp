@@ -186,10 +186,10 @@ TEST_F(FocusTest, WorkerThreadFocusDeliversOnTheOwnerThread) {
   clearRecorded();
   onWorker([frame] { WinSetFocus(HWND_DESKTOP, frame); });
   static constexpr MsgEntry kFromWorker[] = {
-      {WM_FOCUSCHANGE, kSent, 0, 0, "P", kTestThread},
-      {WM_ACTIVATE, kSent, 0, 0, "P", kTestThread},
-      {WM_SETSELECTION, kSent, 0, 0, "P", kTestThread},
-      {WM_SETFOCUS, kSent, 0, 0, "P", kTestThread},
+      {.msg = WM_FOCUSCHANGE, .flags = kSent, .window = "P", .thread = kTestThread},
+      {.msg = WM_ACTIVATE, .flags = kSent, .window = "P", .thread = kTestThread},
+      {.msg = WM_SETSELECTION, .flags = kSent, .window = "P", .thread = kTestThread},
+      {.msg = WM_SETFOCUS, .flags = kSent, .window = "P", .thread = kTestThread},
   };
   EXPECT_SEQUENCE(kFromWorker, "WinSetFocus from a worker");
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), frame);

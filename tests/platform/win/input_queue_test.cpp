@@ -106,10 +106,9 @@ TEST_F(InputQueueTest, KeyAfterATabGoesToTheWindowTheTabFocused) {
       {WM_CHAR, kPosted | kMp2, 0, MAKEULONG(0, VK_TAB), "first"},
       {WM_SETFOCUS, kSent | kMp2, 0, FALSE, "first"},
       {WM_SETFOCUS, kSent | kMp2, 0, TRUE, "second"},
-      {WM_CHAR, kPosted | kMp1 | kMp2, KC_KEYUP, MAKEULONG(0, VK_TAB), "second", nullptr, KC_KEYUP,
-       0xFFFFFFFFU},
-      {WM_CHAR, kPosted | kMp1 | kMp2, 0, MAKEULONG('a', 0), "second", nullptr, KC_KEYUP, 0xFFFFFFFFU},
-      {WM_CHAR, kPosted | kMp1 | kMp2, KC_KEYUP, MAKEULONG('a', 0), "second", nullptr, KC_KEYUP, 0xFFFFFFFFU},
+      {WM_CHAR, kPosted | kMp1 | kMp2, KC_KEYUP, MAKEULONG(0, VK_TAB), "second", KC_KEYUP, 0xFFFFFFFFU},
+      {WM_CHAR, kPosted | kMp1 | kMp2, 0, MAKEULONG('a', 0), "second", KC_KEYUP, 0xFFFFFFFFU},
+      {WM_CHAR, kPosted | kMp1 | kMp2, KC_KEYUP, MAKEULONG('a', 0), "second", KC_KEYUP, 0xFFFFFFFFU},
   };
   win::injectKey(VK_TAB, 0, 0x0F, true);
   win::injectKey(VK_TAB, 0, 0x0F, false);

@@ -231,8 +231,12 @@ TEST_F(InputTest, InjectionFromAnotherThreadIsHitTestedOnTheOwnerThread) {
   clearRecorded();
   onWorker([] { win::injectMouseMove(405, 405); }, false);
   static constexpr MsgEntry kMove[] = {
-      {WM_HITTEST, kSent, 0, 0, "probe", kTestThread},
-      {WM_MOUSEMOVE, kPosted | kMp1, MAKEULONG(5, 5), 0, "probe", kTestThread},
+      {.msg = WM_HITTEST, .flags = kSent, .window = "probe", .thread = kTestThread},
+      {.msg = WM_MOUSEMOVE,
+       .flags = kPosted | kMp1,
+       .mp1 = MAKEULONG(5, 5),
+       .window = "probe",
+       .thread = kTestThread},
   };
   pumpUntilIdle();
   EXPECT_SEQUENCE(kMove, "mouse move injected by a thread without a queue");

@@ -295,8 +295,16 @@ TEST_F(PresParamSequenceTest, AnInheritorOnAnotherThreadHearsOnItsOwnThreadBefor
   recordMessage(owner, WM_USER + 99, nullptr, nullptr, kSent);  // the call has returned
   // WinSetPresParam(owner): the owner, then the owned window on its own thread, then the return.
   static constexpr MsgEntry kChange[] = {
-      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "owner", kTestThread},
-      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "owned", "other"},
+      {.msg = WM_PRESPARAMCHANGED,
+       .flags = kSent | kMp1,
+       .mp1 = PP_FOREGROUNDCOLOR,
+       .window = "owner",
+       .thread = kTestThread},
+      {.msg = WM_PRESPARAMCHANGED,
+       .flags = kSent | kMp1,
+       .mp1 = PP_FOREGROUNDCOLOR,
+       .window = "owned",
+       .thread = "other"},
       {WM_USER + 99, kSent, 0, 0, "owner"},
   };
   EXPECT_SEQUENCE(kChange, "WinSetPresParam with an inheritor on another thread");
