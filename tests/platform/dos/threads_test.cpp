@@ -15,6 +15,17 @@
 #include "core/wm_lock.h"
 #include "pm/dos.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define PM_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PM_THREAD_SANITIZER 1
+#endif
+#endif
+#ifndef PM_THREAD_SANITIZER
+#define PM_THREAD_SANITIZER 0
+#endif
+
 namespace {
 
 // A flag one thread raises and another waits for.
@@ -335,6 +346,11 @@ bool hasWaiter(std::mutex& mutex) {
 // held, and the next thread to need it would block for good; here the same gap shows as a
 // thread frozen while it waits, which never takes the lock when it comes free.
 TEST(ThreadSuspendTest, AThreadSuspendedWhileItTakesAPlatformLockStopsOnlyAfterLettingGo) {
+#if PM_THREAD_SANITIZER
+  // ThreadSanitizer holds a signal back until the thread returns from the call it blocks in,
+  // so the stop cannot reach a thread that waits for a mutex, and the suspender would wait.
+  GTEST_SKIP() << "signals wait for the blocking call under ThreadSanitizer";
+#endif
   std::mutex mutex;
   LockTaker taker;
   taker.mutex = &mutex;
