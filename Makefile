@@ -41,7 +41,7 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 tidy: build
-	git ls-files '*.cpp' | grep -v '^fuzz/' | xargs clang-tidy -p build/default --quiet
+	@scripts/run-tidy build/default $(JOBS)
 
 clean:
 	rm -rf build

@@ -17,9 +17,9 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     // With --benchmark_repetitions the median stands for the benchmark; it comes after the
     // single runs and replaces them.
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        m_nanoseconds[run.run_name.str()] = run.GetAdjustedCPUTime();
-      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+      const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (single || median) {
         m_nanoseconds[run.run_name.str()] = run.GetAdjustedCPUTime();
       }
     }

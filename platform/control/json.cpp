@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "control/cp850.h"
+#include "core/cp850.h"
 
 namespace pm::control {
 namespace {
@@ -26,7 +26,7 @@ std::string jsonString(std::string_view utf8) {
       // A reader of the reply must always get valid JSON, so bytes that are not UTF-8 become
       // the replacement character instead of passing through.
       char32_t decoded = 0;
-      const std::size_t length = decodeUtf8At(utf8, i, decoded);
+      const std::size_t length = core::decodeUtf8At(utf8, i, decoded);
       if (length == 0) {
         out += "\\ufffd";
         ++i;
@@ -56,7 +56,7 @@ std::string jsonString(std::string_view utf8) {
 }
 
 std::string jsonCp850String(std::string_view cp850) {
-  return jsonString(cp850ToUtf8(cp850));
+  return jsonString(core::cp850ToUtf8(cp850));
 }
 
 std::string jsonHex(std::uint32_t value) {

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "control/cp850.h"
+#include "core/cp850.h"
 
 namespace pm::control {
 namespace {
@@ -109,15 +109,15 @@ std::optional<KeyStroke> plainKey(std::string_view text) {
   if (auto f = functionKey(name)) {
     return f;
   }
-  const auto decoded = decodeUtf8(text);
+  const auto decoded = core::decodeUtf8(text);
   if (!decoded || decoded->size() != 1 || (*decoded)[0] < 0x20 || (*decoded)[0] == 0x7F) {
     return std::nullopt;
   }
-  const auto byte = unicodeToCp850((*decoded)[0]);
-  if (!byte) {
+  const int byte = core::cp850FromUnicode((*decoded)[0]);
+  if (byte < 0) {
     return std::nullopt;
   }
-  return characterStroke(*byte);
+  return characterStroke(static_cast<unsigned char>(byte));
 }
 
 // Takes a leading "alt+", "ctrl+" or "shift+" off the name; false when there is none.
@@ -158,15 +158,15 @@ std::optional<KeyChord> parseKeyName(std::string_view name) {
 }
 
 std::optional<std::vector<KeyStroke>> typedKeys(std::string_view utf8) {
-  const auto decoded = decodeUtf8(utf8);
+  const auto decoded = core::decodeUtf8(utf8);
   if (!decoded) {
     return std::nullopt;
   }
   std::vector<KeyStroke> strokes;
   for (const char32_t c : *decoded) {
-    const auto byte = unicodeToCp850(c);
-    if (byte && *byte >= 0x20 && *byte != 0x7F) {
-      strokes.push_back(characterStroke(*byte));
+    const int byte = core::cp850FromUnicode(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      strokes.push_back(characterStroke(static_cast<unsigned char>(byte)));
     }
   }
   return strokes;

@@ -1,4 +1,4 @@
-// The CP850 table and the UTF-8 decoder that feeds text input.
+// The CP850 table and the UTF-8 decoder and encoder.
 #include "core/cp850.h"
 
 #include <algorithm>
@@ -36,6 +36,34 @@ constexpr ReverseTable makeReverse() {
 
 constexpr ReverseTable kReverse = makeReverse();
 
+// Bytes 1 to 31 as a font shows them; 127 is the house.
+constexpr std::array<char16_t, 32> kLowGlyphs = {
+    0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+
+// The length of a UTF-8 sequence from its lead byte and the smallest code point it may carry;
+// 0 for a byte that cannot start one.
+std::size_t sequenceLength(std::uint8_t lead, char32_t& minimum) {
+  if (lead < 0x80) {
+    minimum = 0;
+    return 1;
+  }
+  if ((lead & 0xE0U) == 0xC0U) {
+    minimum = 0x80;
+    return 2;
+  }
+  if ((lead & 0xF0U) == 0xE0U) {
+    minimum = 0x800;
+    return 3;
+  }
+  if ((lead & 0xF8U) == 0xF0U) {
+    minimum = 0x10000;
+    return 4;
+  }
+  return 0;
+}
+
 }  // namespace
 
 char32_t unicodeFromCp850(std::uint8_t byte) {
@@ -58,49 +86,91 @@ int cp850FromUnicode(char32_t code) {
   return it->second;
 }
 
+char32_t glyphFromCp850(std::uint8_t byte) {
+  if (byte < 0x20) {
+    return kLowGlyphs[byte];
+  }
+  return byte == 0x7F ? char32_t{0x2302} : unicodeFromCp850(byte);
+}
+
+std::size_t decodeUtf8At(std::string_view text, std::size_t at, char32_t& out) {
+  const auto lead = static_cast<std::uint8_t>(text[at]);
+  char32_t minimum = 0;
+  const std::size_t length = sequenceLength(lead, minimum);
+  if (length == 0 || at + length > text.size()) {
+    return 0;
+  }
+  char32_t code = length == 1 ? lead : (lead & (0x7FU >> length));
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<std::uint8_t>(text[at + k]);
+    if ((next & 0xC0U) != 0x80U) {
+      return 0;
+    }
+    code = (code << 6U) | (next & 0x3FU);
+  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    return 0;
+  }
+  out = code;
+  return length;
+}
+
+std::optional<std::u32string> decodeUtf8(std::string_view text) {
+  std::u32string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char32_t code = 0;
+    const std::size_t length = decodeUtf8At(text, i, code);
+    if (length == 0) {
+      return std::nullopt;
+    }
+    out.push_back(code);
+    i += length;
+  }
+  return out;
+}
+
 std::string cp850FromUtf8(std::string_view utf8) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const auto lead = static_cast<std::uint8_t>(utf8[i]);
-    std::size_t length = 0;
     char32_t code = 0;
-    if (lead < 0x80) {
-      length = 1;
-      code = lead;
-    } else if ((lead & 0xE0U) == 0xC0U) {
-      length = 2;
-      code = lead & 0x1FU;
-    } else if ((lead & 0xF0U) == 0xE0U) {
-      length = 3;
-      code = lead & 0x0FU;
-    } else if ((lead & 0xF8U) == 0xF0U) {
-      length = 4;
-      code = lead & 0x07U;
-    }
-    bool valid = length != 0 && i + length <= utf8.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(utf8[i + k]);
-      if ((next & 0xC0U) != 0x80U) {
-        valid = false;
-      } else {
-        code = (code << 6U) | (next & 0x3FU);
-      }
-    }
-    // Overlong forms and surrogates are malformed too; they could hide a character.
-    static constexpr char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (valid && (code < kMinimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))) {
-      valid = false;
-    }
-    if (!valid) {
+    const std::size_t length = decodeUtf8At(utf8, i, code);
+    if (length == 0) {
       ++i;
       continue;
     }
     i += length;
-    const int byte = cp850FromUnicode(code);
-    if (byte >= 0) {
+    if (const int byte = cp850FromUnicode(code); byte >= 0) {
       out.push_back(static_cast<char>(byte));
     }
+  }
+  return out;
+}
+
+void appendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0U | (code >> 6U)));
+    out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
+  } else if (code < 0x10000) {
+    out.push_back(static_cast<char>(0xE0U | (code >> 12U)));
+    out.push_back(static_cast<char>(0x80U | ((code >> 6U) & 0x3FU)));
+    out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
+  } else {
+    out.push_back(static_cast<char>(0xF0U | (code >> 18U)));
+    out.push_back(static_cast<char>(0x80U | ((code >> 12U) & 0x3FU)));
+    out.push_back(static_cast<char>(0x80U | ((code >> 6U) & 0x3FU)));
+    out.push_back(static_cast<char>(0x80U | (code & 0x3FU)));
+  }
+}
+
+std::string cp850ToUtf8(std::string_view cp850) {
+  std::string out;
+  out.reserve(cp850.size());
+  for (const char byte : cp850) {
+    appendUtf8(out, unicodeFromCp850(static_cast<std::uint8_t>(byte)));
   }
   return out;
 }

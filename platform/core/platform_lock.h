@@ -16,9 +16,9 @@ namespace pm::core {
 
 class PlatformLock {
  public:
-  explicit PlatformLock(std::mutex& mutex) : m_mutex(mutex) { lock(); }
+  explicit PlatformLock(std::mutex& mutex) : m_lock(mutex, std::defer_lock) { lock(); }
   ~PlatformLock() {
-    if (m_held) {
+    if (m_lock.owns_lock()) {
       unlock();
     }
   }
@@ -27,26 +27,24 @@ class PlatformLock {
 
   void lock() {
     noteLockTaken();
-    m_mutex.lock();
-    m_held = true;
+    m_lock.lock();
   }
   void unlock() {
-    m_held = false;
-    m_mutex.unlock();
+    m_lock.unlock();
     noteLockReleased();
   }
   // Waits on a condition variable with the mutex. The lock still counts as held while the
   // thread waits, so a stop asked for meanwhile takes effect once the thread lets go of it.
   template <typename Predicate>
   void wait(std::condition_variable& condition, Predicate ready) {
-    std::unique_lock<std::mutex> inner(m_mutex, std::adopt_lock);
-    condition.wait(inner, ready);
-    inner.release();
+    condition.wait(m_lock, ready);
   }
+  // The held mutex for the timed and unconditioned waits of a condition variable; the same
+  // holds as for wait().
+  std::unique_lock<std::mutex>& raw() { return m_lock; }
 
  private:
-  std::mutex& m_mutex;
-  bool m_held = false;
+  std::unique_lock<std::mutex> m_lock;
 };
 
 }  // namespace pm::core

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -12,8 +13,10 @@
 namespace pm::core {
 namespace {
 
-// The live threads, by id, and the ids of threads that have ended since their id was last
-// handed out.
+// The live threads, by id, the ids of threads that have ended since their id was last handed
+// out, and, in the order they ended, those of them no wait has reported yet: a wait for any
+// thread reports each end once, so two threads that end before the waiter wakes are both
+// reported, one by each wait.
 class ThreadRegistry {
  public:
   // A thread registering itself is running already; one about to be started is marked running
@@ -32,6 +35,7 @@ class ThreadRegistry {
     entry->tid = tid;
     m_live.emplace(tid, entry);
     m_ended.erase(tid);
+    forgetUnreported(tid);
     return entry;
   }
 
@@ -45,8 +49,7 @@ class ThreadRegistry {
       PlatformLock lock(m_mutex);
       m_live.erase(entry->tid);
       m_ended.insert(entry->tid);
-      m_lastEnded = entry->tid;
-      ++m_endCount;
+      m_unreported.push_back(entry->tid);
     }
     m_changed.notify_all();
   }
@@ -61,7 +64,11 @@ class ThreadRegistry {
     PlatformLock lock(m_mutex);
     auto it = m_live.find(tid);
     if (it == m_live.end()) {
-      return m_ended.count(tid) != 0 ? ThreadWait::Ended : ThreadWait::Unknown;
+      if (m_ended.count(tid) == 0) {
+        return ThreadWait::Unknown;
+      }
+      forgetUnreported(tid);
+      return ThreadWait::Ended;
     }
     // Hold the entry itself: once it ends, its id may go to a new thread.
     const std::shared_ptr<ThreadEntry> entry = it->second;
@@ -69,22 +76,25 @@ class ThreadRegistry {
       return ThreadWait::Running;
     }
     lock.wait(m_changed, [&] { return m_live.count(tid) == 0 || m_live.at(tid) != entry; });
+    forgetUnreported(tid);
     return ThreadWait::Ended;
   }
 
   ThreadWait waitAny(bool wait, TID self, TID& endedTid) {
     PlatformLock lock(m_mutex);
-    const bool others =
-        std::any_of(m_live.begin(), m_live.end(), [&](const auto& item) { return item.first != self; });
-    if (!others) {
-      return ThreadWait::Unknown;
+    if (m_unreported.empty()) {
+      const bool others =
+          std::any_of(m_live.begin(), m_live.end(), [&](const auto& item) { return item.first != self; });
+      if (!others) {
+        return ThreadWait::Unknown;
+      }
+      if (!wait) {
+        return ThreadWait::Running;
+      }
+      lock.wait(m_changed, [&] { return !m_unreported.empty(); });
     }
-    if (!wait) {
-      return ThreadWait::Running;
-    }
-    const std::uint64_t seen = m_endCount;
-    lock.wait(m_changed, [&] { return m_endCount != seen; });
-    endedTid = m_lastEnded;
+    endedTid = m_unreported.front();
+    m_unreported.pop_front();
     return ThreadWait::Ended;
   }
 
@@ -92,9 +102,13 @@ class ThreadRegistry {
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::map<TID, std::shared_ptr<ThreadEntry>> m_live;
+  // Guarded by m_mutex.
+  void forgetUnreported(TID tid) {
+    m_unreported.erase(std::remove(m_unreported.begin(), m_unreported.end(), tid), m_unreported.end());
+  }
+
   std::set<TID> m_ended;
-  TID m_lastEnded = 0;
-  std::uint64_t m_endCount = 0;
+  std::deque<TID> m_unreported;
 };
 
 ThreadRegistry& registry() {

@@ -35,10 +35,12 @@ struct ThreadEntry {
   std::mutex mutex;
   bool running = false;
   bool ended = false;
-  // Suspension: how often DosSuspendThread was called without a resume, and how many stop
-  // requests the thread has acknowledged. Both are futex words.
+  // Suspension: how often DosSuspendThread was called without a resume, how many stop requests
+  // the thread has acknowledged, and how many times a resume ended a suspension. All three are
+  // futex words.
   std::atomic<int> suspendCount{0};
   std::atomic<int> stopAcks{0};
+  std::atomic<int> releases{0};
   // The stack size that the thread start was asked for (0 when not started by it).
   ULONG stackRequested = 0;
   // DosKillThread asked the thread to end: it does so at its next platform entry point.
@@ -70,7 +72,9 @@ enum class ThreadWait { Ended, Running, Unknown };
 // Waits (or, with wait false, only looks) for a thread to end. A thread that has ended and
 // whose id has not been handed out again counts as ended; an id never handed out is unknown.
 ThreadWait waitForThread(TID tid, bool wait);
-// Waits for any thread other than the caller to end, and gives its id.
+// Waits for any thread other than the caller to end, and gives its id. Each end is reported
+// once, oldest first: a thread that ended before the call and that no wait has reported yet
+// (and whose id was not handed out again) is reported at once, also without waiting.
 ThreadWait waitForAnyThread(bool wait, TID& ended);
 
 // Sets the calling thread's last error to an error-severity id for a PM error number.

@@ -20,7 +20,7 @@ const std::uint32_t* pelAddress(const core::Surface& surface, LONG x, LONG y) {
 }
 
 // The part of the screen a view covers: its icon when minimised, else its rectangle.
-RECTL coverOf(const win::TopLevelView& view) {
+RECTL coverOf(const TopLevelView& view) {
   return view.minimized ? iconRect(view.screenRect) : view.screenRect;
 }
 
@@ -34,7 +34,7 @@ RECTL iconRect(const RECTL& screenRect) {
 
 Compositor::Compositor(SIZEL screen) : m_desktop(screen.cx, screen.cy) {}
 
-core::Region Compositor::compose(const core::Region& damage, const std::vector<win::TopLevelView>& views,
+core::Region Compositor::compose(const core::Region& damage, const std::vector<TopLevelView>& views,
                                  std::uint32_t background) {
   core::Region done = damage;
   done.intersect(screenRect());
@@ -58,7 +58,7 @@ core::Region Compositor::compose(const core::Region& damage, const std::vector<w
   return done;
 }
 
-void Compositor::copyWindow(const win::TopLevelView& view, const core::Region& area) {
+void Compositor::copyWindow(const TopLevelView& view, const core::Region& area) {
   if (!view.surface) {
     fill(area, 0x000000);
     return;
@@ -87,8 +87,8 @@ void Compositor::copyWindow(const win::TopLevelView& view, const core::Region& a
 }
 
 void Compositor::drawIcon(const RECTL& icon, const core::Region& area) {
-  // FIXME: a minimised window should show the icon its frame was given; until icons exist it
-  // shows this box: a frame, a light face and a dark bar at the top.
+  // Every minimised window shows the same box: a black frame, a light face and a dark bar at
+  // the top. What the window would draw there is not the compositor's to know.
   fill(area, kIconFrame);
   core::Region face(RECTL{icon.xLeft + 1, icon.yBottom + 1, icon.xRight - 1, icon.yTop - 1});
   face.intersect(area);

@@ -3,7 +3,8 @@
 //
 // Top-level surfaces are opaque, so each damaged pel is taken from the topmost window that
 // covers it and the background shows only where none does; nothing is drawn twice. A
-// minimised window shows as its icon. Each window surface is locked through core::SurfaceLock
+// minimised window shows as the compositor's icon box (iconRect, drawn the same for every
+// window) instead of its surface. Each window surface is locked through core::SurfaceLock
 // only while its pels are copied.
 //
 // Contract: a Compositor is a plain object with no lock of its own; the Display guards the
@@ -15,12 +16,12 @@
 
 #include "core/region.h"
 #include "core/surface.h"
+#include "display/window_source.h"
 #include "pm/types.h"
-#include "win/composition.h"
 
 namespace pm::display {
 
-// The side of the placeholder icon that a minimised window shows.
+// The side of the icon box that a minimised window shows.
 constexpr LONG kIconSide = 32;
 
 class Compositor {
@@ -29,14 +30,14 @@ class Compositor {
 
   // Recomposes the damaged part of the screen from the views (bottom first) over the
   // background colour. Returns the part actually recomposed (the damage within the screen).
-  core::Region compose(const core::Region& damage, const std::vector<win::TopLevelView>& views,
+  core::Region compose(const core::Region& damage, const std::vector<TopLevelView>& views,
                        std::uint32_t background);
 
   const core::Surface& desktop() const { return m_desktop; }
   RECTL screenRect() const { return RECTL{0, 0, m_desktop.width, m_desktop.height}; }
 
  private:
-  void copyWindow(const win::TopLevelView& view, const core::Region& area);
+  void copyWindow(const TopLevelView& view, const core::Region& area);
   void drawIcon(const RECTL& icon, const core::Region& area);
   void fill(const core::Region& area, std::uint32_t colour);
 

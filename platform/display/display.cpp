@@ -7,35 +7,20 @@
 #include <memory>
 #include <mutex>
 
+#include "core/platform_lock.h"
 #include "core/wm_lock.h"
 #include "display/backend.h"
 #include "display/compositor.h"
 #include "display/headless_backend.h"
-#include "pm/wininput.h"
-#include "win/composition.h"
+#include "display/window_source.h"
 
 namespace pm::display {
 namespace {
 
-// A platform lock other than the window-manager lock: held, the thread is never suspended.
-class NotedLock {
- public:
-  explicit NotedLock(std::mutex& mutex) : m_lock(mutex) { core::noteLockTaken(); }
-  ~NotedLock() {
-    m_lock.unlock();
-    core::noteLockReleased();
-  }
-  NotedLock(const NotedLock&) = delete;
-  NotedLock& operator=(const NotedLock&) = delete;
-
- private:
-  std::unique_lock<std::mutex> m_lock;
-};
-
 // The screen: one per process, made on first use and never destroyed (windows of other
 // threads may still report damage while the process exits).
 //
-// Lock order: m_composeMutex, then the window-manager lock (inside topLevelViews), then
+// Lock order: m_composeMutex, then the window-manager lock (inside the window source), then
 // surface locks. m_damageMutex and m_pointerMutex are leaves, so noteDamage() is safe under the
 // window-manager lock. The screen's size never changes, so it is read without a lock.
 class Display {
@@ -49,7 +34,7 @@ class Display {
 
   void noteDamage(const RECTL& rect) {
     {
-      NotedLock lock(m_damageMutex);
+      core::PlatformLock lock(m_damageMutex);
       m_damage.unite(core::rectIntersect(rect, m_compositor.screenRect()));
     }
     m_backend->damageNoted();
@@ -57,7 +42,7 @@ class Display {
 
   core::Region compose() {
     core::assertWmLockFree();
-    NotedLock lock(m_composeMutex);
+    core::PlatformLock lock(m_composeMutex);
     return composeLocked();
   }
 
@@ -65,18 +50,18 @@ class Display {
     core::assertWmLockFree();
     // The window manager keeps the pointer's position, whoever moved it.
     const POINTL pointerAt = withPointer ? pointerPosition() : POINTL{0, 0};
-    NotedLock lock(m_composeMutex);
+    core::PlatformLock lock(m_composeMutex);
     composeLocked();
     core::Surface shot = m_compositor.desktop();
     if (withPointer) {
-      NotedLock pointerLock(m_pointerMutex);
+      core::PlatformLock pointerLock(m_pointerMutex);
       drawPointer(shot, m_pointer, pointerAt);
     }
     return shot;
   }
 
   void setPointerImage(PointerImage image) {
-    NotedLock lock(m_pointerMutex);
+    core::PlatformLock lock(m_pointerMutex);
     m_pointer = std::move(image);
   }
 
@@ -84,7 +69,7 @@ class Display {
   core::Region composeLocked() {
     core::Region damage;
     {
-      NotedLock lock(m_damageMutex);
+      core::PlatformLock lock(m_damageMutex);
       damage.unite(m_damage);
       m_damage.clear();
     }
@@ -93,8 +78,9 @@ class Display {
     }
     // The damage is taken before the windows are asked where they are, so a change that
     // lands in between leaves its own damage for the next composition.
-    const std::vector<win::TopLevelView> views = win::topLevelViews();
-    core::Region done = m_compositor.compose(damage, views, win::desktopBackground());
+    const WindowSource& windows = windowSource();
+    const std::vector<TopLevelView> views = windows.topLevelViews();
+    core::Region done = m_compositor.compose(damage, views, windows.desktopBackground());
     m_backend->present(m_compositor.desktop(), done);
     return done;
   }
@@ -199,9 +185,7 @@ core::Surface snapshot(bool withPointer) {
 }
 
 POINTL pointerPosition() {
-  POINTL at{0, 0};
-  WinQueryPointerPos(HWND_DESKTOP, &at);
-  return at;
+  return windowSource().pointerPosition();
 }
 
 void setPointerImage(PointerImage image) {

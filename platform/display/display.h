@@ -2,7 +2,7 @@
 // windows' surfaces onto it, and the backend that shows the result (headless, later sdl).
 //
 // The window manager reports damage in screen pels; the compositor recomposes the damaged
-// parts from win::topLevelViews() when it next runs (for the headless backend: when someone
+// parts from the window source (display/window_source.h) when it next runs (for the headless backend: when someone
 // asks for a snapshot). All of it is thread-safe. noteDamage() may be called with the
 // window-manager lock held; snapshot() and composeNow() must not be, since they ask the window
 // manager for its top-level windows.

@@ -1,20 +1,35 @@
-// Passing input on to the system input queue.
+// Passing input on to the sink the window manager registered.
 #include "display/input.h"
 
-#include "win/input.h"
+#include <atomic>
 
 namespace pm::display {
+namespace {
+
+std::atomic<const InputSink*> registeredSink{nullptr};
+
+}  // namespace
+
+void setInputSink(const InputSink* sink) {
+  registeredSink.store(sink, std::memory_order_release);
+}
 
 void inputMouseMove(POINTL at) {
-  win::injectMouseMove(at.x, at.y);
+  if (const InputSink* sink = registeredSink.load(std::memory_order_acquire)) {
+    sink->mouseMove(at);
+  }
 }
 
 void inputMouseButton(int button, bool down, POINTL at) {
-  win::injectMouseButton(button, down, at.x, at.y);
+  if (const InputSink* sink = registeredSink.load(std::memory_order_acquire)) {
+    sink->mouseButton(button, down, at);
+  }
 }
 
 void inputKey(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down) {
-  win::injectKey(virtualKey, character, scanCode, down);
+  if (const InputSink* sink = registeredSink.load(std::memory_order_acquire)) {
+    sink->key(virtualKey, character, scanCode, down);
+  }
 }
 
 }  // namespace pm::display

@@ -1,15 +1,27 @@
 // Where the backends, the automation channel and the test harness put mouse and keyboard input:
-// on to the window manager's system input queue. One entry point for all of them keeps their
-// input indistinguishable and gives a backend one place to plug in.
+// on to the window manager's system input queue, through the sink the window manager registers
+// at start. One entry point for all of them keeps their input indistinguishable and gives a
+// backend one place to plug in.
 //
 // Every function may be called from any thread without a platform lock held; the events keep
-// the order in which they were put here.
+// the order in which they were put here. Input that arrives before a sink is registered is
+// dropped, since no window could take it.
 #ifndef PM_DISPLAY_INPUT_H
 #define PM_DISPLAY_INPUT_H
 
 #include "pm/types.h"
 
 namespace pm::display {
+
+// The window manager's side of input. Each function only queues the event and never waits.
+struct InputSink {
+  void (*mouseMove)(POINTL at);
+  void (*mouseButton)(int button, bool down, POINTL at);
+  void (*key)(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down);
+};
+
+// Registers the window manager's sink; the object must outlive every later use.
+void setInputSink(const InputSink* sink);
 
 // The pointer moved to a screen point (PM coordinates, y up).
 void inputMouseMove(POINTL at);

@@ -29,14 +29,15 @@ void futexWakeAll(std::atomic<int>& word) {
   ::syscall(SYS_futex, futexWord(word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
-// Waits while the thread is suspended.
-void park(core::ThreadEntry& entry) {
-  for (;;) {
-    const int count = entry.suspendCount.load();
-    if (count <= 0) {
-      return;
-    }
-    futexWait(entry.suspendCount, count);
+// Waits until the suspension the thread stopped for is resumed. It waits for that resume
+// rather than for the count to read 0: a DosSuspendThread that follows the resume at once raises
+// the count again before the thread wakes, and its stop signal stays blocked while the thread
+// is still in the handler of the last one, so a thread that went back to sleep there would never
+// acknowledge it and the suspender would wait for good. Leaving here lets that signal in.
+// `releases` is read before the stop is acknowledged, since the resume may follow at once.
+void park(core::ThreadEntry& entry, int releases) {
+  while (entry.suspendCount.load() > 0 && entry.releases.load() == releases) {
+    futexWait(entry.releases, releases);
   }
 }
 
@@ -44,10 +45,11 @@ void onStopSignal(int) {
   const int savedErrno = errno;
   if (core::ThreadEntry* entry = core::currentThreadEntryIfAny()) {
     const bool stopNow = core::currentThreadStoppable() && core::platformLocksHeld() == 0;
+    const int releases = entry->releases.load();
     entry->stopAcks.fetch_add(1);
     futexWakeAll(entry->stopAcks);
     if (stopNow) {
-      park(*entry);
+      park(*entry, releases);
     }
   }
   errno = savedErrno;
@@ -56,8 +58,13 @@ void onStopSignal(int) {
 // A stop that had to wait for the thread's platform locks happens here.
 void onLastLockReleased() {
   core::ThreadEntry* entry = core::currentThreadEntryIfAny();
-  if (entry != nullptr && core::currentThreadStoppable() && entry->suspendCount.load() > 0) {
-    park(*entry);
+  if (entry == nullptr || !core::currentThreadStoppable()) {
+    return;
+  }
+  // Read first: a suspension counted after this read is one this thread stops for.
+  const int releases = entry->releases.load();
+  if (entry->suspendCount.load() > 0) {
+    park(*entry, releases);
   }
 }
 
@@ -95,7 +102,8 @@ bool resumeThread(core::ThreadEntry& entry) {
     return false;
   }
   if (entry.suspendCount.fetch_sub(1) == 1) {
-    futexWakeAll(entry.suspendCount);
+    entry.releases.fetch_add(1);
+    futexWakeAll(entry.releases);
   }
   return true;
 }

@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "fonts/cp850.h"
 #include "pm/types.h"
 
 namespace pm::fonts {
@@ -89,6 +88,8 @@ class Font {
   virtual int textWidth(std::string_view text) const = 0;
 };
 
+// ---- fonts/font_cache.cpp: opening fonts ------------------------------------------------------
+
 // The font for a request at a resolution, or the system default font when nothing matches.
 // Never null: when no font file can be opened at all, a font without glyphs stands in (every
 // glyph empty, advances of half the em height) so text still measures.
@@ -97,15 +98,34 @@ std::shared_ptr<const Font> openFont(const FontRequest& request, int dpiX, int d
 // The font a presentation space starts with: "10.System Proportional" at the screen resolution.
 std::shared_ptr<const Font> defaultFont();
 
+// ---- fonts/face_names.cpp: face names, font texts and the font resolution --------------------
+
 // The fontconfig family that a PM face name stands for: "monospace" for "System Monospaced"
 // and "Courier", "sans-serif" for "System Proportional", "Helv", "Helvetica" and "WarpSans",
 // "serif" for "Tms Rmn" and "Times New Roman" (compared without regard to case); any other
 // name is passed on as it stands for fontconfig's best match.
 std::string familyForFace(std::string_view face);
 
+// Whether a face name is one of PM's bitmap faces ("System Proportional", "System Monospaced",
+// "Helv", "Courier", "Tms Rmn", "WarpSans"; compared without regard to case).
+bool isBitmapFace(std::string_view face);
+// Whether text in a face is drawn crisp, one colour per pel, as PM drew its bitmap faces: true
+// for the bitmap faces unless the setting PM_SMOOTH_TEXT=1 asks for smooth text in them too.
+// Other faces are always anti-aliased. Read on every call, as screenFontDpi is.
+bool drawnCrisp(std::string_view face);
+
 // Em height in pels of a point size at a resolution, rounded to the nearest pel (10 points at
 // 96 dpi are 13 pels).
 int pointsToPels(int points, int dpi);
+
+// Parses a font text ("10.System Monospaced", "12.Helv.Bold"); false when it does not parse.
+bool parseFontText(std::string_view text, FontRequest& out);
+
+// The screen's font resolution: 96 unless PM_FONT_DPI says otherwise (a number from 36 to 600;
+// anything else is ignored). Read on every call, so a test may change it between fonts.
+int screenFontDpi();
+
+// ---- fonts/text_mask.cpp: runs of text --------------------------------------------------------
 
 // A run of text rendered for compositing: 8-bit coverage, top row first. The pen starts at
 // (originX, baseline) of the mask, counted from its left edge and its top row; advance is the
@@ -124,13 +144,6 @@ TextMask renderText(const Font& font, std::string_view cp850Text);
 // The pen advance of every byte of a run (kerning with the next byte included), summing to
 // textWidth.
 std::vector<int> textAdvances(const Font& font, std::string_view cp850Text);
-
-// Parses a font text ("10.System Monospaced", "12.Helv.Bold"); false when it does not parse.
-bool parseFontText(std::string_view text, FontRequest& out);
-
-// The screen's font resolution: 96 unless PM_FONT_DPI says otherwise (a number from 36 to 600;
-// anything else is ignored). Read on every call, so a test may change it between fonts.
-int screenFontDpi();
 
 }  // namespace pm::fonts
 

@@ -66,14 +66,14 @@ void addFaceEntries(const FaceFile& file, int dpiX, int dpiY, std::vector<Catalo
   request.face = file.face;
   if (file.scalable) {
     request.pointSize = kNominalPoints;
-    if (auto font = openFaceFile(file, request, dpiX, dpiY)) {
+    if (auto font = openFaceFile(file, request, dpiX, dpiY, drawnCrisp(request.face))) {
       outlines.push_back(entryFor(*font, file.face, file.family, dpiX, dpiY));
     }
     return;
   }
   for (const Strike& s : strikesOf(file)) {
     request.pixelHeight = s.pixelHeight;
-    if (auto font = openFaceFile(file, request, s.dpiX, s.dpiY)) {
+    if (auto font = openFaceFile(file, request, s.dpiX, s.dpiY, drawnCrisp(request.face))) {
       strikes.push_back(entryFor(*font, file.face, file.family, s.dpiX, s.dpiY));
     }
   }

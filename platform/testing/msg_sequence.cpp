@@ -17,6 +17,7 @@ struct Recorder {
   std::mutex mutex;
   std::vector<RecordedMsg> record;
   std::map<HWND, std::string> labels;
+  std::map<TID, std::string> threads;
   std::map<HWND, PFNWP> previous;  // procedures of windows recordWindow subclassed
   std::set<ULONG> ignored;
 };
@@ -54,6 +55,14 @@ std::string flagText(unsigned flags) {
   return out;
 }
 
+// The name of the thread a message was received on, as the comparing thread sees it.
+std::string threadName(const Recorder& r, TID tid, TID comparing) {
+  if (auto it = r.threads.find(tid); it != r.threads.end()) {
+    return it->second;
+  }
+  return tid == comparing ? kTestThread : "thread " + std::to_string(tid);
+}
+
 std::string describe(const MsgEntry& e) {
   char buf[160];
   std::string params;
@@ -65,19 +74,23 @@ std::string describe(const MsgEntry& e) {
     std::snprintf(buf, sizeof buf, " mp2=%08x", e.mp2);
     params += buf;
   }
+  if (e.thread) {
+    params += std::string(" on ") + e.thread;
+  }
   std::snprintf(buf, sizeof buf, "%s %s %s%s", e.window ? e.window : "*", messageName(e.msg).c_str(),
                 flagText(e.flags).c_str(), params.c_str());
   return buf;
 }
 
-std::string describe(const RecordedMsg& m) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%s %s %s mp1=%08x mp2=%08x", m.window.empty() ? "?" : m.window.c_str(),
-                messageName(m.msg).c_str(), flagText(m.flags).c_str(), m.mp1, m.mp2);
+std::string describe(const RecordedMsg& m, const std::string& thread) {
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "%s %s %s mp1=%08x mp2=%08x on %s",
+                m.window.empty() ? "?" : m.window.c_str(), messageName(m.msg).c_str(),
+                flagText(m.flags).c_str(), m.mp1, m.mp2, thread.c_str());
   return buf;
 }
 
-bool matches(const MsgEntry& e, const RecordedMsg& m) {
+bool matches(const MsgEntry& e, const RecordedMsg& m, const std::string& thread) {
   if (e.msg != m.msg) {
     return false;
   }
@@ -86,6 +99,9 @@ bool matches(const MsgEntry& e, const RecordedMsg& m) {
     return false;
   }
   if (e.window && m.window != e.window) {
+    return false;
+  }
+  if (e.thread && thread != e.thread) {
     return false;
   }
   if ((e.flags & kMp1) && ((e.mp1 ^ m.mp1) & e.mp1Mask) != 0) {
@@ -105,6 +121,12 @@ void recordWindow(HWND hwnd, const char* label) {
   Recorder& r = recorder();
   std::lock_guard lock(r.mutex);
   r.previous[hwnd] = old;
+}
+
+void labelThread(const char* label) {
+  Recorder& r = recorder();
+  std::lock_guard lock(r.mutex);
+  r.threads[core::currentTid()] = label;
 }
 
 void labelWindow(HWND hwnd, const char* label) {
@@ -171,13 +193,22 @@ void resetIgnored() {
 
 std::string compareSequence(const MsgEntry* expected, std::size_t count, const char* context) {
   const std::vector<RecordedMsg> actual = takeRecorded();
+  std::vector<std::string> threads;
+  {
+    Recorder& r = recorder();
+    std::lock_guard lock(r.mutex);
+    const TID comparing = core::currentTid();
+    for (const RecordedMsg& m : actual) {
+      threads.push_back(threadName(r, m.tid, comparing));
+    }
+  }
   // Walk both lists; an optional entry that does not match is skipped, anything else that does
   // not match is the first difference.
   std::size_t i = 0;
   std::size_t j = 0;
   std::size_t failedAt = SIZE_MAX;
   while (i < count && j < actual.size()) {
-    if (matches(expected[i], actual[j])) {
+    if (matches(expected[i], actual[j], threads[j])) {
       ++i;
       ++j;
     } else if (expected[i].flags & kOptional) {
@@ -203,7 +234,7 @@ std::string compareSequence(const MsgEntry* expected, std::size_t count, const c
   const std::size_t rows = std::max(count, actual.size());
   for (std::size_t row = 0; row < rows; ++row) {
     const std::string e = row < count ? describe(expected[row]) : "";
-    const std::string a = row < actual.size() ? describe(actual[row]) : "";
+    const std::string a = row < actual.size() ? describe(actual[row], threads[row]) : "";
     std::snprintf(line, sizeof line, "%s %-52s | %s\n", row == failedAt ? "=>" : "  ", e.c_str(), a.c_str());
     out += line;
   }

@@ -29,6 +29,10 @@ enum MsgFlag : unsigned {
   kMp2 = 0x20,       // expected only: compare mp2 under mp2Mask
 };
 
+// The thread that compares a sequence is known as kTestThread unless it named itself; other
+// threads are known by the name labelThread gave them.
+inline constexpr const char* kTestThread = "test";
+
 struct MsgEntry {
   ULONG msg = 0;
   unsigned flags = 0;
@@ -37,6 +41,9 @@ struct MsgEntry {
   const char* window = nullptr;  // the recorded window's label; null matches any window
   std::uint32_t mp1Mask = 0xFFFFFFFFU;
   std::uint32_t mp2Mask = 0xFFFFFFFFU;
+  // The thread the procedure ran on; null matches any thread. Entries that name it are written
+  // with designated fields: {.msg = WM_SETFOCUS, .flags = kSent, .window = "w", .thread = kTestThread}.
+  const char* thread = nullptr;
 };
 
 struct RecordedMsg {
@@ -52,6 +59,8 @@ struct RecordedMsg {
 // Subclasses hwnd with a procedure that records each message under label and passes it on to
 // the procedure it had. The label is also what recordingProc windows are known by.
 void recordWindow(HWND hwnd, const char* label);
+// Names the calling thread for the entries' thread field (a worker calls it as it starts).
+void labelThread(const char* label);
 // Names a window for the record without subclassing it (for windows whose class procedure
 // records already). A window not named by the time of its WM_CREATE is named by its text.
 void labelWindow(HWND hwnd, const char* label);

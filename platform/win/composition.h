@@ -1,25 +1,18 @@
 // What the window manager gives the compositor: the visible top-level windows, bottom first.
+// win/paint.cpp defines both; win/display_link.cpp registers them with the display.
 #ifndef PM_WIN_COMPOSITION_H
 #define PM_WIN_COMPOSITION_H
 
-#include <memory>
+#include <cstdint>
 #include <vector>
 
-#include "core/shared_surface.h"
-#include "pm/types.h"
+#include "display/window_source.h"
 
 namespace pm::win {
 
-struct TopLevelView {
-  HWND hwnd = 0;
-  RECTL screenRect{0, 0, 0, 0};  // where the surface goes on the screen
-  std::shared_ptr<core::SharedSurface> surface;
-  bool minimized = false;  // shown as its icon instead
-};
-
 // The visible children of the desktop in z-order, bottom first. Takes the window-manager lock
 // briefly; must not be called with it held.
-std::vector<TopLevelView> topLevelViews();
+std::vector<display::TopLevelView> topLevelViews();
 
 // The desktop's background colour (SYSCLR_BACKGROUND as RGB).
 std::uint32_t desktopBackground();

@@ -47,7 +47,7 @@ std::vector<PFN> hooksFor(LONG kind) {
     }
   }
   SystemHooks& system = systemHooks();
-  LeafLock lock(system.mutex);
+  core::PlatformLock lock(system.mutex);
   for (auto it = system.hooks.rbegin(); it != system.hooks.rend(); ++it) {
     if (it->kind == kind) {
       out.push_back(it->proc);
@@ -114,7 +114,7 @@ class HookList {
  private:
   std::shared_ptr<win::MessageQueue> m_queue;
   std::optional<win::QueueGuard> m_queueLock;
-  std::optional<win::LeafLock> m_systemLock;
+  std::optional<core::PlatformLock> m_systemLock;
   std::vector<win::Hook>* m_hooks = nullptr;
 };
 

@@ -275,9 +275,9 @@ void defaultPaint(HWND hwnd) {
   }
 }
 
-std::vector<TopLevelView> topLevelViews() {
+std::vector<display::TopLevelView> topLevelViews() {
   core::WmLock lock;
-  std::vector<TopLevelView> views;
+  std::vector<display::TopLevelView> views;
   const Window& desktop = desktopWindow();
   for (auto i = desktop.children.rbegin(); i != desktop.children.rend(); ++i) {
     const Window* w = findWindow(*i);
@@ -285,7 +285,7 @@ std::vector<TopLevelView> topLevelViews() {
     if (!w || !w->surface || !(hasVisibleStyle(*w) || updateSuspended(w->hwnd))) {
       continue;
     }
-    TopLevelView view;
+    display::TopLevelView view;
     view.hwnd = w->hwnd;
     view.screenRect = w->rect;
     view.surface = w->surface;

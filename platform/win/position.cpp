@@ -432,7 +432,6 @@ void noteWindowDestroyed(HWND hwnd) {
 
 }  // namespace pm::win
 
-using pm::win::findWindow;
 using pm::win::findWindowOrFail;
 using pm::win::Window;
 

@@ -104,7 +104,7 @@ bool queueIdle(MessageQueue& queue, bool own) {
 void noteQueueWaiting() {
   IdleMonitor& monitor = idleMonitor();
   {
-    LeafLock lock(monitor.mutex);
+    core::PlatformLock lock(monitor.mutex);
     ++monitor.sleeps;
   }
   monitor.cv.notify_all();
@@ -130,13 +130,13 @@ bool waitAllQueuesIdle(ULONG timeoutMs) {
   for (;;) {
     std::uint64_t seen = 0;
     {
-      LeafLock lock(monitor.mutex);
+      core::PlatformLock lock(monitor.mutex);
       seen = monitor.sleeps;
     }
     if (allQueuesIdle()) {
       return true;
     }
-    LeafLock lock(monitor.mutex);
+    core::PlatformLock lock(monitor.mutex);
     if (!monitor.cv.wait_until(lock.raw(), deadline, [&] { return monitor.sleeps != seen; })) {
       lock.unlock();
       return allQueuesIdle();

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/platform_lock.h"
 #include "core/wm_lock.h"
 #include "pm/win.h"
 
@@ -72,37 +73,11 @@ struct MessageQueue {
   std::atomic<HACCEL> accelTable{0};
 };
 
-// Holds one of the window manager's leaf mutexes (a queue's, the hooks', the idle monitor's),
-// reporting it as a platform lock held (see core/wm_lock.h) so that the thread is never
-// suspended while holding it.
-class LeafLock {
+// Holds a queue's mutex, counted as a platform lock (core/platform_lock.h) so that the thread
+// is never suspended while holding it.
+class QueueGuard : public core::PlatformLock {
  public:
-  explicit LeafLock(std::mutex& mutex) : m_lock(mutex) { core::noteLockTaken(); }
-  ~LeafLock() {
-    if (m_lock.owns_lock()) {
-      unlock();
-    }
-  }
-  LeafLock(const LeafLock&) = delete;
-  LeafLock& operator=(const LeafLock&) = delete;
-  void unlock() {
-    m_lock.unlock();
-    core::noteLockReleased();
-  }
-  void lock() {
-    m_lock.lock();
-    core::noteLockTaken();
-  }
-  std::unique_lock<std::mutex>& raw() { return m_lock; }
-
- private:
-  std::unique_lock<std::mutex> m_lock;
-};
-
-// Holds a queue's mutex.
-class QueueGuard : public LeafLock {
- public:
-  explicit QueueGuard(MessageQueue& queue) : LeafLock(queue.mutex) {}
+  explicit QueueGuard(MessageQueue& queue) : core::PlatformLock(queue.mutex) {}
 };
 
 // Adds work and wakes the owner: every producer goes through these.

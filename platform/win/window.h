@@ -1,5 +1,5 @@
 // The window record, the table that maps window handles to records, the desktop and object
-// windows, and the seams through which the position, focus, input and paint modules take part
+// windows, and the calls through which the position, focus, input and paint modules take part
 // in creating, destroying and re-parenting windows.
 //
 // Contract. Every Window lives in the window table from WinCreateWindow until WinDestroyWindow
@@ -151,38 +151,41 @@ MRESULT runOnOwnerThread(HWND hwnd, const std::function<MRESULT()>& fn);
 // paint). The paint module calls it after adding to an update region from another thread.
 void wakeOwnerThread(HWND hwnd);
 
-// ---- Seams for the position, focus, input and paint modules ----------------------------------
+// ---- What the window core asks of the position, focus, input and paint modules ---------------
 //
-// Each is defined here with the behaviour the window core needs on its own, as a weak symbol;
-// the module that owns the behaviour defines the strong one in the same source file that holds
-// its state, so the two are linked together or not at all. None is called with the lock held.
+// Each is defined once, in the module named beside it; the core calls it directly. None is
+// called with the lock held.
 
 // After WM_CREATE accepted a new window: give it its initial position and size (the record
 // already holds cs's rectangle), with the notifications PM sends for it, and show it when
 // cs.flStyle has WS_VISIBLE (the record is created without it). Runs on the creating thread.
+// Defined in win/position.cpp.
 void applyInitialPosition(HWND hwnd, const CREATESTRUCT& cs);
-// The presentation parameters given to WinCreateWindow, before WM_CREATE.
+// The presentation parameters given to WinCreateWindow, before WM_CREATE. Defined in
+// win/presparam.cpp.
 void applyCreatePresParams(HWND hwnd, PVOID pPresParams);
 // Once for the root of a subtree about to be destroyed, before any WM_DESTROY, while nothing
-// has changed yet: the place to hide it and move focus and activation away as PM does first.
+// has changed yet: the focus leaves the subtree for the place the focus fallback gives, as PM
+// moves it first. Defined in win/focus.cpp.
 void noteWindowDestroying(HWND hwnd);
 // Once for every window being destroyed, the subtree's root first, after every WM_DESTROY was
 // delivered and while all their handles still work: focus, activation, capture and painting
-// let go of them here.
+// let go of them here. Defined in win/position.cpp.
 void noteWindowDestroyed(HWND hwnd);
 // A window moved to another parent (WinSetParent), already linked at the top of the new
-// parent's children.
+// parent's children. Defined in win/position.cpp.
 void noteParentChanged(HWND hwnd, HWND oldParent, BOOL fRedraw);
 // The next window of the queue's thread that needs a WM_PAINT, or 0. Asked only when the
-// queue has no other work.
+// queue has no other work. Defined in win/paint.cpp.
 HWND nextWindowNeedingPaint(const MessageQueue& queue);
-// WinDefWindowProc's handling of WM_PAINT: validate what was invalid.
+// WinDefWindowProc's handling of WM_PAINT: validate what was invalid. Defined in win/paint.cpp.
 void defaultPaint(HWND hwnd);
 // WinDefWindowProc asks this first for every message: true (with *result set) when the
 // position, focus or input side answered it (WM_HITTEST, mouse buttons, WM_ADJUSTWINDOWPOS...).
-// One module defines it and hands on to the others; the weak default answers nothing.
+// Defined in win/input.cpp, which hands on to the others.
 bool defaultWindowMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* result);
-// The pointer position for the ptl field of queue messages, in screen coordinates.
+// The pointer position for the ptl field of queue messages, in screen coordinates. Defined in
+// win/input.cpp.
 POINTL pointerPosition();
 
 }  // namespace pm::win

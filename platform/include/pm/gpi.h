@@ -16,7 +16,7 @@ constexpr LONG GPI_HITS = 2;
 
 constexpr LONG CLR_ERROR = -255;
 constexpr LONG CLR_FALSE = -5;
-constexpr LONG CLR_TRUE = -6;
+constexpr LONG CLR_TRUE = -4;
 constexpr LONG CLR_DEFAULT = -3;
 constexpr LONG CLR_WHITE = -2;
 constexpr LONG CLR_BLACK = -1;

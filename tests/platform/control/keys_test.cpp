@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "control/cp850.h"
-
 namespace pm::control {
 namespace {
 
@@ -86,42 +84,6 @@ TEST(TypedText, GivesOneStrokePerCharacterInCodePage850) {
   EXPECT_EQ((*strokes)[2], (KeyStroke{0, 'b', 0x30}));
   EXPECT_EQ((*strokes)[3], (KeyStroke{0, 0x82, 0}));
   EXPECT_FALSE(typedKeys("\xC3").has_value());
-}
-
-TEST(Cp850, MapsEveryByteToACharacterAndBack) {
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    const char32_t c = cp850ToUnicode(static_cast<unsigned char>(byte));
-    const auto back = unicodeToCp850(c);
-    ASSERT_TRUE(back.has_value()) << byte;
-    EXPECT_EQ(*back, byte);
-  }
-  EXPECT_EQ(cp850ToUnicode(0x9C), U'\u00A3');  // pound sign
-  EXPECT_EQ(cp850ToUnicode(0xD5), U'\u0131');  // dotless i
-  EXPECT_EQ(cp850ToUnicode(0xFF), U'\u00A0');  // no-break space
-  EXPECT_FALSE(unicodeToCp850(U'\u20AC').has_value());
-}
-
-TEST(Cp850, Utf8RoundTripsThroughTheTable) {
-  std::string all;
-  for (unsigned byte = 1; byte < 256; ++byte) {
-    all += static_cast<char>(byte);
-  }
-  const auto decoded = decodeUtf8(cp850ToUtf8(all));
-  ASSERT_TRUE(decoded.has_value());
-  ASSERT_EQ(decoded->size(), all.size());
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    EXPECT_EQ(unicodeToCp850((*decoded)[i]), static_cast<unsigned char>(all[i]));
-  }
-}
-
-TEST(Cp850, RefusesMalformedUtf8) {
-  for (const char* bad : {"\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                          "\xF8\x88\x80\x80\x80", "a\xC3", "\xE2\x82"}) {
-    EXPECT_FALSE(decodeUtf8(bad).has_value()) << "[" << bad << "]";
-  }
-  const auto max = decodeUtf8("\xF4\x8F\xBF\xBF");
-  ASSERT_TRUE(max.has_value());
-  EXPECT_EQ((*max)[0], U'\U0010FFFF');
 }
 
 }  // namespace

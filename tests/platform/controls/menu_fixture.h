@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <future>
-#include <thread>
-
 #include "pm/win.h"
 #include "pm/winctl.h"
 #include "pm/winframe.h"
@@ -18,6 +14,7 @@
 #include "resources/resource_table.h"
 #include "testing/msg_sequence.h"
 #include "testing/session.h"
+#include "testing/window_thread.h"
 
 namespace pm::testing {
 
@@ -51,52 +48,6 @@ inline void recordOnlyMenuTraffic() {
     }
   }
 }
-
-// A thread with its own queue that runs setup (which makes its windows), then its message loop
-// until WM_QUIT reaches it, then destroys its queue and with it its windows.
-class WindowThread {
- public:
-  explicit WindowThread(const std::function<void(HAB)>& setup) {
-    std::promise<HMQ> made;
-    std::future<HMQ> ready = made.get_future();
-    m_thread = std::thread([&made, setup] {
-      const HAB hab = WinInitialize(0);
-      const HMQ hmq = WinCreateMsgQueue(hab, 0);
-      WinRegisterClass(hab, kOwnerClass, recordingProc, 0, 16);
-      setup(hab);
-      made.set_value(hmq);
-      QMSG qmsg{};
-      while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
-        WinDispatchMsg(hab, &qmsg);
-      }
-      WinDestroyMsgQueue(hmq);
-      WinTerminate(hab);
-    });
-    m_hmq = ready.get();
-  }
-  ~WindowThread() { stop(); }
-  WindowThread(const WindowThread&) = delete;
-  WindowThread& operator=(const WindowThread&) = delete;
-
-  HMQ hmq() const { return m_hmq; }
-  // Posts WM_QUIT to the thread's queue and waits for it to end.
-  void stop() {
-    if (m_thread.joinable()) {
-      WinPostQueueMsg(m_hmq, WM_QUIT, nullptr, nullptr);
-      m_thread.join();
-    }
-  }
-  // Waits for a thread that ends by itself (a WM_QUIT posted to it already).
-  void join() {
-    if (m_thread.joinable()) {
-      m_thread.join();
-    }
-  }
-
- private:
-  std::thread m_thread;
-  HMQ m_hmq = 0;
-};
 
 // The middle of a menu item on the screen.
 inline POINTL itemCentre(HWND menu, USHORT id) {

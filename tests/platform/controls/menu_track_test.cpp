@@ -31,6 +31,7 @@ class MenuModeTest : public ::testing::Test {
   void SetUp() override {
     g_sawMenuFilter = false;
     m_thread = std::make_unique<WindowThread>([this](HAB hab) {
+      WinRegisterClass(hab, kOwnerClass, recordingProc, 0, 16);
       WinSetHook(hab, HMQ_CURRENT, HK_MSGFILTER, reinterpret_cast<PFN>(&menuFilterHook), 0);
       owner = WinCreateWindow(HWND_DESKTOP, kOwnerClass, "owner", WS_VISIBLE, 20, 100, 200, 100, 0, HWND_TOP,
                               1, nullptr, nullptr);
@@ -44,6 +45,7 @@ class MenuModeTest : public ::testing::Test {
       WinSendMsg(bar, MM_INSERTITEM, MPFROMP(&item), MPFROMP("~Help"));
       WinSetActiveWindow(HWND_DESKTOP, owner);
       WinSetFocus(HWND_DESKTOP, bar);
+      return owner;
     });
     ASSERT_NE(bar, 0U);
     ASSERT_TRUE(m_session.waitIdle());

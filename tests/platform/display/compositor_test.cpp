@@ -37,10 +37,10 @@ std::string picture(const core::Surface& surface) {
   return out;
 }
 
-win::TopLevelView view(RECTL rect, char colour, bool minimized = false) {
+display::TopLevelView view(RECTL rect, char colour, bool minimized = false) {
   auto shared = std::make_shared<core::SharedSurface>();
   shared->surface = core::Surface(rect.xRight - rect.xLeft, rect.yTop - rect.yBottom, kPalette.at(colour));
-  return win::TopLevelView{1, rect, shared, minimized};
+  return display::TopLevelView{1, rect, shared, minimized};
 }
 
 core::Region whole(const Compositor& compositor) {
@@ -49,7 +49,8 @@ core::Region whole(const Compositor& compositor) {
 
 TEST(Compositor, StacksWindowsBottomFirstOverTheBackground) {
   Compositor compositor(SIZEL{8, 5});
-  const std::vector<win::TopLevelView> views = {view(RECTL{1, 1, 5, 4}, 'a'), view(RECTL{3, 0, 7, 3}, 'b')};
+  const std::vector<display::TopLevelView> views = {view(RECTL{1, 1, 5, 4}, 'a'),
+                                                    view(RECTL{3, 0, 7, 3}, 'b')};
   compositor.compose(whole(compositor), views, kBackground);
   EXPECT_EQ(picture(compositor.desktop()),
             "\n........"
@@ -61,7 +62,7 @@ TEST(Compositor, StacksWindowsBottomFirstOverTheBackground) {
 
 TEST(Compositor, RecomposesOnlyTheDamagedPart) {
   Compositor compositor(SIZEL{6, 3});
-  std::vector<win::TopLevelView> views = {view(RECTL{0, 0, 6, 3}, 'a')};
+  std::vector<display::TopLevelView> views = {view(RECTL{0, 0, 6, 3}, 'a')};
   compositor.compose(whole(compositor), views, kBackground);
   {
     core::SurfaceLock lock(*views[0].surface);
@@ -103,7 +104,7 @@ TEST(Compositor, WindowsPartlyOffTheScreenShowTheirVisiblePart) {
 
 TEST(Compositor, MinimisedWindowShowsAsItsIconNotItsPels) {
   Compositor compositor(SIZEL{40, 36});
-  const std::vector<win::TopLevelView> views = {view(RECTL{2, 1, 40, 36}, 'a', true)};
+  const std::vector<display::TopLevelView> views = {view(RECTL{2, 1, 40, 36}, 'a', true)};
   compositor.compose(whole(compositor), views, kBackground);
   const core::Surface& desktop = compositor.desktop();
   const RECTL icon = iconRect(views[0].screenRect);
@@ -129,7 +130,7 @@ TEST(Compositor, SurfaceSmallerThanItsWindowLeavesTheRestBlack) {
 TEST(Compositor, WindowWithoutSurfaceIsBlackAndHidesWhatIsBelow) {
   Compositor compositor(SIZEL{4, 1});
   auto below = view(RECTL{0, 0, 4, 1}, 'a');
-  win::TopLevelView blank{2, RECTL{1, 0, 3, 1}, nullptr, false};
+  display::TopLevelView blank{2, RECTL{1, 0, 3, 1}, nullptr, false};
   compositor.compose(whole(compositor), {below, blank}, kBackground);
   EXPECT_EQ(picture(compositor.desktop()), "\na##a");
 }

@@ -103,7 +103,7 @@ TEST_F(MessageFileTest, FailuresGiveTheirCodesAndAnExplanation) {
   write("binary.msg", std::string("PLN0001I: x\0y\n", 14));
   write("empty.msg", "");
   write("folder.msg/inside", "");
-  struct Case {
+  struct Case {  // NOLINT(clang-analyzer-optin.performance.Padding): the fields follow the table's columns
     ULONG number;
     std::string file;
     APIRET rc;

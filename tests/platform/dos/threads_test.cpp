@@ -6,12 +6,25 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "core/crit_sec.h"
+#include "core/platform_lock.h"
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
 #include "pm/dos.h"
+
+#if defined(__SANITIZE_THREAD__)
+#define PM_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PM_THREAD_SANITIZER 1
+#endif
+#endif
+#ifndef PM_THREAD_SANITIZER
+#define PM_THREAD_SANITIZER 0
+#endif
 
 namespace {
 
@@ -105,6 +118,40 @@ TEST(ThreadWaitTest, WaitNowaitAndBadIds) {
   EXPECT_EQ(DosWaitThread(&probe, 7), ERROR_INVALID_PARAMETER);
 }
 
+// Two threads that end before the waiter for any thread looks: each wait reports one of them,
+// neither is lost, and once both are reported there is nothing left to wait for.
+TEST(ThreadWaitTest, AWaitForAnyThreadReportsEveryEndOnce) {
+  Signal first;
+  Signal second;
+  const TID a = startOrFail(runSignal, &first);
+  const TID b = startOrFail(runSignal, &second);
+  first.raise();
+  second.raise();
+  for (TID tid : {a, b}) {
+    // Each has surely ended; a wait for it is not one that reports it to the any-waiter.
+    while (pm::core::findThread(tid) != nullptr) {
+      DosSleep(1);
+    }
+  }
+  std::set<TID> reported;
+  for (int i = 0; i < 2; ++i) {
+    TID any = 0;
+    ASSERT_EQ(DosWaitThread(&any, DCWW_WAIT), NO_ERROR);
+    reported.insert(any);
+  }
+  EXPECT_EQ(reported, (std::set<TID>{a, b}));
+  TID any = 0;
+  EXPECT_EQ(DosWaitThread(&any, DCWW_NOWAIT), ERROR_INVALID_THREADID) << "no other thread is left";
+
+  // An end that a wait for that very thread reported is not reported again.
+  Signal third;
+  TID c = startOrFail(runSignal, &third);
+  third.raise();
+  ASSERT_EQ(DosWaitThread(&c, DCWW_WAIT), NO_ERROR);
+  any = 0;
+  EXPECT_EQ(DosWaitThread(&any, DCWW_NOWAIT), ERROR_INVALID_THREADID);
+}
+
 TEST(ThreadIdTest, IdsComeBackOnlyAfterTheirThreadEnded) {
   Signal first;
   Signal second;
@@ -147,7 +194,8 @@ TEST(ThreadStartTest, StackIsNeverBelowTheMinimumAndTheAskedSizeIsKept) {
     ULONG asked;
     std::size_t atLeast;
   };
-  const Case cases[] = {{0, pm::kMinThreadStack}, {16384, pm::kMinThreadStack}, {1024 * 1024, 1024 * 1024}};
+  const Case cases[] = {
+      {0, pm::kMinThreadStack}, {16384, pm::kMinThreadStack}, {1024 * 1024, std::size_t{1024} * 1024}};
   for (const Case& c : cases) {
     StackReport report;
     Signal hold;
@@ -255,6 +303,74 @@ TEST(ThreadSuspendTest, ThreadSuspendedInsideAPlatformCallStopsOnlyOnceItHoldsNo
   ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
   worker.progress.waitBeyond(0);
   worker.stop = true;
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+}
+
+// A resume followed at once by another suspension, many times over: every suspension is
+// acknowledged, though the thread may still be inside the stop of the one before. (A thread that
+// went back to sleep in that stop, where the next stop signal cannot reach it, left the
+// suspender waiting for good.)
+TEST(ThreadSuspendTest, SuspensionsThatFollowResumesAtOnceAreEachAcknowledged) {
+  Spinner spinner;
+  TID tid = startOrFail(Spinner::run, &spinner);
+  spinner.progress.waitBeyond(0);
+  for (int i = 0; i < 2000; ++i) {
+    ASSERT_EQ(DosSuspendThread(tid), NO_ERROR);
+    ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
+  }
+  const long before = spinner.progress.count();
+  spinner.progress.waitBeyond(before);
+  spinner.stop = true;
+  ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+}
+
+// A worker that takes a platform lock another thread holds, and counts the steps it made inside.
+struct LockTaker {
+  std::mutex* mutex = nullptr;
+  Progress inside;
+  static void run(void* raw) {
+    auto* self = static_cast<LockTaker*>(raw);
+    pm::core::PlatformLock lock(*self->mutex);
+    self->inside.step();
+  }
+};
+
+// Whether some thread waits for the mutex (glibc marks a contended lock with 2).
+bool hasWaiter(std::mutex& mutex) {
+  return mutex.native_handle()->__data.__lock == 2;
+}
+
+// The guard counts a platform lock before it waits for the mutex, so a suspension that lands
+// while the thread takes it holds off until the thread lets go again. Counted only once the
+// mutex is taken, a stop landing just after the take would freeze the thread with the mutex
+// held, and the next thread to need it would block for good; here the same gap shows as a
+// thread frozen while it waits, which never takes the lock when it comes free.
+TEST(ThreadSuspendTest, AThreadSuspendedWhileItTakesAPlatformLockStopsOnlyAfterLettingGo) {
+#if PM_THREAD_SANITIZER
+  // ThreadSanitizer holds a signal back until the thread returns from the call it blocks in,
+  // so the stop cannot reach a thread that waits for a mutex, and the suspender would wait.
+  GTEST_SKIP() << "signals wait for the blocking call under ThreadSanitizer";
+#endif
+  std::mutex mutex;
+  LockTaker taker;
+  taker.mutex = &mutex;
+  mutex.lock();
+  TID tid = startOrFail(LockTaker::run, &taker);
+  for (int i = 0; i < 5000 && !hasWaiter(mutex); ++i) {
+    DosSleep(1);
+  }
+  ASSERT_TRUE(hasWaiter(mutex));
+  ASSERT_EQ(DosSuspendThread(tid), NO_ERROR);
+  mutex.unlock();
+  for (int i = 0; i < 5000 && taker.inside.count() == 0; ++i) {
+    DosSleep(1);
+  }
+  EXPECT_EQ(taker.inside.count(), 1) << "the suspended thread finishes the step it holds the lock for";
+  {
+    // And it let go of it before it stopped.
+    pm::core::PlatformLock lock(mutex);
+  }
+  ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
   ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
 }
 

@@ -267,21 +267,5 @@ TEST(FontTest, GlyphCacheIsSafeAcrossThreads) {
   }
 }
 
-TEST(Cp850Test, MapsEveryByteBothWays) {
-  for (int b = 1; b < 256; ++b) {
-    if (b == 0x14 || b == 0x15) {
-      continue;  // the pilcrow and section sign are also 0xF4 and 0xF5, which keyboard input uses
-    }
-    EXPECT_EQ(unicodeToCp850(cp850ToUnicode(static_cast<std::uint8_t>(b))), b) << b;
-  }
-  EXPECT_EQ(cp850ToUnicode('A'), U'A');
-  EXPECT_EQ(cp850ToUnicode(0x81), U'\u00FC');
-  EXPECT_EQ(cp850ToUnicode(0x9C), U'\u00A3');
-  EXPECT_EQ(cp850ToUnicode(0xD5), U'\u0131');
-  EXPECT_EQ(cp850ToUnicode(0xFF), U'\u00A0');
-  EXPECT_EQ(unicodeToCp850(U'\t'), '\t');
-  EXPECT_EQ(unicodeToCp850(U'\u20AC'), 0);  // the euro sign has no byte in 850
-}
-
 }  // namespace
 }  // namespace pm::fonts

@@ -117,7 +117,7 @@ std::vector<Format> formats() {
   };
 }
 
-class BitmapStoreTest : public testing::Test {
+class BitmapStoreTest : public ::testing::Test {
  protected:
   void TearDown() override { core::takeError(); }
 
@@ -130,7 +130,7 @@ class BitmapStoreTest : public testing::Test {
 TEST_F(BitmapStoreTest, CreatesEveryFormatInBothHeaderFormsAndGivesTheBitsBack) {
   for (const Format& f : formats()) {
     for (std::uint32_t cbFix : {12U, 16U, 64U}) {
-      SCOPED_TRACE(testing::Message() << f.bitCount << " bpp, cbFix " << cbFix);
+      SCOPED_TRACE(::testing::Message() << f.bitCount << " bpp, cbFix " << cbFix);
       InfoTable table(cbFix, 3, 2, f.bitCount, f.palette);
       const HBITMAP hbm = GpiCreateBitmap(kPs, table.header(), CBM_INIT, f.bits.data(), table.info());
       ASSERT_NE(hbm, 0U);
@@ -273,7 +273,7 @@ TEST_F(BitmapStoreTest, RefusesHandlesThatAreNoPresentationSpace) {
   }
   std::vector<std::uint8_t> bits(16);
   for (const HPS bad : {HPS{0}, HPS{0x1234}, destroyed}) {
-    SCOPED_TRACE(testing::Message() << "hps " << bad);
+    SCOPED_TRACE(::testing::Message() << "hps " << bad);
     EXPECT_EQ(GpiCreateBitmap(bad, table.header(), 0, nullptr, nullptr), 0U);
     EXPECT_EQ(ERRORIDERROR(core::takeError()), PMERR_INVALID_HPS);
     EXPECT_EQ(GpiQueryBitmapBits(bad, 0, 1, bits.data(), table.info()), GPI_ALTERROR);
@@ -339,6 +339,7 @@ TEST_F(BitmapStoreTest, DrawnPelsGetTheirIndicesBack) {
 // the others do the same.
 TEST_F(BitmapStoreTest, BitmapsAreSafeAcrossThreads) {
   std::vector<std::thread> threads;
+  threads.reserve(4);
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([] {
       const Format f = formats()[3];

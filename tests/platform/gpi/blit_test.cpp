@@ -74,8 +74,7 @@ TEST(BitBltTest, RasterOperations) {
     POINTL points[] = {{0, 0}, {4, 2}, {0, 0}};
     ASSERT_EQ(GpiBitBlt(canvas.hps(), memory.hps(), 3, points, c.rop, BBO_OR), GPI_OK) << c.rop;
     const pm::core::Surface pels = canvas.pels();
-    std::string text = pm::test::surfaceText(pels, pm::test::standardPalette());
-    text = text.substr(text.find('"') + 1, 4);
+    const std::string text = pm::testing::imageToText(pels, pm::test::standardPalette()).substr(1, 4);
     EXPECT_EQ(text, c.row) << "rop " << c.rop;
   }
 }

@@ -1,9 +1,10 @@
 // Pixel tests of drawing: a small window surface to draw into through a presentation space, and
-// comparison of what was drawn with an expected image written as palette-indexed text.
+// comparison of what was drawn with an expected picture, through the harness's pictures
+// (testing/image.h).
 //
-// Expected images are rows of characters, top row first, one character per pel; the palette
-// maps characters to colours. On a mismatch the test prints both images as text and writes
-// actual, expected and difference PNGs into the working folder (the build folder under ctest).
+// Expected pictures here are one raw string: rows of characters, top row first, one character
+// per pel, blanks ignored; the palette maps characters to colours. On a mismatch the harness
+// prints both pictures and writes actual, expected and difference PNGs into the build folder.
 #ifndef TESTS_PLATFORM_GPI_PIXEL_IMAGE_H
 #define TESTS_PLATFORM_GPI_PIXEL_IMAGE_H
 
@@ -18,16 +19,14 @@
 #include "core/shared_surface.h"
 #include "gpi/window_ps.h"
 #include "pm/gpi.h"
+#include "testing/image.h"
 
 namespace pm::test {
 
-using Palette = std::map<char, std::uint32_t>;
+using testing::Palette;
 
 // White background, black, and the chart's colours.
 const Palette& standardPalette();
-
-// Writes a surface as PNG; false on failure.
-bool writeSurfacePng(const core::Surface& surface, const std::string& path);
 
 class PixelCanvas {
  public:
@@ -49,9 +48,6 @@ class PixelCanvas {
   std::shared_ptr<core::SharedSurface> m_surface;
   HPS m_hps = 0;
 };
-
-// The surface as palette text (unknown colours as '?').
-std::string surfaceText(const core::Surface& surface, const Palette& palette);
 
 // Sets the current position, as the drawing tests start most figures.
 inline void moveTo(HPS hps, LONG x, LONG y) {

@@ -106,6 +106,30 @@ TEST(ColourTest, ColourQueriesFailWithAltError) {
   }
 }
 
+// The fixed colour indices keep PM's numbers, so code written for PM draws the same colours:
+// CLR_TRUE (-4) is all ones and CLR_FALSE (-5) all zeros, in either mode, and -6 is no colour.
+TEST(ColourTest, FixedIndicesHavePmsNumbers) {
+  EXPECT_EQ(CLR_TRUE, -4);
+  EXPECT_EQ(CLR_FALSE, -5);
+  EXPECT_EQ(CLR_DEFAULT, -3);
+  PixelCanvas canvas(3, 1);
+  const HPS hps = canvas.hps();
+  for (const bool rgb : {false, true}) {
+    if (rgb) {
+      ASSERT_TRUE(GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr));
+    }
+    EXPECT_EQ(GpiQueryRGBColor(hps, 0, -4), 0xFFFFFF) << rgb;
+    EXPECT_EQ(GpiQueryRGBColor(hps, 0, -5), 0x000000) << rgb;
+    ASSERT_TRUE(GpiSetColor(hps, -4));
+    fill(hps, 0, 0, 0, 0);
+    EXPECT_EQ(canvas.pel(0, 0), 0xFFFFFFU) << rgb;
+    ASSERT_TRUE(GpiSetColor(hps, -5));
+    fill(hps, 1, 0, 1, 0);
+    EXPECT_EQ(canvas.pel(1, 0), 0x000000U) << rgb;
+  }
+  EXPECT_FALSE(GpiSetColor(hps, -6));
+}
+
 // The chart's colours: in RGB mode pure red draws pure red; in index mode the same number is
 // an index the table does not have.
 TEST(ColourTest, SameNumberMeansRgbOrIndexByMode) {

@@ -2,6 +2,7 @@
 // presentation parameter or logical font, and WinDrawText's formatting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -163,6 +164,50 @@ TEST(TextTest, CharStringPaintsItsBoxAndMovesThePosition) {
   GpiCharStringAt(plain.hps(), &start, 3, "42%");
   EXPECT_EQ(plain.count(0xCCCCCC), 0);
   EXPECT_GT(plain.count(0x000000), 10);
+}
+
+// "Hi" in a font text, black on white, on a small canvas of its own.
+pm::core::Surface drawnHi(const char* fontNameSize) {
+  FontCanvas canvas(16, 14, fontNameSize);
+  GpiSetColor(canvas.hps(), CLR_BLACK);
+  POINTL at{1, 3};
+  GpiCharStringAt(canvas.hps(), &at, 2, "Hi");
+  return canvas.pels();
+}
+
+// The pels of a surface that are neither white nor black.
+int greyPels(const pm::core::Surface& surface) {
+  return static_cast<int>(std::count_if(surface.pixels.begin(), surface.pixels.end(),
+                                        [](std::uint32_t c) { return c != 0xFFFFFF && c != 0x000000; }));
+}
+
+// PM's bitmap faces draw crisp, one colour per pel, as PM drew them: the stems of "Hi" in
+// "10.System Monospaced" are whole black pels on white, with nothing grey at their edges.
+TEST(TextTest, BitmapFacesDrawCrispText) {
+  const pm::testing::Palette palette{{'.', 0xFFFFFF}, {'#', 0x000000}};
+  PM_EXPECT_IMAGE(
+      drawnHi("10.System Monospaced"),
+      pm::testing::imageFromText(
+          {"............#...", "................", "..#.....#.......", "..#.....#.......", "..#.....#.###...",
+           "..#.....#...#...", "..#######...#...", "..#.....#...#...", "..#.....#...#...", "..#.....#...#...",
+           "..#.....#.#####.", "................", "................", "................"},
+          palette),
+      "hi");
+}
+
+// Every bitmap face is crisp; a face PM did not have stays anti-aliased, and PM_SMOOTH_TEXT=1
+// smooths the bitmap faces too.
+TEST(TextTest, SmoothTextIsASettingForTheBitmapFaces) {
+  for (const char* face : {"10.System Proportional", "10.System Monospaced", "10.Helv", "10.Courier",
+                           "10.Tms Rmn", "10.WarpSans"}) {
+    EXPECT_EQ(greyPels(drawnHi(face)), 0) << face;
+  }
+  EXPECT_GT(greyPels(drawnHi("10.DejaVu Sans")), 0);
+  ASSERT_EQ(setenv("PM_SMOOTH_TEXT", "1", 1), 0);
+  const int smooth = greyPels(drawnHi("10.System Monospaced"));
+  unsetenv("PM_SMOOTH_TEXT");
+  EXPECT_GT(smooth, 0);
+  EXPECT_EQ(greyPels(drawnHi("10.System Monospaced")), 0) << "the setting is read as fonts are opened";
 }
 
 TEST(TextTest, EmptyTextDrawsNothing) {

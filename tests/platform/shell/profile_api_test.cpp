@@ -316,6 +316,7 @@ TEST_F(ProfileApi, ThreadsShareHandlesAndSaves) {
   constexpr int kKeys = 50;
   const HINI shared = open();
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([shared, t] {
       for (int k = 0; k < kKeys; ++k) {

@@ -15,7 +15,7 @@ using pm::shell::ProfileData;
 using pm::shell::ProfileParseError;
 using pm::shell::ProfileValue;
 
-ProfileValue text(std::string bytes) {
+ProfileValue text(const std::string& bytes) {
   return {bytes + '\0', true};
 }
 ProfileValue binary(std::string bytes) {

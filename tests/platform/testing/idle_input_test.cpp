@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <future>
-#include <thread>
 
 #include "pm/os2.h"
 #include "testing/input.h"
 #include "testing/session.h"
+#include "testing/window_thread.h"
 
 namespace pm::testing {
 namespace {
@@ -29,25 +28,15 @@ MRESULT TypedProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 TEST(IdleInputTest, TextTypedIntoAnotherThreadsWindowHasArrivedWhenIdle) {
   Session session;
   charsSeen = 0;
-  std::promise<HWND> made;
-  std::thread worker([&made] {
-    const HAB hab = WinInitialize(0);
-    const HMQ hmq = WinCreateMsgQueue(hab, 0);
+  WindowThread worker([](HAB hab) {
     WinRegisterClass(hab, kTypedClass, TypedProc, 0, 0);
     const HWND hwnd = WinCreateWindow(HWND_DESKTOP, kTypedClass, "typed", WS_VISIBLE, 10, 10, 40, 40, 0,
                                       HWND_TOP, 1, nullptr, nullptr);
     WinSetActiveWindow(HWND_DESKTOP, hwnd);
     WinSetFocus(HWND_DESKTOP, hwnd);
-    made.set_value(hwnd);
-    QMSG qmsg{};
-    while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
-      WinDispatchMsg(hab, &qmsg);
-    }
-    WinDestroyWindow(hwnd);
-    WinDestroyMsgQueue(hmq);
-    WinTerminate(hab);
+    return hwnd;
   });
-  const HWND hwnd = made.get_future().get();
+  const HWND hwnd = worker.hwnd();
   ASSERT_TRUE(session.waitIdle());
   ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), hwnd);
 
@@ -56,9 +45,6 @@ TEST(IdleInputTest, TextTypedIntoAnotherThreadsWindowHasArrivedWhenIdle) {
   ASSERT_TRUE(typeText("abcdefgh"));
   ASSERT_TRUE(session.waitIdle());
   EXPECT_EQ(charsSeen.load(), 8);
-
-  WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
-  worker.join();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/thread_state.h"
+#include "testing/window_thread.h"
 
 namespace pm::testing {
 namespace {
@@ -68,6 +69,32 @@ TEST_F(MsgSequenceTest, MismatchDumpsBothSidesAndMarksTheFirstDifference) {
   WinSendMsg(hwnd, WM_USER, nullptr, nullptr);
   EXPECT_NE(compareSequence(nullptr, "nothing expected"), "")
       << "an unexpected extra message is a difference";
+}
+
+// An entry may name the thread its message must arrive on: the comparing thread is kTestThread,
+// another thread the name it gave itself.
+TEST_F(MsgSequenceTest, EntriesNameTheThreadTheMessageArrivesOn) {
+  WindowThread worker([](HAB) {
+    labelThread("far");
+    return WinCreateWindow(HWND_OBJECT, "Rec", "far", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
+  });
+  clearRecorded();
+  const auto sendBoth = [&] {
+    WinSendMsg(hwnd, WM_USER, nullptr, nullptr);
+    WinSendMsg(worker.hwnd(), WM_USER + 1, nullptr, nullptr);
+  };
+  sendBoth();
+  static constexpr MsgEntry kRight[] = {
+      {.msg = WM_USER, .flags = kSent, .window = "rec", .thread = kTestThread},
+      {.msg = WM_USER + 1, .flags = kSent, .window = "far", .thread = "far"}};
+  EXPECT_SEQUENCE(kRight, "each on its own thread");
+  sendBoth();
+  static constexpr MsgEntry kWrong[] = {
+      {.msg = WM_USER, .flags = kSent, .window = "rec", .thread = kTestThread},
+      {.msg = WM_USER + 1, .flags = kSent, .window = "far", .thread = kTestThread}};
+  const std::string dump = compareSequence(kWrong, "on the wrong thread");
+  EXPECT_NE(dump.find("=> far WM_USER+1 sent on test"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("on far"), std::string::npos) << dump;
 }
 
 TEST_F(MsgSequenceTest, IgnoredMessagesStayOutOfTheRecord) {

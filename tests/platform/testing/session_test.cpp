@@ -6,12 +6,12 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <future>
 #include <mutex>
 #include <thread>
 
 #include "pm/os2.h"
 #include "testing/image.h"
+#include "testing/window_thread.h"
 
 namespace pm::testing {
 namespace {
@@ -176,46 +176,17 @@ MRESULT ChainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   }
 }
 
-// A thread with its own queue and one chain window at (200, 10), 10 by 10, until it is told to
-// quit.
-class ChainThread {
- public:
-  ChainThread() {
-    std::promise<std::pair<HWND, HMQ>> made;
-    std::future<std::pair<HWND, HMQ>> ready = made.get_future();
-    m_thread = std::thread([&made] {
-      const HAB hab = WinInitialize(0);
-      const HMQ hmq = WinCreateMsgQueue(hab, 0);
-      WinRegisterClass(hab, kChainClass, ChainProc, 0, 0);
-      const HWND hwnd = WinCreateWindow(HWND_DESKTOP, kChainClass, "chain", WS_VISIBLE, 200, 10, 10, 10, 0,
-                                        HWND_TOP, 9, nullptr, nullptr);
-      made.set_value({hwnd, hmq});
-      QMSG qmsg{};
-      while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
-        WinDispatchMsg(hab, &qmsg);
-      }
-      WinDestroyWindow(hwnd);
-      WinDestroyMsgQueue(hmq);
-      WinTerminate(hab);
-    });
-    std::tie(m_hwnd, m_hmq) = ready.get();
-  }
-  ~ChainThread() {
-    WinPostQueueMsg(m_hmq, WM_QUIT, nullptr, nullptr);
-    m_thread.join();
-  }
-  HWND hwnd() const { return m_hwnd; }
-
- private:
-  std::thread m_thread;
-  HWND m_hwnd = 0;
-  HMQ m_hmq = 0;
-};
+// A worker thread's setup: one chain window at (200, 10), 10 by 10.
+HWND makeChainWindow(HAB hab) {
+  WinRegisterClass(hab, kChainClass, ChainProc, 0, 0);
+  return WinCreateWindow(HWND_DESKTOP, kChainClass, "chain", WS_VISIBLE, 200, 10, 10, 10, 0, HWND_TOP, 9,
+                         nullptr, nullptr);
+}
 
 TEST_F(SessionTest, WaitsForWorkThatGoesOnInAnotherThread) {
   chainSteps = 0;
   chainDone = false;
-  ChainThread worker;
+  WindowThread worker(makeChainWindow);
   ASSERT_NE(worker.hwnd(), 0U);
   ASSERT_TRUE(m_session.waitIdle());
   EXPECT_EQ(m_session.snapshot().at(205, 15), 0xFF0000U);  // painted by its own thread

@@ -182,37 +182,16 @@ TEST_F(FocusTest, DestroyingTheActiveWindowActivatesTheNext) {
 }
 
 TEST_F(FocusTest, WorkerThreadFocusDeliversOnTheOwnerThread) {
-  struct Seen {
-    TID tid = 0;
-    int count = 0;
-  };
-  static Seen seen;
-  seen = Seen{};
-  ASSERT_TRUE(WinRegisterClass(
-      hab, "TidProbe",
-      [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-        if (msg == WM_SETFOCUS || msg == WM_ACTIVATE || msg == WM_FOCUSCHANGE) {
-          if (seen.count++ == 0 || seen.tid == core::currentTid()) {
-            seen.tid = core::currentTid();
-          } else {
-            seen.tid = 0;  // arrived on two threads
-          }
-        }
-        return recordingProc(hwnd, msg, mp1, mp2);
-      },
-      0, kFrameData));
-  const HWND frame = make("P", HWND_DESKTOP, 0, 0, 50, 50, WS_VISIBLE, "TidProbe");
+  const HWND frame = make("P", HWND_DESKTOP, 0, 0, 50, 50, WS_VISIBLE);
   clearRecorded();
   onWorker([frame] { WinSetFocus(HWND_DESKTOP, frame); });
   static constexpr MsgEntry kFromWorker[] = {
-      {WM_FOCUSCHANGE, kSent, 0, 0, "P"},
-      {WM_ACTIVATE, kSent, 0, 0, "P"},
-      {WM_SETSELECTION, kSent, 0, 0, "P"},
-      {WM_SETFOCUS, kSent, 0, 0, "P"},
+      {.msg = WM_FOCUSCHANGE, .flags = kSent, .window = "P", .thread = kTestThread},
+      {.msg = WM_ACTIVATE, .flags = kSent, .window = "P", .thread = kTestThread},
+      {.msg = WM_SETSELECTION, .flags = kSent, .window = "P", .thread = kTestThread},
+      {.msg = WM_SETFOCUS, .flags = kSent, .window = "P", .thread = kTestThread},
   };
   EXPECT_SEQUENCE(kFromWorker, "WinSetFocus from a worker");
-  EXPECT_EQ(seen.tid, core::currentTid());
-  EXPECT_EQ(seen.count, 3);
   EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), frame);
 }
 

@@ -18,6 +18,8 @@ namespace pm::testing {
 inline constexpr ULONG kFrameData = 0x60;
 inline constexpr PCSZ kGeomClass = "GeomTest";
 inline constexpr PCSZ kQuietClass = "GeomQuiet";
+// The name of onWorker's thread in message sequences.
+inline constexpr const char* kWorkerThread = "worker";
 
 class GeomTest : public WinTest {
  protected:
@@ -50,6 +52,7 @@ class GeomTest : public WinTest {
         workerHmq = WinCreateMsgQueue(workerHab, 0);
       }
       workerTid = core::currentTid();
+      labelThread(kWorkerThread);
       work();
       if (withQueue) {
         WinDestroyMsgQueue(workerHmq);

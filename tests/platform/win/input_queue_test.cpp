@@ -4,11 +4,10 @@
 // before WM_PAINT; the key state follows the events taken while the physical state follows the
 // events injected; waiting input keeps the system from being idle.
 #include <iterator>
-#include <latch>
-#include <thread>
 #include <vector>
 
 #include "geom_fixture.h"
+#include "testing/window_thread.h"
 #include "win/input.h"
 
 namespace pm::testing {
@@ -193,46 +192,19 @@ TEST_F(InputQueueTest, InputForAWindowDestroyedBeforeItIsTakenIsDropped) {
   EXPECT_TRUE(win::waitIdle(0));
 }
 
-// A top-level window of a thread of its own that runs its message loop until WM_QUIT.
-class ForeignWindow {
- public:
-  ForeignWindow(PCSZ label, LONG x, LONG y) {
-    m_thread = std::thread([this, label, x, y] {
-      const HAB hab = WinInitialize(0);
-      m_hmq = WinCreateMsgQueue(hab, 0);
-      m_hwnd = WinCreateWindow(HWND_DESKTOP, kGeomClass, label, WS_VISIBLE, x, y, 20, 20, 0, HWND_TOP, 0,
-                               nullptr, nullptr);
-      labelWindow(m_hwnd, label);
-      m_tid = core::currentTid();
-      m_ready.count_down();
-      QMSG qmsg{};
-      while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
-        WinDispatchMsg(hab, &qmsg);
-      }
-      WinDestroyMsgQueue(m_hmq);
-      WinTerminate(hab);
-    });
-    m_ready.wait();
-  }
-  ~ForeignWindow() {
-    WinPostQueueMsg(m_hmq, WM_QUIT, nullptr, nullptr);
-    m_thread.join();
-  }
-  ForeignWindow(const ForeignWindow&) = delete;
-  ForeignWindow& operator=(const ForeignWindow&) = delete;
-  HWND hwnd() const { return m_hwnd; }
-  TID tid() const { return m_tid; }
-
- private:
-  std::latch m_ready{1};
-  std::thread m_thread;
-  HMQ m_hmq = 0;
-  HWND m_hwnd = 0;
-  TID m_tid = 0;
-};
+// A worker thread's setup: a visible 20 by 20 top-level window of the recording class at (x, y),
+// known to the record by its label.
+std::function<HWND(HAB)> topLevelAt(PCSZ label, LONG x, LONG y) {
+  return [label, x, y](HAB) {
+    const HWND hwnd = WinCreateWindow(HWND_DESKTOP, kGeomClass, label, WS_VISIBLE, x, y, 20, 20, 0, HWND_TOP,
+                                      0, nullptr, nullptr);
+    labelWindow(hwnd, label);
+    return hwnd;
+  };
+}
 
 TEST_F(InputQueueTest, EventsForTwoThreadsWindowsAreTakenInArrivalOrder) {
-  ForeignWindow far("far", 400, 400);
+  WindowThread far(topLevelAt("far", 400, 400));
   pumpUntilIdle();
   ASSERT_TRUE(win::waitIdle(10000));
   clearRecorded();

@@ -227,28 +227,19 @@ TEST_F(InputTest, TypedTextArrivesInCodePage850AndKeysWithoutFocusAreDropped) {
 }
 
 TEST_F(InputTest, InjectionFromAnotherThreadIsHitTestedOnTheOwnerThread) {
-  static TID hitOn = 0;
-  hitOn = 0;
-  ASSERT_TRUE(WinRegisterClass(
-      hab, "HitProbe",
-      [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-        if (msg == WM_HITTEST) {
-          hitOn = core::currentTid();
-        }
-        return recordingProc(hwnd, msg, mp1, mp2);
-      },
-      0, kFrameData));
-  const HWND probe = make("probe", HWND_DESKTOP, 400, 400, 20, 20, WS_VISIBLE, "HitProbe");
+  make("probe", HWND_DESKTOP, 400, 400, 20, 20, WS_VISIBLE);
   clearRecorded();
   onWorker([] { win::injectMouseMove(405, 405); }, false);
   static constexpr MsgEntry kMove[] = {
-      {WM_HITTEST, kSent, 0, 0, "probe"},
-      {WM_MOUSEMOVE, kPosted | kMp1, MAKEULONG(5, 5), 0, "probe"},
+      {.msg = WM_HITTEST, .flags = kSent, .window = "probe", .thread = kTestThread},
+      {.msg = WM_MOUSEMOVE,
+       .flags = kPosted | kMp1,
+       .mp1 = MAKEULONG(5, 5),
+       .window = "probe",
+       .thread = kTestThread},
   };
   pumpUntilIdle();
   EXPECT_SEQUENCE(kMove, "mouse move injected by a thread without a queue");
-  EXPECT_EQ(hitOn, core::currentTid());
-  (void)probe;
 }
 
 // The owner is offered the system's pointer in mp2, and the pointer it answers is the one shown;

@@ -1,5 +1,6 @@
 // A fixture for window-manager tests: the test thread's anchor block and queue, a recording
-// window class, and helpers to make windows and pump the queue until it is idle.
+// window class, and helpers to make windows, pump the queue until it is idle and wait for a send
+// from another thread.
 #ifndef TESTS_PLATFORM_WIN_WIN_FIXTURE_H
 #define TESTS_PLATFORM_WIN_WIN_FIXTURE_H
 
@@ -7,6 +8,7 @@
 
 #include "pm/win.h"
 #include "testing/msg_sequence.h"
+#include "win/queue.h"
 
 namespace pm::testing {
 
@@ -48,6 +50,13 @@ class WinTest : public ::testing::Test {
   HAB hab = 0;
   HMQ hmq = 0;
 };
+
+// Blocks the calling PM thread, handling nothing, until another thread's send waits in its queue.
+inline void waitForPendingSend() {
+  std::shared_ptr<win::MessageQueue> queue = win::currentQueue();
+  win::QueueGuard lock(*queue);
+  queue->cv.wait(lock.raw(), [&] { return !queue->sent.empty(); });
+}
 
 }  // namespace pm::testing
 

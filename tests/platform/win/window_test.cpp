@@ -1,11 +1,19 @@
 // Creation, destruction, the window tree, classes, window words, subclassing and window text.
+//
+// Creation and destruction edge cases as message sequences: a window that destroys itself on
+// its first notifications is not reported as created, a child that destroys its parent from
+// its own WM_DESTROY, and a window destroyed in the middle of painting.
+//
+// Subclassing as message sequences: a chain of subclass procedures sees every message newest
+// first (sent, posted, and those the system itself sends), QWP_PFNWP follows the chain, and
+// unsubclassing in reverse order restores each earlier procedure.
 #include "win/window.h"
 
 #include <cstring>
 #include <string>
 
 #include "core/wm_lock.h"
-#include "win_fixture.h"
+#include "geom_fixture.h"
 
 namespace pm::testing {
 namespace {
@@ -530,6 +538,219 @@ TEST_F(WindowTest, BroadcastSkipsAWindowDestroyedOnTheWayWithoutAnError) {
   static constexpr MsgEntry kSeen[] = {{WM_DESTROY, kSent, 0, 0, "victim"},
                                        {WM_USER + 9, kSent, 0, 0, "killer"}};
   EXPECT_SEQUENCE(kSeen, "broadcast with a window destroyed on the way");
+}
+
+// Destroys itself on the message its window id names, passing everything on to the recorder.
+MRESULT selfDestroyingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  const MRESULT result = recordingProc(hwnd, msg, mp1, mp2);
+  if (msg == WinQueryWindowUShort(hwnd, QWS_ID)) {
+    WinDestroyWindow(hwnd);
+  }
+  return result;
+}
+
+class LifecycleSequenceTest : public GeomTest {
+ protected:
+  void SetUp() override {
+    GeomTest::SetUp();
+    ASSERT_TRUE(WinRegisterClass(hab, "SelfDestroying", selfDestroyingProc, 0, 0));
+    ignoreMessage(WM_PAINT);
+  }
+  HWND createDying(PCSZ name, HWND parent, ULONG style, ULONG dieOn) {
+    return WinCreateWindow(parent, "SelfDestroying", name, style, 0, 0, 10, 10, 0, HWND_TOP, dieOn, nullptr,
+                           nullptr);
+  }
+};
+
+TEST_F(LifecycleSequenceTest, AWindowGoneBeforeCreationEndsIsNotReportedAsCreated) {
+  struct Case {
+    const char* name;
+    ULONG dieOn;
+  };
+  const Case cases[] = {{"WM_CREATE", WM_CREATE}, {"WM_SIZE", WM_SIZE}, {"WM_SHOW", WM_SHOW}};
+  for (const Case& c : cases) {
+    const HWND parent = make("parent", HWND_DESKTOP, 0, 0, 50, 50);
+    clearRecorded();
+    core::takeError();
+    EXPECT_EQ(createDying("dying", parent, WS_VISIBLE, c.dieOn), 0U) << "destroyed on " << c.name;
+    EXPECT_NE(lastErrorNumber(), PMERR_OK) << c.name;
+    EXPECT_EQ(WinQueryWindow(parent, QW_TOP), 0U) << c.name;
+    // Whatever came before, the window heard its WM_DESTROY once and nothing after it.
+    const std::vector<RecordedMsg> seen = takeRecorded();
+    ASSERT_FALSE(seen.empty()) << c.name;
+    EXPECT_EQ(seen.front().msg, WM_CREATE) << c.name;
+    EXPECT_EQ(seen.back().msg, WM_DESTROY) << c.name;
+    int destroys = 0;
+    for (const RecordedMsg& m : seen) {
+      destroys += m.msg == WM_DESTROY ? 1 : 0;
+    }
+    EXPECT_EQ(destroys, 1) << c.name;
+    WinDestroyWindow(parent);
+  }
+  // A window that survives its creation is reported as usual.
+  const HWND kept = createDying("kept", HWND_DESKTOP, WS_VISIBLE, WM_USER);
+  EXPECT_TRUE(WinIsWindow(hab, kept));
+}
+
+TEST_F(LifecycleSequenceTest, AChildThatDestroysItsParentFromItsWmDestroy) {
+  const HWND parent = make("parent", HWND_DESKTOP, 0, 0, 50, 50);
+  const HWND sibling = make("sibling", parent, 0, 0, 5, 5);
+  // The child destroys its parent when it hears WM_DESTROY, which it hears as a child of a
+  // parent being destroyed already: each window still hears WM_DESTROY once.
+  const HWND child =
+      WinCreateWindow(parent, "SelfDestroying", "child", 0, 0, 0, 5, 5, 0, HWND_TOP, 0, nullptr, nullptr);
+  ASSERT_NE(child, 0U);
+  clearRecorded();
+  ASSERT_TRUE(WinDestroyWindow(parent));
+  static constexpr MsgEntry kDestroy[] = {
+      {WM_DESTROY, kSent, 0, 0, "parent"},
+      {WM_DESTROY, kSent, 0, 0, "child"},
+      {WM_DESTROY, kSent, 0, 0, "sibling"},
+  };
+  EXPECT_SEQUENCE(kDestroy, "WinDestroyWindow(parent)");
+  for (HWND hwnd : {parent, sibling, child}) {
+    EXPECT_FALSE(WinIsWindow(hab, hwnd));
+  }
+}
+
+// Destroys itself between WinBeginPaint and WinEndPaint.
+MRESULT dyingPainter(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_PAINT) {
+    recordMessage(hwnd, msg, mp1, mp2, 0);
+    RECTL rcl{};
+    const HPS hps = WinBeginPaint(hwnd, 0, &rcl);
+    WinDestroyWindow(hwnd);
+    WinFillRect(hps, &rcl, CLR_RED);  // draws nowhere, harms nothing
+    EXPECT_TRUE(WinEndPaint(hps)) << "the space is still the caller's to end";
+    return MRFROMLONG(0);
+  }
+  return recordingProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(LifecycleSequenceTest, AWindowDestroyedWhilePaintingEndsItsPaintCleanly) {
+  resetIgnored();
+  ignoreMessage(WM_ERASEBACKGROUND);
+  ASSERT_TRUE(WinRegisterClass(hab, "DyingPainter", dyingPainter, 0, 0));
+  const HWND top = make("top", HWND_DESKTOP, 0, 0, 40, 40);
+  const HWND w =
+      WinCreateWindow(top, "DyingPainter", "w", WS_VISIBLE, 0, 0, 10, 10, 0, HWND_TOP, 0, nullptr, nullptr);
+  labelWindow(w, "w");
+  for (ULONG msg : {WM_CREATE, WM_ADJUSTWINDOWPOS, WM_WINDOWPOSCHANGED, WM_SIZE, WM_SHOW}) {
+    ignoreMessage(msg);
+  }
+  pumpUntilIdle();
+  const std::vector<RecordedMsg> seen = takeRecorded();
+  EXPECT_FALSE(WinIsWindow(hab, w));
+  EXPECT_TRUE(WinIsWindow(hab, top));
+  int paintsOfW = 0;
+  bool destroyed = false;
+  for (const RecordedMsg& m : seen) {
+    if (m.hwnd == w) {
+      EXPECT_FALSE(destroyed) << "nothing after WM_DESTROY: " << messageName(m.msg);
+      paintsOfW += m.msg == WM_PAINT ? 1 : 0;
+      destroyed |= m.msg == WM_DESTROY;
+    }
+  }
+  EXPECT_EQ(paintsOfW, 1);
+  EXPECT_TRUE(destroyed);
+}
+
+// Each level records the message with its level number in mp2 and passes it on.
+template <int Level>
+struct Layer {
+  static inline PFNWP previous = nullptr;
+  static MRESULT proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg >= WM_USER || msg == WM_SIZE || msg == WM_DESTROY) {
+      recordMessage(hwnd, msg, mp1, MPFROMLONG(Level), kDefProc);
+    }
+    return previous(hwnd, msg, mp1, mp2);
+  }
+};
+
+using SubclassSequenceTest = GeomTest;
+
+TEST_F(SubclassSequenceTest, AChainSeesEveryMessageNewestFirstAndUnwinds) {
+  const HWND w = make("w", HWND_DESKTOP, 0, 0, 10, 10, 0);
+  Layer<1>::previous = WinSubclassWindow(w, Layer<1>::proc);
+  Layer<2>::previous = WinSubclassWindow(w, Layer<2>::proc);
+  ASSERT_EQ(Layer<1>::previous, &recordingProc);
+  ASSERT_EQ(Layer<2>::previous, &Layer<1>::proc);
+  EXPECT_EQ(reinterpret_cast<PFNWP>(WinQueryWindowPtr(w, QWP_PFNWP)), &Layer<2>::proc);
+  ignoreMessage(WM_ADJUSTWINDOWPOS);
+  ignoreMessage(WM_WINDOWPOSCHANGED);
+  ignoreMessage(WM_MOVE);
+  ignoreMessage(WM_PAINT);
+  clearRecorded();
+
+  // A send, a post and a message the system sends: each goes through layer 2, layer 1, then
+  // the class procedure.
+  WinSendMsg(w, WM_USER + 1, nullptr, nullptr);
+  WinPostMsg(w, WM_USER + 2, nullptr, nullptr);
+  pumpUntilIdle();
+  WinSetWindowPos(w, 0, 0, 0, 20, 20, SWP_SIZE);
+  onWorker([w] { WinSendMsg(w, WM_USER + 3, nullptr, nullptr); });  // handled here meanwhile
+  static constexpr MsgEntry kChain[] = {
+      {WM_USER + 1, kDefProc | kMp2, 0, 2, "w"},
+      {WM_USER + 1, kDefProc | kMp2, 0, 1, "w"},
+      {WM_USER + 1, kSent, 0, 0, "w"},
+      {WM_USER + 2, kDefProc | kMp2, 0, 2, "w"},
+      {WM_USER + 2, kDefProc | kMp2, 0, 1, "w"},
+      {WM_USER + 2, kPosted, 0, 0, "w"},
+      {WM_SIZE, kDefProc | kMp2, 0, 2, "w"},
+      {WM_SIZE, kDefProc | kMp2, 0, 1, "w"},
+      {WM_SIZE, kSent, 0, 0, "w"},
+      {WM_USER + 3, kDefProc | kMp2, 0, 2, "w"},
+      {WM_USER + 3, kDefProc | kMp2, 0, 1, "w"},
+      {WM_USER + 3, kSent, 0, 0, "w"},
+  };
+  EXPECT_SEQUENCE(kChain, "two subclass layers");
+
+  // Taking layer 2 off leaves layer 1 in front of the class procedure.
+  EXPECT_EQ(WinSubclassWindow(w, Layer<2>::previous), &Layer<2>::proc);
+  EXPECT_EQ(reinterpret_cast<PFNWP>(WinQueryWindowPtr(w, QWP_PFNWP)), &Layer<1>::proc);
+  WinSendMsg(w, WM_USER + 4, nullptr, nullptr);
+  static constexpr MsgEntry kOne[] = {{WM_USER + 4, kDefProc | kMp2, 0, 1, "w"},
+                                      {WM_USER + 4, kSent, 0, 0, "w"}};
+  EXPECT_SEQUENCE(kOne, "one layer left");
+  // Destruction reaches the procedure in front too.
+  WinDestroyWindow(w);
+  static constexpr MsgEntry kDestroy[] = {{WM_DESTROY, kDefProc | kMp2, 0, 1, "w"},
+                                          {WM_DESTROY, kSent, 0, 0, "w"}};
+  EXPECT_SEQUENCE(kDestroy, "WM_DESTROY through the subclass");
+}
+
+// Subclasses its own window while handling a message: the next message already goes to the
+// new procedure, the rest of this one stays with the old.
+struct SelfSubclass {
+  static inline PFNWP previous = nullptr;
+  static MRESULT replacement(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    recordMessage(hwnd, msg, mp1, MPFROMLONG(9), kDefProc);
+    return previous(hwnd, msg, mp1, mp2);
+  }
+  static MRESULT proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_USER + 1 && previous == nullptr) {
+      previous = WinSubclassWindow(hwnd, replacement);
+      WinSendMsg(hwnd, WM_USER + 2, nullptr, nullptr);  // already through the replacement
+    }
+    return recordingProc(hwnd, msg, mp1, mp2);
+  }
+};
+
+TEST_F(SubclassSequenceTest, SubclassingInsideTheProcedureTakesEffectForTheNextMessage) {
+  SelfSubclass::previous = nullptr;
+  ASSERT_TRUE(WinRegisterClass(hab, "SelfSubclass", SelfSubclass::proc, 0, 0));
+  const HWND w =
+      WinCreateWindow(HWND_DESKTOP, "SelfSubclass", "w", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
+  labelWindow(w, "w");
+  clearRecorded();
+  WinSendMsg(w, WM_USER + 1, nullptr, nullptr);
+  static constexpr MsgEntry kSelf[] = {
+      {WM_USER + 2, kDefProc | kMp2, 0, 9, "w"},
+      {WM_USER + 2, kSent, 0, 0, "w"},
+      {WM_USER + 1, kSent, 0, 0, "w"},
+  };
+  EXPECT_SEQUENCE(kSelf, "WinSubclassWindow from inside the procedure");
+  EXPECT_EQ(SelfSubclass::previous, &SelfSubclass::proc);
 }
 
 }  // namespace

@@ -35,10 +35,10 @@ TEST(GuiStringCore, CopiesOwnTheirBuffers) {
   EXPECT_EQ(state(source), want("abc"));
 
   const GuiString none;
-  GuiString fromNone(none);
+  GuiString fromNone(none);  // NOLINT(performance-unnecessary-copy-initialization): the copy is tested
   EXPECT_EQ(state(fromNone), want(nullptr));
   const GuiString empty = make("");
-  GuiString fromEmpty(empty);
+  GuiString fromEmpty(empty);  // NOLINT(performance-unnecessary-copy-initialization): the copy is tested
   EXPECT_EQ(state(fromEmpty), want(""));
 }
 
@@ -91,8 +91,8 @@ TEST(GuiStringCore, MoveHandsTheBufferOver) {
   const char* buffer = GuiStrText(source);
   GuiString moved(std::move(source));
   EXPECT_EQ(GuiStrText(moved), buffer);
-  EXPECT_EQ(state(source),
-            want(nullptr));  // NOLINT(bugprone-use-after-move): the moved-from state is the contract
+  // NOLINTNEXTLINE(bugprone-use-after-move): the moved-from state is the contract
+  EXPECT_EQ(state(source), want(nullptr));
   GuiString target = make("old");
   target = std::move(moved);
   EXPECT_EQ(GuiStrText(target), buffer);
@@ -192,7 +192,7 @@ TEST(GuiStringCore, AdoptTakesOverAHeapBuffer) {
   EXPECT_EQ(state(GuiStrAdopt(nullptr)), want(nullptr));
   auto* buffer = static_cast<char*>(guiAlloc(8));
   ASSERT_NE(buffer, nullptr);
-  std::strcpy(buffer, "item");
+  std::memcpy(buffer, "item", sizeof "item");
   const GuiString adopted = GuiStrAdopt(buffer);
   EXPECT_EQ(GuiStrText(adopted), buffer);
   EXPECT_EQ(state(adopted), want("item"));
