@@ -183,6 +183,13 @@ void setProperty(HWND hwnd, USHORT property, MPARAM mp2) {
 MRESULT GuiGenericProc(PFNWP next, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CREATE: recordCreation(hwnd); return next ? next(hwnd, msg, mp1, mp2) : nullptr;
+    case WM_DESTROY:
+      // The window's own reference to its pointer goes with it.
+      if (const LONG i = GuiDataIndex(hwnd); i >= 0) {
+        delete storedPointer(hwnd, i);
+        WinSetWindowPtr(hwnd, i + kGuiAreaPointer, nullptr);
+      }
+      return next ? next(hwnd, msg, mp1, mp2) : nullptr;
     case WM_CONTROLPOINTER: return controlPointer(next, hwnd, msg, mp1, mp2);
     case WM_MOUSEMOVE: return mousePointer(next, hwnd, msg, mp1, mp2);
     case WM_GUIDATAINDEX: return nullptr;
