@@ -45,8 +45,13 @@ ULONG notStarted() {
   pm::endThread();
 }
 
+// The record of the worker running on this thread: a worker may end itself before its starter
+// has stored its id.
+thread_local GuiThreadRecord* t_ownRecord = nullptr;
+
 void threadEntry(void* argument) {
   auto* record = static_cast<GuiThreadRecord*>(argument);
+  t_ownRecord = record;
   const HAB hab = WinInitialize(0);
   record->hab.store(hab, std::memory_order_relaxed);
   const HMQ hmq = WinCreateMsgQueue(hab, 0);
@@ -165,7 +170,7 @@ ULONG GuiThreadResume(GuiThread& thread) {
 
 ULONG GuiThreadEnd(GuiThread& thread, ULONG code) {
   GuiThreadRecord* record = thread.record();
-  if (!record || record->tid.load() == -1) {
+  if (!record || (record->tid.load() == -1 && record != t_ownRecord)) {
     return notStarted();
   }
   endWorker(record, code);
