@@ -104,3 +104,17 @@ TEST(GuiMsgSpec, TheSharedSpecIsClearedAndSetInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GuiLoadString, StringResourcesOfTheProgramAndEmptyTextForMissingOnes) {
+  pm::testing::Session session;
+  GuiRuntimeGet().hab = session.hab();
+  GuiString text;
+  GuiLoadString(text, 1002, 0);
+  EXPECT_STREQ(GuiStrText(text), "Runtime string");
+  GuiLoadString(text, 4242, 0);
+  EXPECT_EQ(GuiStrLength(text), 0);
+}
+
+}  // namespace
