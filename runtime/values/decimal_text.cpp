@@ -1,5 +1,6 @@
 // GuiDecimal from and to text: parsing with exponents, formatting, reading words from streams.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iomanip>
@@ -57,6 +58,22 @@ void applyExponent(GuiDecimal& d, LONG exponent) {
   d.lDec -= fromFraction;
   if (!guiDecShiftUp(d, exponent - fromFraction)) {
     d = GuiDecimal();
+  }
+}
+
+// A zero scaled by an exponent stays zero, but keeps the buffer that moving its point one
+// digit at a time grows: as many digits as the point's move reaches, in 10-byte steps. The
+// zeros themselves are not written, since normalising drops them again.
+void reserveAsScaled(GuiDecimal& d, LONG exponent) {
+  std::int64_t reached = d.lTotal;
+  if (exponent < 0) {
+    reached = std::max<std::int64_t>(reached, std::int64_t{d.lDec} - exponent);
+  } else {
+    reached += exponent - std::min(exponent, d.lDec);
+  }
+  const std::int64_t alloc = (reached + 9) / 10 * 10;
+  if (alloc > d.lAlloc) {
+    GuiDecReserve(d, static_cast<LONG>(alloc));
   }
 }
 
@@ -137,10 +154,12 @@ GuiDecimal parse(const char* text) {
   d.lSign = sign;
   LONG exponent = 0;
   const char* after = s.end;
-  if ((*s.end == 'e' || *s.end == 'E') && readExponent(s.end + 1, exponent, after) && s.significant) {
-    // Only a value with a significant digit is scaled: zero stays zero, and "0e100000"
-    // takes no storage for zeros that normalising would drop again.
-    applyExponent(d, exponent);
+  if ((*s.end == 'e' || *s.end == 'E') && readExponent(s.end + 1, exponent, after)) {
+    if (s.significant) {
+      applyExponent(d, exponent);
+    } else {
+      reserveAsScaled(d, exponent);
+    }
   }
   GuiDecNormalize(d);
   return d;

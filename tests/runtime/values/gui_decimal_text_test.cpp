@@ -106,6 +106,26 @@ TEST_F(DecimalTest, BufferGrowsInStepsOfTen) {
   EXPECT_EQ(dec("1e25").lAlloc, 30);
 }
 
+// A zero scaled by an exponent keeps the buffer its digit steps grew, though it has no digits.
+TEST_F(DecimalTest, ZeroWithAnExponentKeepsTheBufferItsStepsGrew) {
+  struct ZeroCase {
+    const char* input;
+    LONG alloc;
+  };
+  constexpr ZeroCase kZeros[] = {
+      {"+E13", 20}, {"000.e-23", 30}, {".0E18", 20}, {"0e5", 10}, {"0", 0}, {"0.0e-1", 10}, {"e", 0},
+  };
+  for (const ZeroCase& c : kZeros) {
+    const GuiDecimal d = dec(c.input);
+    EXPECT_EQ(shape(d), (Shape{0, 0, 1})) << c.input;
+    EXPECT_EQ(d.lAlloc, c.alloc) << c.input;
+    EXPECT_EQ(notNormal(d), "") << c.input;
+  }
+  std::ostringstream out;
+  GuiDecDump(out, dec("+E13"));
+  EXPECT_EQ(out.str(), "(pDigits=, lTotal=0, lDec=0, lAlloc=20, lSign=1)");
+}
+
 TEST_F(DecimalTest, AssigningTextReplacesTheValue) {
   GuiDecimal d = dec("12.5");
   GuiDecAssignText(d, "-7");
