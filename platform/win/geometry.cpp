@@ -5,6 +5,7 @@
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
+#include "win/queue.h"
 
 namespace pm::win {
 namespace {
@@ -85,23 +86,25 @@ bool paintsSynchronously(const Window& w) {
 
 void PaintBatch::noteInvalidated(const Window& w) {
   if (w.tid == core::currentTid()) {
-    if (paintsSynchronously(w) && std::find(m_sync.begin(), m_sync.end(), w.hwnd) == m_sync.end()) {
+    if (paintsSynchronously(w) && m_syncNoted.insert(w.hwnd).second) {
       m_sync.push_back(w.hwnd);
     }
-  } else if (w.tid != 0 && std::find(m_wake.begin(), m_wake.end(), w.hwnd) == m_wake.end()) {
-    m_wake.push_back(w.hwnd);
+  } else if (w.tid != 0 && w.queue && std::find(m_wake.begin(), m_wake.end(), w.queue) == m_wake.end()) {
+    // One wake-up per thread: it looks for every window it has to paint.
+    m_wake.push_back(w.queue);
   }
 }
 
 void PaintBatch::finish() {
   core::assertWmLockFree();
-  for (HWND hwnd : m_wake) {
-    wakeOwnerThread(hwnd);
+  for (const auto& queue : m_wake) {
+    wakeQueue(*queue);
   }
   m_wake.clear();
   // The windows were noted parents first, so a parent paints before the children over it.
   std::vector<HWND> sync;
   sync.swap(m_sync);
+  m_syncNoted.clear();
   for (HWND hwnd : sync) {
     bool needsPaint = false;
     {

@@ -7,6 +7,8 @@
 #ifndef PM_WIN_GEOMETRY_H
 #define PM_WIN_GEOMETRY_H
 
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "core/region.h"
@@ -44,8 +46,9 @@ class PaintBatch {
   void finish();
 
  private:
-  std::vector<HWND> m_sync;
-  std::vector<HWND> m_wake;
+  std::vector<HWND> m_sync;  // in the order noted, each once
+  std::unordered_set<HWND> m_syncNoted;
+  std::vector<std::shared_ptr<MessageQueue>> m_wake;  // each queue once
 };
 
 // ---- Paint module (lock held) -----------------------------------------------------------------
@@ -65,6 +68,14 @@ void exposeArea(Window& parent, const RECTL& area, PaintBatch& batch);
 void syncSurface(Window& w);
 // Tells the display a part of the screen changed.
 void damageScreen(const RECTL& screen);
+// Files w in its queue's list of windows to paint, or takes it out, after its update region
+// changed. Every change of an update region goes through here.
+void fileForPaint(Window& w);
+// A subtree moved in the window tree (WinSetParent): its windows to paint are filed again at
+// their new depth.
+void refileForPaint(Window& root);
+// A window was shown: windows set aside as hidden are looked at again at the next fetch.
+void noteWindowShown();
 
 // ---- Position module (lock held) --------------------------------------------------------------
 

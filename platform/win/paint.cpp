@@ -20,10 +20,35 @@
 #include "win/composition.h"
 #include "win/geometry.h"
 #include "win/presparam.h"
+#include "win/queue.h"
 #include "win/sysvalues.h"
 
 namespace pm::win {
 namespace {
+
+// How many times a window was shown; hidden windows set aside from their queue's paint list
+// are looked at again once it moved. Guarded by the window-manager lock.
+std::uint64_t g_windowsShown = 0;
+
+int depthOf(const Window& w) {
+  int depth = 0;
+  for (const Window* p = &w; p && p->parent != 0; p = findWindow(p->parent)) {
+    ++depth;
+  }
+  return depth;
+}
+
+void unfile(Window& w) {
+  if (w.paintDepth < 0) {
+    return;
+  }
+  if (w.queue) {
+    const PaintKey key{w.paintDepth, w.created, w.hwnd};
+    (w.paintParked ? w.queue->paintHidden : w.queue->paintNeeded).erase(key);
+  }
+  w.paintDepth = -1;
+  w.paintParked = false;
+}
 
 enum class PsKind { Paint, Window, Screen };
 
@@ -83,6 +108,7 @@ void validateTree(Window& w, const core::Region* area, bool includeChildren) {
   } else {
     w.update.clear();
   }
+  fileForPaint(w);
   if (!includeChildren) {
     return;
   }
@@ -113,15 +139,37 @@ void collectNeedingPaint(const Window& w, std::vector<HWND>& out) {
   }
 }
 
-int depthOf(const Window& w) {
-  int depth = 0;
-  for (const Window* p = &w; p && p->parent != 0; p = findWindow(p->parent)) {
-    ++depth;
+}  // namespace
+
+void fileForPaint(Window& w) {
+  if (w.update.empty()) {
+    unfile(w);
+    return;
   }
-  return depth;
+  // The system windows have no queue and never paint.
+  if (w.paintDepth >= 0 || !w.queue) {
+    return;
+  }
+  w.paintDepth = depthOf(w);
+  w.paintParked = false;
+  w.queue->paintNeeded.insert(PaintKey{w.paintDepth, w.created, w.hwnd});
 }
 
-}  // namespace
+void refileForPaint(Window& root) {
+  std::vector<HWND> subtree;
+  collectPreorder(root, subtree);
+  for (HWND hwnd : subtree) {
+    if (Window* w = findWindow(hwnd); w && w->paintDepth >= 0) {
+      unfile(*w);
+      fileForPaint(*w);
+    }
+  }
+  noteWindowShown();
+}
+
+void noteWindowShown() {
+  ++g_windowsShown;
+}
 
 core::Region visibleRegion(const Window& w) {
   if (!visibleChain(w)) {
@@ -176,6 +224,7 @@ void invalidateArea(Window& w, const core::Region& area, bool includeChildren, P
     own.intersect(visibleRegion(w));
     if (!own.empty()) {
       w.update.unite(own);
+      fileForPaint(w);
       batch.noteInvalidated(w);
     }
   }
@@ -240,6 +289,9 @@ void damageScreen(const RECTL& screen) {
 }
 
 void forgetPaint(HWND hwnd) {
+  if (Window* w = findWindow(hwnd)) {
+    unfile(*w);
+  }
   // Spaces still out keep their surface alive but draw for a window that is gone; they stay
   // valid handles until given back, and report no damage then.
   for (auto& [hps, record] : handedOut()) {
@@ -251,27 +303,38 @@ void forgetPaint(HWND hwnd) {
 
 HWND nextWindowNeedingPaint(const MessageQueue& queue) {
   core::WmLock lock;
-  HWND best = 0;
-  int bestDepth = 0;
-  // Parents first: they paint under their children.
-  for (HWND hwnd : windowsOfQueue(&queue)) {
-    const Window* w = findWindow(hwnd);
-    if (!w || w->update.empty() || !visibleChain(*w)) {
-      continue;
+  // Windows set aside as hidden may show now that something was shown.
+  if (queue.paintHiddenSince != g_windowsShown) {
+    queue.paintHiddenSince = g_windowsShown;
+    for (const PaintKey& key : queue.paintHidden) {
+      if (Window* w = findWindow(key.hwnd)) {
+        w->paintParked = false;
+      }
     }
-    const int depth = depthOf(*w);
-    if (best == 0 || depth < bestDepth) {
-      best = hwnd;
-      bestDepth = depth;
-    }
+    queue.paintNeeded.merge(queue.paintHidden);
+    queue.paintHidden.clear();
   }
-  return best;
+  // Parents first: they paint under their children. Only a window that shows (it and all its
+  // ancestors visible) is asked to paint; the others wait aside until a window is shown.
+  for (auto it = queue.paintNeeded.begin(); it != queue.paintNeeded.end();) {
+    Window* w = findWindow(it->hwnd);
+    if (w && visibleChain(*w)) {
+      return w->hwnd;
+    }
+    if (w) {
+      w->paintParked = true;
+      queue.paintHidden.insert(*it);
+    }
+    it = queue.paintNeeded.erase(it);
+  }
+  return 0;
 }
 
 void defaultPaint(HWND hwnd) {
   core::WmLock lock;
   if (Window* w = findWindow(hwnd)) {
     w->update.clear();
+    fileForPaint(*w);
   }
 }
 
@@ -320,6 +383,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
   clip.intersect(w->update);
   // Beginning to paint validates: what is not drawn now stays as it is until invalidated again.
   w->update.clear();
+  pm::win::fileForPaint(*w);
   if (prclPaint) {
     *prclPaint = clip.bounds();
   }

@@ -220,6 +220,7 @@ void applyStyle(Window& w, const SWP& swp, bool restoreToMaximized) {
   }
   if ((swp.fl & SWP_SHOW) != 0) {
     w.style |= WS_VISIBLE;
+    noteWindowShown();
     placements()[w.hwnd].updateSuspended = false;
   } else if ((swp.fl & SWP_HIDE) != 0) {
     w.style &= ~WS_VISIBLE;
@@ -383,6 +384,7 @@ void noteParentChanged(HWND hwnd, HWND oldParent, BOOL fRedraw) {
       return;
     }
     syncSurface(*w);
+    refileForPaint(*w);
     if (fRedraw) {
       if (Window* old = findWindow(oldParent)) {
         if (oldParent == HWND_DESKTOP) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
@@ -35,15 +36,18 @@ PresParam* findOwn(Window& w, ULONG id) {
 }
 
 // The window and, breadth first, every window owned by one already listed that has no value of
-// its own for id: they all saw the change.
+// its own for id: they all saw the change. Each window's owned ones come in creation order.
 std::vector<HWND> windowsSeeingChange(HWND hwnd, ULONG id) {
   std::vector<HWND> seeing{hwnd};
-  const std::vector<HWND> all = allWindows();
+  std::unordered_set<HWND> listed{hwnd};
   for (std::size_t i = 0; i < seeing.size(); ++i) {
-    for (HWND candidate : all) {
+    const Window* owner = findWindow(seeing[i]);
+    if (!owner) {
+      continue;
+    }
+    for (const auto& [created, candidate] : owner->owned) {
       Window* w = findWindow(candidate);
-      if (w && w->owner == seeing[i] && candidate != hwnd && !findOwn(*w, id) &&
-          std::find(seeing.begin(), seeing.end(), candidate) == seeing.end()) {
+      if (w && !findOwn(*w, id) && listed.insert(candidate).second) {
         seeing.push_back(candidate);
       }
     }

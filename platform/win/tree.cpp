@@ -143,7 +143,7 @@ BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
     core::setError(PMERR_INVALID_PARAMETERS);
     return FALSE;
   }
-  w->owner = hwndNewOwner;
+  win::setOwner(*w, hwndNewOwner);
   return TRUE;
 }
 

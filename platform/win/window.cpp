@@ -215,6 +215,16 @@ void forEachWindow(const std::function<void(Window&)>& fn) {
   table().forEach([&fn](Window& w) { fn(w); });
 }
 
+void setOwner(Window& w, HWND owner) {
+  if (Window* old = w.owner != 0 ? findWindow(w.owner) : nullptr) {
+    old->owned.erase(w.created);
+  }
+  w.owner = owner;
+  if (Window* now = owner != 0 ? findWindow(owner) : nullptr) {
+    now->owned.emplace(w.created, w.hwnd);
+  }
+}
+
 void insertChild(Window& parent, HWND child, HWND behind) {
   std::vector<HWND>& list = parent.children;
   // HWND_TOP, and a window that is not a sibling, put the child in front of all.

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,12 +53,13 @@ struct Window {
   ULONG style = 0;                           // QWL_STYLE: WS_ bits, class bits and control bits
   USHORT id = 0;                             // QWS_ID
   HWND parent = 0;                           // 0 only for the desktop and object windows
-  HWND owner = 0;
-  RECTL rect{0, 0, 0, 0};      // relative to the parent's lower-left corner, PM coordinates
-  std::vector<HWND> children;  // z-order among siblings: front (top) first
-  std::vector<BYTE> words;     // the class's window data (QWL_USER at 0, frame words, ...)
-  PFNWP proc = nullptr;        // replaced by WinSubclassWindow
-  std::string text;            // kept by WinDefWindowProc's WM_SETWINDOWPARAMS
+  HWND owner = 0;                            // changed only through setOwner, which keeps `owned`
+  std::map<std::uint64_t, HWND> owned;       // the windows it owns, by their creation order
+  RECTL rect{0, 0, 0, 0};                    // relative to the parent's lower-left corner, PM coordinates
+  std::vector<HWND> children;                // z-order among siblings: front (top) first
+  std::vector<BYTE> words;                   // the class's window data (QWL_USER at 0, frame words, ...)
+  PFNWP proc = nullptr;                      // replaced by WinSubclassWindow
+  std::string text;                          // kept by WinDefWindowProc's WM_SETWINDOWPARAMS
   // While WM_CREATE runs: the text is still WinCreateWindow's. The WM_CREATE that reaches
   // WinDefWindowProc then takes the text of the CREATESTRUCT it carries, which a subclass may
   // have changed on the way, so the text stored is the one the creation ends with.
@@ -77,6 +79,11 @@ struct Window {
 
   // State of the position, focus, input and paint modules goes below this line, each module in
   // a block of its own.
+
+  // Paint: where the window is filed in its queue's paintNeeded or paintHidden while its update
+  // region is not empty (paintDepth -1 when it is not filed).
+  int paintDepth = -1;
+  bool paintParked = false;
 };
 
 // Visible and enabled state live in the style as PM keeps them.
@@ -109,6 +116,10 @@ std::vector<HWND> allWindows();
 // Calls fn for every live window in the table, in no particular order; for sweeps that need
 // no order, without the sorted copy allWindows makes.
 void forEachWindow(const std::function<void(Window&)>& fn);
+
+// Gives w a new owner (0 for none), keeping the owners' lists of owned windows. The owner is a
+// live window or 0.
+void setOwner(Window& w, HWND owner);
 
 // Z-order edits on a parent's child list. insertChild puts child in front of all its siblings
 // for HWND_TOP, behind all for HWND_BOTTOM, else right behind the sibling `behind` (or in front
