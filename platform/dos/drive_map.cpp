@@ -95,6 +95,7 @@ void DriveMap::refreshLocked() {
   const std::vector<MountEntry> entries = parseMountInfo(m_source->read());
   for (Slot& slot : m_slots) {
     slot.mounted = slot.assigned && slot.path == "/";
+    slot.identity = 0;  // whatever is mounted now is asked again
   }
   for (const MountEntry& entry : entries) {
     const std::string path = normalPath(entry.mountPoint);
@@ -150,6 +151,35 @@ Drive DriveMap::drive(int index) {
   drive.hasLabel = slot.hasLabel;
   drive.label = slot.label;
   return drive;
+}
+
+bool DriveMap::lastSeen(int index, Drive& drive, std::uint64_t& identity) {
+  if (index < 0 || index >= kDriveCount) {
+    return false;
+  }
+  core::PlatformLock lock(m_mutex);
+  const Slot& slot = m_slots[static_cast<std::size_t>(index)];
+  if (!slot.assigned || !slot.mounted || slot.identity == 0) {
+    return false;
+  }
+  drive.state = Drive::State::Mapped;
+  drive.path = slot.path;
+  drive.hasLabel = slot.hasLabel;
+  drive.label = slot.label;
+  identity = slot.identity;
+  return true;
+}
+
+void DriveMap::noteIdentity(int index, const std::string& path, std::uint64_t identity) {
+  if (index < 0 || index >= kDriveCount) {
+    return;
+  }
+  core::PlatformLock lock(m_mutex);
+  Slot& slot = m_slots[static_cast<std::size_t>(index)];
+  // The table may have changed while the file system was asked.
+  if (slot.assigned && slot.mounted && slot.path == path) {
+    slot.identity = identity;
+  }
 }
 
 ULONG DriveMap::letterMask() {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "core/crit_sec.h"
 #include "core/platform_lock.h"
@@ -53,27 +54,70 @@ ULONG currentDiskNumber(DriveMap& map) {
   return best;
 }
 
-APIRET queryAllocation(const Drive& drive, FsProbe& probe, PVOID buffer) {
-  const std::optional<FsFigures> figures = probe.figures(drive.path);
-  if (!figures) {
-    return ERROR_NOT_READY;
-  }
-  const FSALLOCATE allocation = allocationOf(*figures);
+void writeAllocation(const FsFigures& figures, PVOID buffer) {
+  const FSALLOCATE allocation = allocationOf(figures);
   std::memcpy(buffer, &allocation, sizeof allocation);
-  return NO_ERROR;
 }
 
-APIRET queryVolume(const Drive& drive, FsProbe& probe, PVOID buffer) {
-  // A drive that cannot answer for its space has no volume to name either.
-  if (!probe.figures(drive.path)) {
-    return ERROR_NOT_READY;
-  }
-  const std::string label = volumeLabel(drive.hasLabel ? drive.label : probe.label(drive.path));
+void writeVolume(const std::string& rawLabel, PVOID buffer) {
+  const std::string label = volumeLabel(rawLabel);
   FSINFO info{};
   info.vol.cch = static_cast<BYTE>(label.size());
   std::memcpy(info.vol.szVolLabel, label.data(), label.size());
   info.vol.szVolLabel[label.size()] = '\0';
   std::memcpy(buffer, &info, sizeof info);
+}
+
+// What one query learns of a drive's file system: its figures and, when asked for, its label
+// (the map's, else the file system's own).
+struct Answer {
+  FsFigures figures;
+  std::string label;
+};
+
+std::optional<Answer> probeDrive(const Drive& drive, FsProbe& probe, bool wantLabel) {
+  if (wantLabel && !drive.hasLabel) {
+    std::optional<FsVolume> volume = probe.volume(drive.path);
+    if (!volume) {
+      return std::nullopt;
+    }
+    return Answer{volume->figures, std::move(volume->label)};
+  }
+  std::optional<FsFigures> figures = probe.figures(drive.path);
+  if (!figures) {
+    return std::nullopt;
+  }
+  return Answer{*figures, wantLabel ? drive.label : std::string()};
+}
+
+// Asks the drive behind a drive index. A sampling cycle asks every drive every few seconds, so
+// the mount table is looked at only when the file system at the drive's path is not the one
+// seen there last: the same identity from statvfs means the same mount. A drive that cannot
+// answer for its space answers not ready, and has no volume to name either.
+APIRET askDrive(DriveMap& map, int index, FsProbe& probe, bool wantLabel, Answer& answer) {
+  Drive drive;
+  std::uint64_t seen = 0;
+  if (map.lastSeen(index, drive, seen)) {
+    if (std::optional<Answer> now = probeDrive(drive, probe, wantLabel);
+        now && now->figures.identity == seen) {
+      answer = std::move(*now);
+      return NO_ERROR;
+    }
+  }
+  drive = map.drive(index);
+  if (drive.state == Drive::State::Unmapped) {
+    return ERROR_INVALID_DRIVE;
+  }
+  if (drive.state == Drive::State::NotReady) {
+    return ERROR_NOT_READY;
+  }
+  // The probe runs without any lock, so a file system that hangs stops this caller only.
+  std::optional<Answer> now = probeDrive(drive, probe, wantLabel);
+  if (!now) {
+    return ERROR_NOT_READY;
+  }
+  map.noteIdentity(index, drive.path, now->figures.identity);
+  answer = std::move(*now);
   return NO_ERROR;
 }
 
@@ -149,16 +193,18 @@ APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
       return ERROR_INVALID_DRIVE;
     }
   }
-  const Drive drive = map->drive(static_cast<int>(disknum) - 1);
-  if (drive.state == Drive::State::Unmapped) {
-    return ERROR_INVALID_DRIVE;
-  }
-  if (drive.state == Drive::State::NotReady) {
-    return ERROR_NOT_READY;
-  }
-  // The probe runs without any lock, so a file system that hangs stops this caller only.
   const std::shared_ptr<FsProbe> probe = fsProbe();
-  return infolevel == FSIL_ALLOC ? queryAllocation(drive, *probe, pBuf) : queryVolume(drive, *probe, pBuf);
+  Answer answer;
+  const APIRET rc = askDrive(*map, static_cast<int>(disknum) - 1, *probe, infolevel == FSIL_VOLSER, answer);
+  if (rc != NO_ERROR) {
+    return rc;
+  }
+  if (infolevel == FSIL_ALLOC) {
+    writeAllocation(answer.figures, pBuf);
+  } else {
+    writeVolume(answer.label, pBuf);
+  }
+  return NO_ERROR;
 }
 
 APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical) {

@@ -34,16 +34,23 @@ class FakeProbe final : public FsProbe {
 // A mount table the test edits; every edit raises the change event.
 class FakeMounts final : public MountSource {
  public:
-  explicit FakeMounts(std::string* text, bool* changedFlag) : m_text(text), m_changed(changedFlag) {}
+  explicit FakeMounts(std::string* text, bool* changedFlag, int* polls = nullptr)
+      : m_text(text), m_changed(changedFlag), m_polls(polls) {}
   std::string read() override {
     *m_changed = false;
     return *m_text;
   }
-  bool changed() override { return *m_changed; }
+  bool changed() override {
+    if (m_polls) {
+      ++*m_polls;
+    }
+    return *m_changed;
+  }
 
  private:
   std::string* m_text;
   bool* m_changed;
+  int* m_polls;
 };
 
 std::string mountLine(int id, const std::string& device, const std::string& point, const std::string& type,
@@ -230,6 +237,40 @@ TEST_F(DriveCallsTest, AllocationAndLabelsThroughTheProbe) {
     EXPECT_EQ(info.vol.cch, std::strlen(c.label));
     EXPECT_STREQ(info.vol.szVolLabel, c.label);
   }
+}
+
+// A sampling cycle asks every drive again and again: while the same file system answers at a
+// drive's path, the mount table is not looked at; when another one answers there (its mount
+// went away), it is, and the drive is not ready.
+TEST_F(DriveCallsTest, MountTableIsAskedOnlyWhenAnotherFileSystemAnswersAtTheDrive) {
+  std::string table =
+      mountLine(1, "8:0", "/", "ext4", "/dev/sda") + mountLine(2, "8:1", "/home", "ext4", "/dev/sda1");
+  bool changed = true;
+  int polls = 0;
+  setDriveMap(DriveMap::fromMountTable(std::make_unique<FakeMounts>(&table, &changed, &polls), ext4Only));
+  m_probe->figuresByPath["/home"] = {4096, 100, 50, 2, 42};
+  FSALLOCATE a{};
+  ASSERT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  const int pollsBefore = polls;
+  FSINFO info{};
+  ASSERT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  ASSERT_EQ(DosQueryFSInfo(4, FSIL_VOLSER, &info, sizeof info), NO_ERROR);
+  EXPECT_EQ(polls, pollsBefore) << "the same file system answered";
+  EXPECT_EQ(a.cUnit, 100U);
+
+  // /home is unmounted: its folder now lies on the root's file system.
+  table = mountLine(1, "8:0", "/", "ext4", "/dev/sda");
+  changed = true;
+  m_probe->figuresByPath["/home"] = {4096, 999, 9, 1, 7};
+  EXPECT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), ERROR_NOT_READY);
+  EXPECT_EQ(DosQueryFSInfo(4, FSIL_VOLSER, &info, sizeof info), ERROR_NOT_READY);
+
+  // A probe that gives no identity leaves every query to the mount table.
+  m_probe->figuresByPath["/"] = {4096, 10, 5, 1, 0};
+  ASSERT_EQ(DosQueryFSInfo(3, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  const int pollsAtRoot = polls;
+  ASSERT_EQ(DosQueryFSInfo(3, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  EXPECT_GT(polls, pollsAtRoot);
 }
 
 TEST_F(DriveCallsTest, MapComesFromPmDrivesWhenItIsSet) {
