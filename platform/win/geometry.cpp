@@ -58,14 +58,9 @@ bool visibleChain(const Window& w) {
 }
 
 const Window* visibleChildAt(const Window& parent, POINTL pt, const std::vector<HWND>& skip) {
-  for (HWND child : parent.children) {
-    const Window* c = findWindow(child);
-    if (!c || !hasVisibleStyle(*c) || std::find(skip.begin(), skip.end(), child) != skip.end()) {
-      continue;
-    }
-    // Lower-left corner in, upper-right out, as everywhere in the window tree.
-    const RECTL& r = c->rect;
-    if (pt.x >= r.xLeft && pt.x < r.xRight && pt.y >= r.yBottom && pt.y < r.yTop) {
+  // Lower-left corner in, upper-right out, as everywhere in the window tree: the pel at pt.
+  for (const Window* c : parent.children.intersecting(RECTL{pt.x, pt.y, pt.x + 1, pt.y + 1})) {
+    if (hasVisibleStyle(*c) && std::find(skip.begin(), skip.end(), c->hwnd) == skip.end()) {
       return c;
     }
   }

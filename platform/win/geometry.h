@@ -56,7 +56,9 @@ class PaintBatch {
 // The pels of w that it may draw, in its own coordinates: its rectangle within every ancestor,
 // less visible siblings above it where clipping asks for it, less its visible children for
 // WS_CLIPCHILDREN. Empty when w or an ancestor is hidden.
-core::Region visibleRegion(const Window& w);
+// With within, only the part of it there (w's coordinates) is worked out and answered, at a
+// cost that depends on the windows there rather than on every sibling and child.
+core::Region visibleRegion(const Window& w, const RECTL* within = nullptr);
 // Adds area (w's coordinates) to w's update region, and to its children's when includeChildren
 // is set or w does not clip its children.
 void invalidateArea(Window& w, const core::Region& area, bool includeChildren, PaintBatch& batch);

@@ -112,17 +112,17 @@ void validateTree(Window& w, const core::Region* area, bool includeChildren) {
   if (!includeChildren) {
     return;
   }
-  for (HWND child : w.children) {
-    Window* c = findWindow(child);
-    if (!c) {
-      continue;
-    }
-    if (area) {
+  if (area) {
+    for (Window* c : w.children.intersecting(area->bounds())) {
       core::Region part = *area;
       part.intersect(c->rect);
       part.offset(-c->rect.xLeft, -c->rect.yBottom);
       validateTree(*c, &part, true);
-    } else {
+    }
+    return;
+  }
+  for (HWND child : w.children) {
+    if (Window* c = findWindow(child)) {
       validateTree(*c, nullptr, true);
     }
   }
@@ -171,11 +171,17 @@ void noteWindowShown() {
   ++g_windowsShown;
 }
 
-core::Region visibleRegion(const Window& w) {
+core::Region visibleRegion(const Window& w, const RECTL* within) {
   if (!visibleChain(w)) {
     return core::Region();
   }
-  core::Region visible(sizeRect(w));
+  // Only what lies within the asked-for part is worked out, so the siblings and children
+  // looked at are those there, not all of them.
+  const RECTL bound = within ? core::rectIntersect(sizeRect(w), *within) : sizeRect(w);
+  core::Region visible(bound);
+  if (visible.empty()) {
+    return visible;
+  }
   // Walk up to the top-level window: each ancestor's rectangle clips, and so do the visible
   // siblings above each window on the way that clips its siblings.
   LONG dx = 0;
@@ -189,12 +195,11 @@ core::Region visibleRegion(const Window& w) {
     dx += cur->rect.xLeft;
     dy += cur->rect.yBottom;
     if (clipsSiblings(*cur)) {
-      for (HWND sibling : parent->children) {
-        if (sibling == cur->hwnd) {
-          break;
+      for (const Window* s : parent->children.intersecting(core::rectOffset(bound, dx, dy))) {
+        if (s->zKey >= cur->zKey) {
+          break;  // front to back: the rest lie behind it
         }
-        const Window* s = findWindow(sibling);
-        if (s && hasVisibleStyle(*s)) {
+        if (hasVisibleStyle(*s)) {
           visible.subtract(core::rectOffset(s->rect, -dx, -dy));
         }
       }
@@ -203,9 +208,8 @@ core::Region visibleRegion(const Window& w) {
     cur = parent;
   }
   if (clipsChildren(w)) {
-    for (HWND child : w.children) {
-      const Window* c = findWindow(child);
-      if (c && hasVisibleStyle(*c)) {
+    for (const Window* c : w.children.intersecting(bound)) {
+      if (hasVisibleStyle(*c)) {
         visible.subtract(c->rect);
       }
     }
@@ -221,7 +225,8 @@ void invalidateArea(Window& w, const core::Region& area, bool includeChildren, P
   // The desktop paints nothing itself: the compositor draws its background.
   if (w.hwnd != HWND_DESKTOP) {
     core::Region own = area;
-    own.intersect(visibleRegion(w));
+    const RECTL bounds = area.bounds();
+    own.intersect(visibleRegion(w, &bounds));
     if (!own.empty()) {
       w.update.unite(own);
       fileForPaint(w);
@@ -233,9 +238,8 @@ void invalidateArea(Window& w, const core::Region& area, bool includeChildren, P
   if (!includeChildren && clipsChildren(w) && w.hwnd != HWND_DESKTOP) {
     return;
   }
-  for (HWND child : w.children) {
-    Window* c = findWindow(child);
-    if (!c || !hasVisibleStyle(*c)) {
+  for (Window* c : w.children.intersecting(area.bounds())) {
+    if (!hasVisibleStyle(*c)) {
       continue;
     }
     core::Region part = area;
@@ -379,7 +383,8 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
   if (!w) {
     return 0;
   }
-  pm::core::Region clip = pm::win::visibleRegion(*w);
+  const RECTL updateBounds = w->update.bounds();
+  pm::core::Region clip = pm::win::visibleRegion(*w, &updateBounds);
   clip.intersect(w->update);
   // Beginning to paint validates: what is not drawn now stays as it is until invalidated again.
   w->update.clear();

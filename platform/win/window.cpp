@@ -226,27 +226,21 @@ void setOwner(Window& w, HWND owner) {
 }
 
 void insertChild(Window& parent, HWND child, HWND behind) {
-  std::vector<HWND>& list = parent.children;
-  // HWND_TOP, and a window that is not a sibling, put the child in front of all.
-  auto pos = list.begin();
-  if (behind == HWND_BOTTOM) {
-    pos = list.end();
-  } else if (behind != HWND_TOP) {
-    auto sibling = std::find(list.begin(), list.end(), behind);
-    if (sibling != list.end()) {
-      pos = sibling + 1;
-    }
+  if (Window* c = findWindow(child)) {
+    parent.children.insert(*c, behind);
   }
-  list.insert(pos, child);
 }
 
 void unlinkChild(Window& parent, HWND child) {
-  std::vector<HWND>& list = parent.children;
-  for (auto i = list.begin(); i != list.end(); ++i) {
-    if (*i == child) {
-      list.erase(i);
-      return;
-    }
+  if (Window* c = findWindow(child)) {
+    parent.children.unlink(*c);
+  }
+}
+
+void setWindowRect(Window& w, const RECTL& rect) {
+  w.rect = rect;
+  if (Window* parent = w.parent != 0 ? findWindow(w.parent) : nullptr) {
+    parent->children.refile(w);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "core/region.h"
 #include "core/shared_surface.h"
 #include "pm/win.h"
+#include "win/child_list.h"
 
 namespace pm::win {
 
@@ -55,11 +56,18 @@ struct Window {
   HWND parent = 0;                           // 0 only for the desktop and object windows
   HWND owner = 0;                            // changed only through setOwner, which keeps `owned`
   std::map<std::uint64_t, HWND> owned;       // the windows it owns, by their creation order
-  RECTL rect{0, 0, 0, 0};                    // relative to the parent's lower-left corner, PM coordinates
-  std::vector<HWND> children;                // z-order among siblings: front (top) first
-  std::vector<BYTE> words;                   // the class's window data (QWL_USER at 0, frame words, ...)
-  PFNWP proc = nullptr;                      // replaced by WinSubclassWindow
-  std::string text;                          // kept by WinDefWindowProc's WM_SETWINDOWPARAMS
+  RECTL rect{0, 0, 0, 0};  // relative to the parent's lower-left corner; set through setWindowRect
+  ChildList children;      // z-order among siblings: front (top) first
+  // Its place among its siblings, kept by the parent's ChildList.
+  HWND prevSibling = 0;         // the sibling in front of it
+  HWND nextSibling = 0;         // the sibling behind it
+  std::int64_t zKey = 0;        // grows from front to back
+  bool listed = false;          // linked in its parent's list
+  RECTL filedRect{0, 0, 0, 0};  // the rectangle the parent's grid has it under
+  bool filedLarge = false;
+  std::vector<BYTE> words;  // the class's window data (QWL_USER at 0, frame words, ...)
+  PFNWP proc = nullptr;     // replaced by WinSubclassWindow
+  std::string text;         // kept by WinDefWindowProc's WM_SETWINDOWPARAMS
   // While WM_CREATE runs: the text is still WinCreateWindow's. The WM_CREATE that reaches
   // WinDefWindowProc then takes the text of the CREATESTRUCT it carries, which a subclass may
   // have changed on the way, so the text stored is the one the creation ends with.
@@ -126,6 +134,8 @@ void setOwner(Window& w, HWND owner);
 // when that is not a sibling). unlinkChild takes it out again.
 void insertChild(Window& parent, HWND child, HWND behind);
 void unlinkChild(Window& parent, HWND child);
+// Moves or sizes a window: its record and its place in its parent's grid.
+void setWindowRect(Window& w, const RECTL& rect);
 
 // The frame words: QWS_FLAGS and QWL_HWNDFOCUSSAVE for windows whose data holds them (frames);
 // 0 and a no-op for windows whose data is too short.
