@@ -99,6 +99,7 @@ void ChildList::insert(Window& child, HWND behind) {
   child.listed = true;
   ++m_count;
   file(child);
+  m_byId.emplace(child.id, child.hwnd);
 }
 
 void ChildList::unlink(Window& child) {
@@ -106,6 +107,7 @@ void ChildList::unlink(Window& child) {
     return;
   }
   unfile(child);
+  forgetId(child.id, child.hwnd);
   Window* prev = findWindow(child.prevSibling);
   Window* next = findWindow(child.nextSibling);
   (prev ? prev->nextSibling : m_front) = child.nextSibling;
@@ -177,6 +179,36 @@ void ChildList::unfile(Window& child) {
       if (it->second.empty()) {
         m_cells.erase(it);
       }
+    }
+  }
+}
+
+Window* ChildList::withId(USHORT id) const {
+  Window* found = nullptr;
+  const auto [first, last] = m_byId.equal_range(id);
+  for (auto it = first; it != last; ++it) {
+    Window* w = findWindow(it->second);
+    if (w && (!found || w->zKey < found->zKey)) {
+      found = w;
+    }
+  }
+  return found;
+}
+
+void ChildList::renumbered(Window& child, USHORT oldId) {
+  if (!child.listed) {
+    return;
+  }
+  forgetId(oldId, child.hwnd);
+  m_byId.emplace(child.id, child.hwnd);
+}
+
+void ChildList::forgetId(USHORT id, HWND hwnd) {
+  const auto [first, last] = m_byId.equal_range(id);
+  for (auto it = first; it != last; ++it) {
+    if (it->second == hwnd) {
+      m_byId.erase(it);
+      return;
     }
   }
 }

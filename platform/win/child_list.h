@@ -6,7 +6,7 @@
 // "is a above b" is a comparison. Where the children lie is a grid of cells over the parent's
 // coordinates: each child is filed in the cells its rectangle touches (a child too large for
 // that is kept in a short list of its own), so the children under a point or a small
-// rectangle are found without looking at the others.
+// rectangle are found without looking at the others. An index by id answers WinWindowFromID.
 //
 // Contract: a ChildList is a member of its parent's Window and, like every record, guarded by
 // the window-manager lock. Children enter through insert and leave through unlink; a child's
@@ -80,6 +80,10 @@ class ChildList {
 
   // The children whose rectangles share pels with area (parent coordinates), front to back.
   std::vector<Window*> intersecting(const RECTL& area) const;
+  // The front-most child with the id, or null.
+  Window* withId(USHORT id) const;
+  // A child's id changed from oldId (already set in its record).
+  void renumbered(Window& child, USHORT oldId);
 
  private:
   // Cells are kCell pels square; a child that would touch more than kMostCells of them is kept
@@ -91,12 +95,14 @@ class ChildList {
   void file(Window& child);
   void unfile(Window& child);
   void renumber();
+  void forgetId(USHORT id, HWND hwnd);
 
   HWND m_front = 0;
   HWND m_back = 0;
   std::size_t m_count = 0;
   std::unordered_map<std::uint64_t, std::vector<HWND>> m_cells;
   std::vector<HWND> m_large;
+  std::unordered_multimap<USHORT, HWND> m_byId;
 };
 
 }  // namespace pm::win

@@ -204,12 +204,8 @@ HWND WinWindowFromID(HWND hwndParent, ULONG id) {
   if (!parent) {
     return 0;
   }
-  for (HWND child : parent->children) {
-    if (const win::Window* c = win::findWindow(child); c && c->id == static_cast<USHORT>(id)) {
-      return child;
-    }
-  }
-  return 0;
+  const win::Window* child = parent->children.withId(static_cast<USHORT>(id));
+  return child ? child->hwnd : 0;
 }
 
 HWND WinQueryDesktopWindow(HAB /*hab*/, HDC /*hdc*/) {

@@ -99,7 +99,11 @@ BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
     return FALSE;
   }
   if (index == QWS_ID) {
+    const USHORT old = w->id;
     w->id = us;
+    if (win::Window* parent = w->parent != 0 ? win::findWindow(w->parent) : nullptr) {
+      parent->children.renumbered(*w, old);  // WinWindowFromID finds it by its new id
+    }
     return TRUE;
   }
   return win::writeData(*w, index, us) ? TRUE : FALSE;
