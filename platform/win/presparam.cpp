@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
@@ -35,11 +34,16 @@ PresParam* findOwn(Window& w, ULONG id) {
   return it == w.presParams.end() ? nullptr : &*it;
 }
 
+// Counts fan-outs, so that each marks the windows it listed without a set of its own. Guarded
+// by the window-manager lock.
+std::uint64_t g_fanOuts = 0;
+
 // The window and, breadth first, every window owned by one already listed that has no value of
 // its own for id: they all saw the change. Each window's owned ones come in creation order.
-std::vector<HWND> windowsSeeingChange(HWND hwnd, ULONG id) {
-  std::vector<HWND> seeing{hwnd};
-  std::unordered_set<HWND> listed{hwnd};
+std::vector<HWND> windowsSeeingChange(Window& origin, ULONG id) {
+  const std::uint64_t mark = ++g_fanOuts;
+  std::vector<HWND> seeing{origin.hwnd};
+  origin.presParamMark = mark;
   for (std::size_t i = 0; i < seeing.size(); ++i) {
     const Window* owner = findWindow(seeing[i]);
     if (!owner) {
@@ -47,7 +51,8 @@ std::vector<HWND> windowsSeeingChange(HWND hwnd, ULONG id) {
     }
     for (const auto& [created, candidate] : owner->owned) {
       Window* w = findWindow(candidate);
-      if (w && !findOwn(*w, id) && listed.insert(candidate).second) {
+      if (w && w->presParamMark != mark && !findOwn(*w, id)) {
+        w->presParamMark = mark;
         seeing.push_back(candidate);
       }
     }
@@ -168,7 +173,7 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, const void* pbParam) {
     } else {
       w->presParams.push_back(pm::win::PresParam{id, std::move(value)});
     }
-    seeing = pm::win::windowsSeeingChange(hwnd, id);
+    seeing = pm::win::windowsSeeingChange(*w, id);
   }
   pm::win::announce(seeing, id);
   return TRUE;
@@ -243,7 +248,7 @@ BOOL WinRemovePresParam(HWND hwnd, ULONG id) {
       return FALSE;
     }
     params.erase(it);
-    seeing = pm::win::windowsSeeingChange(hwnd, id);
+    seeing = pm::win::windowsSeeingChange(*w, id);
   }
   pm::win::announce(seeing, id);
   return TRUE;

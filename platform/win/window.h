@@ -88,6 +88,9 @@ struct Window {
   // State of the position, focus, input and paint modules goes below this line, each module in
   // a block of its own.
 
+  // Presentation parameters: the last change that listed it among the windows seeing it.
+  std::uint64_t presParamMark = 0;
+
   // Paint: where the window is filed in its queue's paintNeeded or paintHidden while its update
   // region is not empty (paintDepth -1 when it is not filed).
   int paintDepth = -1;
