@@ -1,6 +1,8 @@
 // The drive map: parsing PM_DRIVES and following the mount table.
 #include "dos/drive_map.h"
 
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 
 #include "core/platform_lock.h"
@@ -167,6 +169,24 @@ bool DriveMap::lastSeen(int index, Drive& drive, std::uint64_t& identity) {
   drive.hasLabel = slot.hasLabel;
   drive.label = slot.label;
   identity = slot.identity;
+  return true;
+}
+
+bool DriveMap::lastSeenDevice(int index, Drive& drive, std::uint64_t& device) {
+  if (index < 0 || index >= kDriveCount) {
+    return false;
+  }
+  core::PlatformLock lock(m_mutex);
+  const Slot& slot = m_slots[static_cast<std::size_t>(index)];
+  // A map given as text knows no devices; only the mount table's entries carry them.
+  if (!m_source || !m_read || !slot.assigned || !slot.mounted || (slot.major == 0 && slot.minor == 0)) {
+    return false;
+  }
+  drive.state = Drive::State::Mapped;
+  drive.path = slot.path;
+  drive.hasLabel = slot.hasLabel;
+  drive.label = slot.label;
+  device = makedev(slot.major, slot.minor);
   return true;
 }
 

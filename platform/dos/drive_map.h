@@ -56,6 +56,10 @@ class DriveMap {
   // no identity for it (not asked yet, not mounted, or the table changed since). A caller
   // that finds the same identity at the drive's path knows the same file system is there.
   bool lastSeen(int index, Drive& drive, std::uint64_t& identity);
+  // The drive as the map last saw it, without looking at the mount table, with the device of
+  // its mount as the table gave it; false when the drive is not mounted or the table gave no
+  // device. A folder at the drive's path on that device lies on that mount.
+  bool lastSeenDevice(int index, Drive& drive, std::uint64_t& device);
   // The file system at a mapped drive's path answered with this identity. 0 is no identity.
   void noteIdentity(int index, const std::string& path, std::uint64_t identity);
   // The letters that exist, bit 0 for A. A letter not ready still exists.

@@ -68,39 +68,15 @@ void writeVolume(const std::string& rawLabel, PVOID buffer) {
   std::memcpy(buffer, &info, sizeof info);
 }
 
-// What one query learns of a drive's file system: its figures and, when asked for, its label
-// (the map's, else the file system's own).
-struct Answer {
-  FsFigures figures;
-  std::string label;
-};
-
-std::optional<Answer> probeDrive(const Drive& drive, FsProbe& probe, bool wantLabel) {
-  if (wantLabel && !drive.hasLabel) {
-    std::optional<FsVolume> volume = probe.volume(drive.path);
-    if (!volume) {
-      return std::nullopt;
-    }
-    return Answer{volume->figures, std::move(volume->label)};
-  }
-  std::optional<FsFigures> figures = probe.figures(drive.path);
-  if (!figures) {
-    return std::nullopt;
-  }
-  return Answer{*figures, wantLabel ? drive.label : std::string()};
-}
-
-// Asks the drive behind a drive index. A sampling cycle asks every drive every few seconds, so
-// the mount table is looked at only when the file system at the drive's path is not the one
-// seen there last: the same identity from statvfs means the same mount. A drive that cannot
-// answer for its space answers not ready, and has no volume to name either.
-APIRET askDrive(DriveMap& map, int index, FsProbe& probe, bool wantLabel, Answer& answer) {
-  Drive drive;
+// The drive behind a drive index and its file system's figures. A sampling cycle asks every
+// drive every few seconds, so the mount table is looked at only when the file system at the
+// drive's path is not the one seen there last: the same identity from statvfs means the same
+// mount. A drive that cannot answer for its space answers not ready.
+APIRET askFigures(DriveMap& map, int index, FsProbe& probe, Drive& drive, FsFigures& figures) {
   std::uint64_t seen = 0;
   if (map.lastSeen(index, drive, seen)) {
-    if (std::optional<Answer> now = probeDrive(drive, probe, wantLabel);
-        now && now->figures.identity == seen) {
-      answer = std::move(*now);
+    if (std::optional<FsFigures> now = probe.figures(drive.path); now && now->identity == seen) {
+      figures = *now;
       return NO_ERROR;
     }
   }
@@ -112,12 +88,33 @@ APIRET askDrive(DriveMap& map, int index, FsProbe& probe, bool wantLabel, Answer
     return ERROR_NOT_READY;
   }
   // The probe runs without any lock, so a file system that hangs stops this caller only.
-  std::optional<Answer> now = probeDrive(drive, probe, wantLabel);
+  std::optional<FsFigures> now = probe.figures(drive.path);
   if (!now) {
     return ERROR_NOT_READY;
   }
-  map.noteIdentity(index, drive.path, now->figures.identity);
-  answer = std::move(*now);
+  map.noteIdentity(index, drive.path, now->identity);
+  figures = *now;
+  return NO_ERROR;
+}
+
+// The volume label of a drive: the map's, else the file system's own. While the folder at the
+// drive's path lies on the device the mount table gave the drive, the mount is the one mapped
+// and its label is asked for straight away; otherwise the drive is asked as for its figures
+// first (a drive that cannot answer for its space has no volume to name either).
+APIRET askLabel(DriveMap& map, int index, FsProbe& probe, std::string& label) {
+  Drive drive;
+  std::uint64_t device = 0;
+  if (map.lastSeenDevice(index, drive, device) && !drive.hasLabel) {
+    if (std::optional<FsVolume> volume = probe.volume(drive.path); volume && volume->device == device) {
+      label = std::move(volume->label);
+      return NO_ERROR;
+    }
+  }
+  FsFigures figures;
+  if (const APIRET rc = askFigures(map, index, probe, drive, figures); rc != NO_ERROR) {
+    return rc;
+  }
+  label = drive.hasLabel ? drive.label : probe.label(drive.path);
   return NO_ERROR;
 }
 
@@ -194,17 +191,22 @@ APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
     }
   }
   const std::shared_ptr<FsProbe> probe = fsProbe();
-  Answer answer;
-  const APIRET rc = askDrive(*map, static_cast<int>(disknum) - 1, *probe, infolevel == FSIL_VOLSER, answer);
-  if (rc != NO_ERROR) {
+  const int index = static_cast<int>(disknum) - 1;
+  if (infolevel == FSIL_ALLOC) {
+    Drive drive;
+    FsFigures figures;
+    const APIRET rc = askFigures(*map, index, *probe, drive, figures);
+    if (rc == NO_ERROR) {
+      writeAllocation(figures, pBuf);
+    }
     return rc;
   }
-  if (infolevel == FSIL_ALLOC) {
-    writeAllocation(answer.figures, pBuf);
-  } else {
-    writeVolume(answer.label, pBuf);
+  std::string label;
+  const APIRET rc = askLabel(*map, index, *probe, label);
+  if (rc == NO_ERROR) {
+    writeVolume(label, pBuf);
   }
-  return NO_ERROR;
+  return rc;
 }
 
 APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical) {

@@ -73,9 +73,10 @@ FsFigures figuresOf(const struct statvfs& info) {
 // costs one stat and a poll per query instead of a scan of every link.
 class ByLabelCache {
  public:
-  std::string labelOf(const std::string& path) {
+  // The label of the block device holding the folder open as fd (or, without one, at path).
+  std::string labelOf(int fd, const std::string& path) {
     struct stat holder {};
-    if (::stat(path.c_str(), &holder) != 0) {
+    if ((fd >= 0 ? ::fstat(fd, &holder) : ::stat(path.c_str(), &holder)) != 0) {
       return {};
     }
     core::PlatformLock lock(m_mutex);
@@ -150,32 +151,30 @@ std::string SystemFsProbe::label(const std::string& path) {
   std::optional<std::string> own;
   if (fd >= 0) {
     own = labelFromIoctl(fd);
-    ::close(fd);
   }
   // An empty label from the file system is its answer: it has none.
-  return own ? *own : byLabel().labelOf(path);
+  std::string label = own ? *own : byLabel().labelOf(fd, path);
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  return label;
 }
 
 std::optional<FsVolume> SystemFsProbe::volume(const std::string& path) {
-  // One open folder answers both: its file system's figures and, where it can say, its label.
+  // One open folder answers both: the device it lies on and, where it can say, its label.
   const int fd = openFolder(path);
   if (fd < 0) {
-    return FsProbe::volume(path);
-  }
-  struct statvfs info {};
-  int rc = 0;
-  do {
-    rc = ::fstatvfs(fd, &info);
-  } while (rc != 0 && errno == EINTR);
-  std::optional<std::string> own;
-  if (rc == 0) {
-    own = labelFromIoctl(fd);
-  }
-  ::close(fd);
-  if (rc != 0) {
     return std::nullopt;
   }
-  return FsVolume{figuresOf(info), own ? *own : byLabel().labelOf(path)};
+  struct stat holder {};
+  FsVolume volume;
+  if (::fstat(fd, &holder) == 0) {
+    volume.device = holder.st_dev;
+  }
+  const std::optional<std::string> own = labelFromIoctl(fd);
+  volume.label = own ? *own : byLabel().labelOf(fd, path);
+  ::close(fd);
+  return volume;
 }
 
 std::shared_ptr<FsProbe> fsProbe() {

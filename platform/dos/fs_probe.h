@@ -22,9 +22,11 @@ struct FsFigures {
   std::uint64_t identity = 0;
 };
 
-// A file system's figures and its own label, asked together.
+// A file system's own label together with the device (st_dev) of the folder it was asked
+// through, 0 when the probe does not say; the device tells whether the mount is still the one
+// the drive map knows.
 struct FsVolume {
-  FsFigures figures;
+  std::uint64_t device = 0;
   std::string label;
 };
 
@@ -38,15 +40,9 @@ class FsProbe {
   // The file system's own label (any length), or empty. An empty label is an answer: a file
   // system that says it has none has none.
   virtual std::string label(const std::string& path) = 0;
-  // Both at once, or nothing when the figures cannot be had. A probe that can ask both through
-  // one open folder does so.
-  virtual std::optional<FsVolume> volume(const std::string& path) {
-    std::optional<FsFigures> f = figures(path);
-    if (!f) {
-      return std::nullopt;
-    }
-    return FsVolume{*f, label(path)};
-  }
+  // The label and the device it came from, or nothing when the folder cannot be opened. A
+  // probe that can ask both through one open folder does so.
+  virtual std::optional<FsVolume> volume(const std::string& path) { return FsVolume{0, label(path)}; }
 };
 
 // The real probe: statvfs, the FS_IOC_GETFSLABEL ioctl, then /dev/disk/by-label.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,6 +29,12 @@ class FakeProbe final : public FsProbe {
   std::string label(const std::string& path) override {
     auto it = labelsByPath.find(path);
     return it == labelsByPath.end() ? std::string() : it->second;
+  }
+  // The device a folder lies on, for the paths that have one; the others answer none.
+  std::map<std::string, std::uint64_t> devicesByPath;
+  std::optional<FsVolume> volume(const std::string& path) override {
+    auto it = devicesByPath.find(path);
+    return FsVolume{it == devicesByPath.end() ? 0 : it->second, label(path)};
   }
 };
 
@@ -240,7 +247,8 @@ TEST_F(DriveCallsTest, AllocationAndLabelsThroughTheProbe) {
 }
 
 // A sampling cycle asks every drive again and again: while the same file system answers at a
-// drive's path, the mount table is not looked at; when another one answers there (its mount
+// drive's path (the same identity for figures, the same device for the label), the mount table
+// is not looked at; when another one answers there (its mount
 // went away), it is, and the drive is not ready.
 TEST_F(DriveCallsTest, MountTableIsAskedOnlyWhenAnotherFileSystemAnswersAtTheDrive) {
   std::string table =
@@ -249,6 +257,8 @@ TEST_F(DriveCallsTest, MountTableIsAskedOnlyWhenAnotherFileSystemAnswersAtTheDri
   int polls = 0;
   setDriveMap(DriveMap::fromMountTable(std::make_unique<FakeMounts>(&table, &changed, &polls), ext4Only));
   m_probe->figuresByPath["/home"] = {4096, 100, 50, 2, 42};
+  m_probe->devicesByPath["/home"] = makedev(8, 1);
+  m_probe->labelsByPath["/home"] = "HOME";
   FSALLOCATE a{};
   ASSERT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
   const int pollsBefore = polls;
@@ -257,13 +267,15 @@ TEST_F(DriveCallsTest, MountTableIsAskedOnlyWhenAnotherFileSystemAnswersAtTheDri
   ASSERT_EQ(DosQueryFSInfo(4, FSIL_VOLSER, &info, sizeof info), NO_ERROR);
   EXPECT_EQ(polls, pollsBefore) << "the same file system answered";
   EXPECT_EQ(a.cUnit, 100U);
+  EXPECT_STREQ(info.vol.szVolLabel, "HOME");
 
   // /home is unmounted: its folder now lies on the root's file system.
   table = mountLine(1, "8:0", "/", "ext4", "/dev/sda");
   changed = true;
   m_probe->figuresByPath["/home"] = {4096, 999, 9, 1, 7};
-  EXPECT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), ERROR_NOT_READY);
+  m_probe->devicesByPath["/home"] = makedev(8, 0);
   EXPECT_EQ(DosQueryFSInfo(4, FSIL_VOLSER, &info, sizeof info), ERROR_NOT_READY);
+  EXPECT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), ERROR_NOT_READY);
 
   // A probe that gives no identity leaves every query to the mount table.
   m_probe->figuresByPath["/"] = {4096, 10, 5, 1, 0};
