@@ -155,6 +155,15 @@ Drive DriveMap::drive(int index) {
   return drive;
 }
 
+Drive DriveMap::mappedDrive(const Slot& slot) {
+  Drive drive;
+  drive.state = Drive::State::Mapped;
+  drive.path = slot.path;
+  drive.hasLabel = slot.hasLabel;
+  drive.label = slot.label;
+  return drive;
+}
+
 bool DriveMap::lastSeen(int index, Drive& drive, std::uint64_t& identity) {
   if (index < 0 || index >= kDriveCount) {
     return false;
@@ -164,10 +173,7 @@ bool DriveMap::lastSeen(int index, Drive& drive, std::uint64_t& identity) {
   if (!slot.assigned || !slot.mounted || slot.identity == 0) {
     return false;
   }
-  drive.state = Drive::State::Mapped;
-  drive.path = slot.path;
-  drive.hasLabel = slot.hasLabel;
-  drive.label = slot.label;
+  drive = mappedDrive(slot);
   identity = slot.identity;
   return true;
 }
@@ -182,10 +188,7 @@ bool DriveMap::lastSeenDevice(int index, Drive& drive, std::uint64_t& device) {
   if (!m_source || !m_read || !slot.assigned || !slot.mounted || (slot.major == 0 && slot.minor == 0)) {
     return false;
   }
-  drive.state = Drive::State::Mapped;
-  drive.path = slot.path;
-  drive.hasLabel = slot.hasLabel;
-  drive.label = slot.label;
+  drive = mappedDrive(slot);
   device = makedev(slot.major, slot.minor);
   return true;
 }

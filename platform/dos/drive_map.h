@@ -82,6 +82,7 @@ class DriveMap {
 
   DriveMap() = default;
   void refreshLocked();
+  static Drive mappedDrive(const Slot& slot);
 
   std::mutex m_mutex;
   std::array<Slot, kDriveCount> m_slots{};
