@@ -52,12 +52,13 @@ struct Window {
   HWND hwnd = 0;
   const WindowClass* windowClass = nullptr;  // null only for the desktop and object windows
   ULONG style = 0;                           // QWL_STYLE: WS_ bits, class bits and control bits
-  USHORT id = 0;                             // QWS_ID
+  USHORT id = 0;                             // QWS_ID; its parent's ChildList indexes it
   HWND parent = 0;                           // 0 only for the desktop and object windows
   HWND owner = 0;                            // changed only through setOwner, which keeps `owned`
   std::map<std::uint64_t, HWND> owned;       // the windows it owns, by their creation order
-  RECTL rect{0, 0, 0, 0};  // relative to the parent's lower-left corner; set through setWindowRect
-  ChildList children;      // z-order among siblings: front (top) first
+  // Relative to the parent's lower-left corner; once linked, changed only through setWindowRect.
+  RECTL rect{0, 0, 0, 0};
+  ChildList children;  // z-order among siblings: front (top) first
   // Its place among its siblings, kept by the parent's ChildList.
   HWND prevSibling = 0;         // the sibling in front of it
   HWND nextSibling = 0;         // the sibling behind it
