@@ -222,8 +222,21 @@ std::vector<Window*> ChildList::intersecting(const RECTL& area) const {
     return !core::rectEmpty(core::rectIntersect(w.rect, area));
   };
   const CellRange cells = cellsOf(area, kCell);
-  // An area of more cells than there are children is cheaper to answer from the list itself.
-  if (cells.count() > static_cast<long long>(m_count)) {
+  // An area of more cells than there are children, or whose cells list more entries than there
+  // are children, is answered from the list itself, already in order.
+  std::vector<const std::vector<HWND>*> filed;
+  std::size_t entries = m_large.size();
+  if (cells.count() <= static_cast<long long>(m_count)) {
+    for (LONG y = cells.y0; y <= cells.y1; ++y) {
+      for (LONG x = cells.x0; x <= cells.x1; ++x) {
+        if (auto it = m_cells.find(cellKey(x, y)); it != m_cells.end()) {
+          filed.push_back(&it->second);
+          entries += it->second.size();
+        }
+      }
+    }
+  }
+  if (cells.count() > static_cast<long long>(m_count) || entries >= m_count) {
     for (HWND hwnd : *this) {
       if (Window* w = findWindow(hwnd); w && touches(*w)) {
         out.push_back(w);
@@ -239,14 +252,9 @@ std::vector<Window*> ChildList::intersecting(const RECTL& area) const {
   for (HWND hwnd : m_large) {
     take(hwnd);
   }
-  for (LONG y = cells.y0; y <= cells.y1; ++y) {
-    for (LONG x = cells.x0; x <= cells.x1; ++x) {
-      auto it = m_cells.find(cellKey(x, y));
-      if (it != m_cells.end()) {
-        for (HWND hwnd : it->second) {
-          take(hwnd);
-        }
-      }
+  for (const std::vector<HWND>* cell : filed) {
+    for (HWND hwnd : *cell) {
+      take(hwnd);
     }
   }
   std::sort(out.begin(), out.end(), [](const Window* a, const Window* b) { return a->zKey < b->zKey; });
