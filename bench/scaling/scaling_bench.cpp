@@ -219,6 +219,7 @@ int main() {
     std::vector<double> figures;
     for (int n : counts) {
       std::vector<double> samples;
+      samples.reserve(static_cast<std::size_t>(runs));
       for (int r = 0; r < runs; ++r) {
         samples.push_back(row.measure(n));
       }
