@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "core/platform_lock.h"
 #include "fonts/font_files.h"
 
 namespace pm::fonts {
@@ -114,7 +115,7 @@ const std::vector<CatalogueEntry>& publicCatalogue(int dpiX, int dpiY) {
   static std::mutex mutex;
   static std::map<std::pair<int, int>, std::vector<CatalogueEntry>>* built =
       new std::map<std::pair<int, int>, std::vector<CatalogueEntry>>;
-  std::lock_guard lock(mutex);
+  core::PlatformLock lock(mutex);
   auto it = built->find({dpiX, dpiY});
   if (it == built->end()) {
     it = built->emplace(std::make_pair(dpiX, dpiY), buildPublic(dpiX, dpiY)).first;
@@ -145,7 +146,7 @@ NumberedCatalogue numberedCatalogue(int dpiX, int dpiY) {
   static std::mutex mutex;
   static auto* built = new std::map<std::pair<int, int>, Numbered>;
   const std::size_t privateCount = privateFaces().size();
-  std::lock_guard lock(mutex);
+  core::PlatformLock lock(mutex);
   auto it = built->find({dpiX, dpiY});
   if (it != built->end() && it->second.privateFaces == privateCount) {
     return it->second.catalogue;
