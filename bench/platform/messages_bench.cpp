@@ -1,8 +1,17 @@
 // Message passing: a send to a window of the same thread, a send round trip to another thread's
 // window, and a post taken back with WinGetMsg.
+//
+// The cross-thread round trip depends on how fast the machine wakes a sleeping thread (it is
+// bimodal on a loaded machine), so it is also given as "vs_condvar": its time over that of a
+// plain condition-variable ping-pong between two threads, measured in the same run. That ratio
+// is the figure to compare from one run to the next.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <latch>
+#include <mutex>
 #include <thread>
 
 #include "pm/win.h"
@@ -39,6 +48,32 @@ void BM_SendSameThread(benchmark::State& state) {
 }
 BENCHMARK(BM_SendSameThread);
 
+// Seconds per round trip of two threads handing a turn back and forth through one mutex and
+// condition variable: the floor under any cross-thread call.
+double condVarPingPong(int rounds) {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool ping = false;  // guarded by mutex: true while the other thread has the turn
+  std::thread other([&] {
+    for (int i = 0; i < rounds; ++i) {
+      std::unique_lock lock(mutex);
+      cv.wait(lock, [&] { return ping; });
+      ping = false;
+      cv.notify_all();
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < rounds; ++i) {
+    std::unique_lock lock(mutex);
+    ping = true;
+    cv.notify_all();
+    cv.wait(lock, [&] { return !ping; });
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  other.join();
+  return seconds / rounds;
+}
+
 void BM_SendCrossThreadRoundTrip(benchmark::State& state) {
   benchThread();
   HWND hwnd = 0;
@@ -57,12 +92,19 @@ void BM_SendCrossThreadRoundTrip(benchmark::State& state) {
     WinTerminate(h);
   });
   ready.wait();
+  const double floor = condVarPingPong(20000);
   ULONG i = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     benchmark::DoNotOptimize(WinSendMsg(hwnd, WM_USER, MPFROMLONG(++i), nullptr));
   }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   WinPostQueueMsg(hmq, WM_QUIT, nullptr, nullptr);
   owner.join();
+  const double each =
+      seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["condvar_us"] = floor * 1e6;
+  state.counters["vs_condvar"] = each / floor;
 }
 BENCHMARK(BM_SendCrossThreadRoundTrip)->UseRealTime();
 

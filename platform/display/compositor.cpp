@@ -32,10 +32,18 @@ RECTL iconRect(const RECTL& screenRect) {
   return core::rectIntersect(square, screenRect);
 }
 
-Compositor::Compositor(SIZEL screen) : m_desktop(screen.cx, screen.cy) {}
+Compositor::Compositor(SIZEL screen) : m_screen(screen) {}
+
+const core::Surface& Compositor::desktop() {
+  if (m_desktop.pixels.empty() && m_screen.cx > 0 && m_screen.cy > 0) {
+    m_desktop = core::Surface(m_screen.cx, m_screen.cy);
+  }
+  return m_desktop;
+}
 
 core::Region Compositor::compose(const core::Region& damage, const std::vector<TopLevelView>& views,
                                  std::uint32_t background) {
+  desktop();
   core::Region done = damage;
   done.intersect(screenRect());
   core::Region remaining = done;

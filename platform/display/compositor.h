@@ -8,7 +8,9 @@
 // only while its pels are copied.
 //
 // Contract: a Compositor is a plain object with no lock of its own; the Display guards the
-// one the screen uses. It owns its desktop surface.
+// one the screen uses. It owns its desktop surface, which it makes (black) only when it first
+// composes or is asked for it: a headless program that takes no snapshot never pays for the
+// screen's pels.
 #ifndef PM_DISPLAY_COMPOSITOR_H
 #define PM_DISPLAY_COMPOSITOR_H
 
@@ -33,15 +35,16 @@ class Compositor {
   core::Region compose(const core::Region& damage, const std::vector<TopLevelView>& views,
                        std::uint32_t background);
 
-  const core::Surface& desktop() const { return m_desktop; }
-  RECTL screenRect() const { return RECTL{0, 0, m_desktop.width, m_desktop.height}; }
+  const core::Surface& desktop();
+  RECTL screenRect() const { return RECTL{0, 0, m_screen.cx, m_screen.cy}; }
 
  private:
   void copyWindow(const TopLevelView& view, const core::Region& area);
   void drawIcon(const RECTL& icon, const core::Region& area);
   void fill(const core::Region& area, std::uint32_t colour);
 
-  core::Surface m_desktop;
+  SIZEL m_screen;
+  core::Surface m_desktop;  // empty until first needed
 };
 
 // Where a minimised window's icon goes: a kIconSide square at the lower-left corner of its

@@ -1,8 +1,7 @@
-// DosBeep: a square wave through SDL audio, or silence when no audio device opens; either way
-// the call lasts the duration asked for.
+// DosBeep: a square wave through SDL audio (in the SDL module, loaded at the first beep), or
+// silence when the module or an audio device cannot be had; either way the call lasts the
+// duration asked for.
 #include "dos/beep.h"
-
-#include <SDL.h>
 
 #include <atomic>
 #include <chrono>
@@ -12,6 +11,7 @@
 
 #include "core/crit_sec.h"
 #include "core/platform_lock.h"
+#include "core/sdl_module.h"
 #include "pm/dos.h"
 
 namespace pm::dos {
@@ -40,8 +40,7 @@ class Speaker {
     }
     std::this_thread::sleep_until(deadline);
     if (m_device != 0) {
-      SDL_PauseAudioDevice(m_device, 1);
-      SDL_ClearQueuedAudio(m_device);
+      m_audio->stopAudio(m_device);
     }
   }
 
@@ -56,32 +55,16 @@ class Speaker {
 
  private:
   void open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      return;
+    m_audio = core::sdlModule();
+    if (m_audio != nullptr) {
+      m_device = m_audio->openAudio(&m_rate);
     }
-    m_audioStarted = true;
-    SDL_AudioSpec want{};
-    want.freq = 48000;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    SDL_AudioSpec have{};
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (m_device == 0) {
-      close();
-      return;
-    }
-    m_rate = static_cast<unsigned>(have.freq);
   }
 
   void close() {
     if (m_device != 0) {
-      SDL_CloseAudioDevice(m_device);
+      m_audio->closeAudio(m_device);
       m_device = 0;
-    }
-    if (m_audioStarted) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      m_audioStarted = false;
     }
   }
 
@@ -90,15 +73,13 @@ class Speaker {
     std::vector<std::int16_t> samples(count);
     std::uint64_t phase = 0;
     fillSquareWave(samples.data(), samples.size(), frequency, m_rate, kAmplitude, phase);
-    SDL_ClearQueuedAudio(m_device);
-    SDL_QueueAudio(m_device, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
-    SDL_PauseAudioDevice(m_device, 0);
+    m_audio->playAudio(m_device, samples.data(), samples.size());
   }
 
   std::mutex m_mutex;
   bool m_tried = false;
-  bool m_audioStarted = false;
-  SDL_AudioDeviceID m_device = 0;
+  const core::SdlModule* m_audio = nullptr;
+  std::uint32_t m_device = 0;
   unsigned m_rate = 48000;
   std::atomic<bool> m_played{false};
   std::atomic<ULONG> m_lastFrequency{0};

@@ -1,6 +1,8 @@
 // The drive map: parsing PM_DRIVES and following the mount table.
 #include "dos/drive_map.h"
 
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 
 #include "core/platform_lock.h"
@@ -95,6 +97,7 @@ void DriveMap::refreshLocked() {
   const std::vector<MountEntry> entries = parseMountInfo(m_source->read());
   for (Slot& slot : m_slots) {
     slot.mounted = slot.assigned && slot.path == "/";
+    slot.identity = 0;  // whatever is mounted now is asked again
   }
   for (const MountEntry& entry : entries) {
     const std::string path = normalPath(entry.mountPoint);
@@ -150,6 +153,56 @@ Drive DriveMap::drive(int index) {
   drive.hasLabel = slot.hasLabel;
   drive.label = slot.label;
   return drive;
+}
+
+Drive DriveMap::mappedDrive(const Slot& slot) {
+  Drive drive;
+  drive.state = Drive::State::Mapped;
+  drive.path = slot.path;
+  drive.hasLabel = slot.hasLabel;
+  drive.label = slot.label;
+  return drive;
+}
+
+bool DriveMap::lastSeen(int index, Drive& drive, std::uint64_t& identity) {
+  if (index < 0 || index >= kDriveCount) {
+    return false;
+  }
+  core::PlatformLock lock(m_mutex);
+  const Slot& slot = m_slots[static_cast<std::size_t>(index)];
+  if (!slot.assigned || !slot.mounted || slot.identity == 0) {
+    return false;
+  }
+  drive = mappedDrive(slot);
+  identity = slot.identity;
+  return true;
+}
+
+bool DriveMap::lastSeenDevice(int index, Drive& drive, std::uint64_t& device) {
+  if (index < 0 || index >= kDriveCount) {
+    return false;
+  }
+  core::PlatformLock lock(m_mutex);
+  const Slot& slot = m_slots[static_cast<std::size_t>(index)];
+  // A map given as text knows no devices; only the mount table's entries carry them.
+  if (!m_source || !m_read || !slot.assigned || !slot.mounted || (slot.major == 0 && slot.minor == 0)) {
+    return false;
+  }
+  drive = mappedDrive(slot);
+  device = makedev(slot.major, slot.minor);
+  return true;
+}
+
+void DriveMap::noteIdentity(int index, const std::string& path, std::uint64_t identity) {
+  if (index < 0 || index >= kDriveCount) {
+    return;
+  }
+  core::PlatformLock lock(m_mutex);
+  Slot& slot = m_slots[static_cast<std::size_t>(index)];
+  // The table may have changed while the file system was asked.
+  if (slot.assigned && slot.mounted && slot.path == path) {
+    slot.identity = identity;
+  }
 }
 
 ULONG DriveMap::letterMask() {

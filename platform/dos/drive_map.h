@@ -13,6 +13,7 @@
 #define PM_DOS_DRIVE_MAP_H
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,17 @@ class DriveMap {
 
   // Drive index 0 is A, 25 is Z.
   Drive drive(int index);
+  // The drive as the map last saw it, without looking at the mount table, together with the
+  // identity (statvfs f_fsid) its file system had when last asked; false when the map knows
+  // no identity for it (not asked yet, not mounted, or the table changed since). A caller
+  // that finds the same identity at the drive's path knows the same file system is there.
+  bool lastSeen(int index, Drive& drive, std::uint64_t& identity);
+  // The drive as the map last saw it, without looking at the mount table, with the device of
+  // its mount as the table gave it; false when the drive is not mounted or the table gave no
+  // device. A folder at the drive's path on that device lies on that mount.
+  bool lastSeenDevice(int index, Drive& drive, std::uint64_t& device);
+  // The file system at a mapped drive's path answered with this identity. 0 is no identity.
+  void noteIdentity(int index, const std::string& path, std::uint64_t identity);
   // The letters that exist, bit 0 for A. A letter not ready still exists.
   ULONG letterMask();
   // The index and path of every drive that is there now (a folder whose mount has gone away
@@ -65,10 +77,12 @@ class DriveMap {
     unsigned minor = 0;
     bool hasLabel = false;
     std::string label;
+    std::uint64_t identity = 0;  // statvfs f_fsid when last asked; 0 while not known
   };
 
   DriveMap() = default;
   void refreshLocked();
+  static Drive mappedDrive(const Slot& slot);
 
   std::mutex m_mutex;
   std::array<Slot, kDriveCount> m_slots{};

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "core/crit_sec.h"
 #include "core/platform_lock.h"
@@ -53,27 +54,67 @@ ULONG currentDiskNumber(DriveMap& map) {
   return best;
 }
 
-APIRET queryAllocation(const Drive& drive, FsProbe& probe, PVOID buffer) {
-  const std::optional<FsFigures> figures = probe.figures(drive.path);
-  if (!figures) {
-    return ERROR_NOT_READY;
-  }
-  const FSALLOCATE allocation = allocationOf(*figures);
+void writeAllocation(const FsFigures& figures, PVOID buffer) {
+  const FSALLOCATE allocation = allocationOf(figures);
   std::memcpy(buffer, &allocation, sizeof allocation);
-  return NO_ERROR;
 }
 
-APIRET queryVolume(const Drive& drive, FsProbe& probe, PVOID buffer) {
-  // A drive that cannot answer for its space has no volume to name either.
-  if (!probe.figures(drive.path)) {
-    return ERROR_NOT_READY;
-  }
-  const std::string label = volumeLabel(drive.hasLabel ? drive.label : probe.label(drive.path));
+void writeVolume(const std::string& rawLabel, PVOID buffer) {
+  const std::string label = volumeLabel(rawLabel);
   FSINFO info{};
   info.vol.cch = static_cast<BYTE>(label.size());
   std::memcpy(info.vol.szVolLabel, label.data(), label.size());
   info.vol.szVolLabel[label.size()] = '\0';
   std::memcpy(buffer, &info, sizeof info);
+}
+
+// The drive behind a drive index and its file system's figures. A sampling cycle asks every
+// drive every few seconds, so the mount table is looked at only when the file system at the
+// drive's path is not the one seen there last: the same identity from statvfs means the same
+// mount. A drive that cannot answer for its space answers not ready.
+APIRET askFigures(DriveMap& map, int index, FsProbe& probe, Drive& drive, FsFigures& figures) {
+  std::uint64_t seen = 0;
+  if (map.lastSeen(index, drive, seen)) {
+    if (std::optional<FsFigures> now = probe.figures(drive.path); now && now->identity == seen) {
+      figures = *now;
+      return NO_ERROR;
+    }
+  }
+  drive = map.drive(index);
+  if (drive.state == Drive::State::Unmapped) {
+    return ERROR_INVALID_DRIVE;
+  }
+  if (drive.state == Drive::State::NotReady) {
+    return ERROR_NOT_READY;
+  }
+  // The probe runs without any lock, so a file system that hangs stops this caller only.
+  std::optional<FsFigures> now = probe.figures(drive.path);
+  if (!now) {
+    return ERROR_NOT_READY;
+  }
+  map.noteIdentity(index, drive.path, now->identity);
+  figures = *now;
+  return NO_ERROR;
+}
+
+// The volume label of a drive: the map's, else the file system's own. While the folder at the
+// drive's path lies on the device the mount table gave the drive, the mount is the one mapped
+// and its label is asked for straight away; otherwise the drive is asked as for its figures
+// first (a drive that cannot answer for its space has no volume to name either).
+APIRET askLabel(DriveMap& map, int index, FsProbe& probe, std::string& label) {
+  Drive drive;
+  std::uint64_t device = 0;
+  if (map.lastSeenDevice(index, drive, device) && !drive.hasLabel) {
+    if (std::optional<FsVolume> volume = probe.volume(drive.path); volume && volume->device == device) {
+      label = std::move(volume->label);
+      return NO_ERROR;
+    }
+  }
+  FsFigures figures;
+  if (const APIRET rc = askFigures(map, index, probe, drive, figures); rc != NO_ERROR) {
+    return rc;
+  }
+  label = drive.hasLabel ? drive.label : probe.label(drive.path);
   return NO_ERROR;
 }
 
@@ -149,16 +190,23 @@ APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
       return ERROR_INVALID_DRIVE;
     }
   }
-  const Drive drive = map->drive(static_cast<int>(disknum) - 1);
-  if (drive.state == Drive::State::Unmapped) {
-    return ERROR_INVALID_DRIVE;
-  }
-  if (drive.state == Drive::State::NotReady) {
-    return ERROR_NOT_READY;
-  }
-  // The probe runs without any lock, so a file system that hangs stops this caller only.
   const std::shared_ptr<FsProbe> probe = fsProbe();
-  return infolevel == FSIL_ALLOC ? queryAllocation(drive, *probe, pBuf) : queryVolume(drive, *probe, pBuf);
+  const int index = static_cast<int>(disknum) - 1;
+  if (infolevel == FSIL_ALLOC) {
+    Drive drive;
+    FsFigures figures;
+    const APIRET rc = askFigures(*map, index, *probe, drive, figures);
+    if (rc == NO_ERROR) {
+      writeAllocation(figures, pBuf);
+    }
+    return rc;
+  }
+  std::string label;
+  const APIRET rc = askLabel(*map, index, *probe, label);
+  if (rc == NO_ERROR) {
+    writeVolume(label, pBuf);
+  }
+  return rc;
 }
 
 APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical) {

@@ -14,8 +14,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 #include "core/platform_lock.h"
+#include "dos/mount_table.h"
 
 namespace pm::dos {
 namespace {
@@ -37,45 +42,84 @@ std::string decodeLabelLink(const char* name) {
   return out;
 }
 
-std::string labelFromIoctl(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY | O_NONBLOCK);
-  if (fd < 0) {
-    return {};
-  }
+// The label the file system itself gives, empty when it has none; nothing when it cannot say
+// (the ioctl is not supported there, or the folder cannot be opened).
+std::optional<std::string> labelFromIoctl(int fd) {
   std::array<char, FSLABEL_MAX + 1> label{};
-  const int rc = ::ioctl(fd, FS_IOC_GETFSLABEL, label.data());
-  ::close(fd);
-  if (rc != 0) {
-    return {};
+  if (::ioctl(fd, FS_IOC_GETFSLABEL, label.data()) != 0) {
+    return std::nullopt;
   }
   label.back() = '\0';
-  return label.data();
+  return std::string(label.data());
 }
 
-// The label whose by-label link names the block device that holds path.
-std::string labelFromByLabel(const std::string& path) {
-  struct stat holder {};
-  if (::stat(path.c_str(), &holder) != 0) {
-    return {};
-  }
-  DIR* folder = ::opendir("/dev/disk/by-label");
-  if (folder == nullptr) {
-    return {};
-  }
-  std::string found;
-  while (const dirent* item = ::readdir(folder)) {
-    if (item->d_name[0] == '.') {
-      continue;
+int openFolder(const std::string& path) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY | O_NONBLOCK);
+}
+
+FsFigures figuresOf(const struct statvfs& info) {
+  FsFigures figures;
+  // Counts are in fragments; older kernels leave the fragment size 0.
+  figures.unitBytes = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+  figures.units = info.f_blocks;
+  figures.unitsAvail = info.f_bavail;
+  figures.fileSystemId = static_cast<std::uint32_t>(info.f_fsid & 0xFFFFFFFFU);
+  figures.identity = info.f_fsid;
+  return figures;
+}
+
+// The labels of /dev/disk/by-label by the block device they name. The folder is read once and
+// again only after the mount table changed, so a drive whose file system cannot say its label
+// costs one stat and a poll per query instead of a scan of every link.
+class ByLabelCache {
+ public:
+  // The label of the block device holding the folder open as fd (or, without one, at path).
+  std::string labelOf(int fd, const std::string& path) {
+    struct stat holder {};
+    if ((fd >= 0 ? ::fstat(fd, &holder) : ::stat(path.c_str(), &holder)) != 0) {
+      return {};
     }
-    const std::string link = std::string("/dev/disk/by-label/") + item->d_name;
-    struct stat device {};
-    if (::stat(link.c_str(), &device) == 0 && S_ISBLK(device.st_mode) && device.st_rdev == holder.st_dev) {
-      found = decodeLabelLink(item->d_name);
-      break;
+    core::PlatformLock lock(m_mutex);
+    if (!m_mounts) {
+      m_mounts = std::make_unique<ProcMountSource>();
+      m_mounts->read();
+      scan();
+    } else if (m_mounts->changed()) {
+      m_mounts->read();
+      scan();
     }
+    auto found = m_labels.find(holder.st_dev);
+    return found == m_labels.end() ? std::string() : found->second;
   }
-  ::closedir(folder);
-  return found;
+
+ private:
+  void scan() {
+    m_labels.clear();
+    DIR* folder = ::opendir("/dev/disk/by-label");
+    if (folder == nullptr) {
+      return;
+    }
+    while (const dirent* item = ::readdir(folder)) {
+      if (item->d_name[0] == '.') {
+        continue;
+      }
+      const std::string link = std::string("/dev/disk/by-label/") + item->d_name;
+      struct stat device {};
+      if (::stat(link.c_str(), &device) == 0 && S_ISBLK(device.st_mode)) {
+        m_labels.emplace(device.st_rdev, decodeLabelLink(item->d_name));  // the first link wins
+      }
+    }
+    ::closedir(folder);
+  }
+
+  std::mutex m_mutex;  // guards everything below
+  std::unique_ptr<ProcMountSource> m_mounts;
+  std::map<dev_t, std::string> m_labels;
+};
+
+ByLabelCache& byLabel() {
+  static auto* cache = new ByLabelCache;
+  return *cache;
 }
 
 std::mutex& probeMutex() {
@@ -99,21 +143,38 @@ std::optional<FsFigures> SystemFsProbe::figures(const std::string& path) {
   if (rc != 0) {
     return std::nullopt;
   }
-  FsFigures figures;
-  // Counts are in fragments; older kernels leave the fragment size 0.
-  figures.unitBytes = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
-  figures.units = info.f_blocks;
-  figures.unitsAvail = info.f_bavail;
-  figures.fileSystemId = static_cast<std::uint32_t>(info.f_fsid & 0xFFFFFFFFU);
-  return figures;
+  return figuresOf(info);
 }
 
 std::string SystemFsProbe::label(const std::string& path) {
-  std::string label = labelFromIoctl(path);
-  if (label.empty()) {
-    label = labelFromByLabel(path);
+  const int fd = openFolder(path);
+  std::optional<std::string> own;
+  if (fd >= 0) {
+    own = labelFromIoctl(fd);
+  }
+  // An empty label from the file system is its answer: it has none.
+  std::string label = own ? *own : byLabel().labelOf(fd, path);
+  if (fd >= 0) {
+    ::close(fd);
   }
   return label;
+}
+
+std::optional<FsVolume> SystemFsProbe::volume(const std::string& path) {
+  // One open folder answers both: the device it lies on and, where it can say, its label.
+  const int fd = openFolder(path);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  struct stat holder {};
+  FsVolume volume;
+  if (::fstat(fd, &holder) == 0) {
+    volume.device = holder.st_dev;
+  }
+  const std::optional<std::string> own = labelFromIoctl(fd);
+  volume.label = own ? *own : byLabel().labelOf(fd, path);
+  ::close(fd);
+  return volume;
 }
 
 std::shared_ptr<FsProbe> fsProbe() {

@@ -17,6 +17,17 @@ struct FsFigures {
   std::uint64_t units = 0;
   std::uint64_t unitsAvail = 0;
   std::uint32_t fileSystemId = 0;
+  // Which mounted file system answered (statvfs f_fsid whole), 0 when it does not say: the
+  // same value at the same path means the same mount is still there.
+  std::uint64_t identity = 0;
+};
+
+// A file system's own label together with the device (st_dev) of the folder it was asked
+// through, 0 when the probe does not say; the device tells whether the mount is still the one
+// the drive map knows.
+struct FsVolume {
+  std::uint64_t device = 0;
+  std::string label;
 };
 
 // Contract: called from any thread, without the drive map's lock held, so a probe that blocks
@@ -26,8 +37,12 @@ class FsProbe {
   virtual ~FsProbe() = default;
   // Figures of the file system holding path, or nothing when it cannot be asked.
   virtual std::optional<FsFigures> figures(const std::string& path) = 0;
-  // The file system's own label (any length), or empty.
+  // The file system's own label (any length), or empty. An empty label is an answer: a file
+  // system that says it has none has none.
   virtual std::string label(const std::string& path) = 0;
+  // The label and the device it came from, or nothing when the folder cannot be opened. A
+  // probe that can ask both through one open folder does so.
+  virtual std::optional<FsVolume> volume(const std::string& path) { return FsVolume{0, label(path)}; }
 };
 
 // The real probe: statvfs, the FS_IOC_GETFSLABEL ioctl, then /dev/disk/by-label.
@@ -35,6 +50,7 @@ class SystemFsProbe final : public FsProbe {
  public:
   std::optional<FsFigures> figures(const std::string& path) override;
   std::string label(const std::string& path) override;
+  std::optional<FsVolume> volume(const std::string& path) override;
 };
 
 // The probe the drive calls use; the system probe unless a test swapped it.

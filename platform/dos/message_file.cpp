@@ -11,8 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
+#include "core/platform_lock.h"
 #include "pm/dosmsg.h"
 
 namespace pm::dos {
@@ -84,6 +87,90 @@ ReadResult readFile(const std::string& path, std::string& out) {
   }
   ::close(fd);
   return result;
+}
+
+// Which file a path named when it was read: the same device, inode, size and modification
+// and change times mean the same content, so a catalog parsed from it still holds.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  bool operator==(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// A message file as it was last read and parsed: null when it was no message file.
+struct ParsedFile {
+  FileIdentity identity;
+  ReadResult read = ReadResult::Ok;
+  std::shared_ptr<const MessageCatalog> catalog;
+};
+
+// The message files read so far, by path. A program asks for its messages one by one, often
+// from one file, so a file is read and parsed again only when it is another file now. Any
+// thread; the lock is held only to look up and to store, never while a file is read.
+class MessageFileCache {
+ public:
+  // The catalog of the file at path; read is Missing when it cannot be read at all, TooLarge
+  // or Ok otherwise (the catalog is null for a file that is not a message file).
+  std::shared_ptr<const MessageCatalog> catalogOf(const std::string& path, ReadResult& read) {
+    const std::optional<FileIdentity> before = identityOf(path);
+    if (!before) {
+      read = ReadResult::Missing;
+      return nullptr;
+    }
+    {
+      core::PlatformLock lock(m_mutex);
+      auto found = m_files.find(path);
+      if (found != m_files.end() && found->second.identity == *before) {
+        read = found->second.read;
+        return found->second.catalog;
+      }
+    }
+    std::string text;
+    read = readFile(path, text);
+    if (read == ReadResult::Missing) {
+      return nullptr;
+    }
+    std::shared_ptr<const MessageCatalog> catalog;
+    if (read == ReadResult::Ok) {
+      if (std::optional<MessageCatalog> parsed = parseMessageFile(text)) {
+        catalog = std::make_shared<const MessageCatalog>(std::move(*parsed));
+      }
+    }
+    // Kept only when the file did not change while it was read.
+    if (identityOf(path) == before) {
+      core::PlatformLock lock(m_mutex);
+      if (m_files.size() >= kMostFiles && m_files.count(path) == 0) {
+        m_files.clear();
+      }
+      m_files[path] = ParsedFile{*before, read, catalog};
+    }
+    return catalog;
+  }
+
+ private:
+  static constexpr std::size_t kMostFiles = 16;
+  std::mutex m_mutex;  // guards m_files
+  std::map<std::string, ParsedFile> m_files;
+};
+
+MessageFileCache& messageFiles() {
+  static auto* cache = new MessageFileCache;
+  return *cache;
 }
 
 bool isRegularFile(const std::string& path) {
@@ -260,16 +347,15 @@ APIRET DosGetMessage(const PCSZ* pTable, ULONG cTable, PCHAR pBuf, ULONG cbBuf, 
     return rc;
   }
   const std::string path = findMessageFile(pszFile);
-  std::string text;
-  const ReadResult read = path.empty() ? ReadResult::Missing : readFile(path, text);
+  ReadResult read = ReadResult::Missing;
+  const std::shared_ptr<const MessageCatalog> catalog =
+      path.empty() ? nullptr : messageFiles().catalogOf(path, read);
   if (read == ReadResult::Missing) {
     return failWith(ERROR_MR_UN_ACC_MSGF,
                     "SYS0318: Message file " + std::string(pszFile) + " cannot be found for message " +
                         fourDigits(msgnumber) + ".\r\n",
                     pBuf, cbBuf, pcbMsg);
   }
-  const std::optional<MessageCatalog> catalog =
-      read == ReadResult::Ok ? parseMessageFile(text) : std::nullopt;
   if (!catalog) {
     return failWith(ERROR_MR_INV_MSGF_FORMAT,
                     "SYS0319: The system cannot read message " + fourDigits(msgnumber) +

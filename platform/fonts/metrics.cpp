@@ -9,6 +9,7 @@
 #include <tuple>
 #include <utility>
 
+#include "core/platform_lock.h"
 #include "fonts/font_files.h"
 
 namespace pm::fonts {
@@ -114,7 +115,7 @@ const std::vector<CatalogueEntry>& publicCatalogue(int dpiX, int dpiY) {
   static std::mutex mutex;
   static std::map<std::pair<int, int>, std::vector<CatalogueEntry>>* built =
       new std::map<std::pair<int, int>, std::vector<CatalogueEntry>>;
-  std::lock_guard lock(mutex);
+  core::PlatformLock lock(mutex);
   auto it = built->find({dpiX, dpiY});
   if (it == built->end()) {
     it = built->emplace(std::make_pair(dpiX, dpiY), buildPublic(dpiX, dpiY)).first;
@@ -132,7 +133,36 @@ std::vector<CatalogueEntry> privateCatalogue(int dpiX, int dpiY) {
   return outlines;
 }
 
+// The whole catalogue at a resolution, public then private, numbered once. Private fonts are
+// only ever added, so their count tells whether the private part is still the one numbered.
+struct Numbered {
+  std::size_t privateFaces = 0;
+  NumberedCatalogue catalogue;
+};
+
 }  // namespace
+
+NumberedCatalogue numberedCatalogue(int dpiX, int dpiY) {
+  static std::mutex mutex;
+  static auto* built = new std::map<std::pair<int, int>, Numbered>;
+  const std::size_t privateCount = privateFaces().size();
+  core::PlatformLock lock(mutex);
+  auto it = built->find({dpiX, dpiY});
+  if (it != built->end() && it->second.privateFaces == privateCount) {
+    return it->second.catalogue;
+  }
+  auto entries = std::make_shared<std::vector<CatalogueEntry>>(publicCatalogue(dpiX, dpiY));
+  const std::size_t publicCount = entries->size();
+  std::vector<CatalogueEntry> own = privateCatalogue(dpiX, dpiY);
+  entries->insert(entries->end(), own.begin(), own.end());
+  for (std::size_t i = 0; i < entries->size(); ++i) {
+    (*entries)[i].metrics.lMatch = static_cast<LONG>(i + 1);
+  }
+  Numbered& slot = (*built)[{dpiX, dpiY}];
+  slot.privateFaces = privateCount;
+  slot.catalogue = NumberedCatalogue{std::move(entries), publicCount};
+  return slot.catalogue;
+}
 
 void fillFontMetrics(const Font& font, int dpiX, int dpiY, FONTMETRICS& out) {
   std::memset(&out, 0, sizeof out);
@@ -204,13 +234,7 @@ void fillFontMetrics(const Font& font, int dpiX, int dpiY, FONTMETRICS& out) {
 }
 
 std::vector<CatalogueEntry> fontCatalogue(int dpiX, int dpiY) {
-  std::vector<CatalogueEntry> out = publicCatalogue(dpiX, dpiY);
-  std::vector<CatalogueEntry> own = privateCatalogue(dpiX, dpiY);
-  out.insert(out.end(), own.begin(), own.end());
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    out[i].metrics.lMatch = static_cast<LONG>(i + 1);
-  }
-  return out;
+  return *numberedCatalogue(dpiX, dpiY).entries;
 }
 
 LONG queryFonts(ULONG options, const char* faceName, LONG* requested, LONG metricsLength, FONTMETRICS* out,
@@ -218,8 +242,9 @@ LONG queryFonts(ULONG options, const char* faceName, LONG* requested, LONG metri
   if (!requested || *requested < 0 || metricsLength < 0 || (*requested > 0 && (!out || metricsLength == 0))) {
     return -1;
   }
-  const std::size_t publicCount = publicCatalogue(dpiX, dpiY).size();
-  const std::vector<CatalogueEntry> all = fontCatalogue(dpiX, dpiY);
+  const NumberedCatalogue catalogue = numberedCatalogue(dpiX, dpiY);
+  const std::size_t publicCount = catalogue.publicCount;
+  const std::vector<CatalogueEntry>& all = *catalogue.entries;
   std::vector<const FONTMETRICS*> matching;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const bool isPublic = i < publicCount;
@@ -257,7 +282,8 @@ FontRequest requestFromAttrs(const FATTRS& attrs) {
   // lMatch names a font that GpiQueryFonts listed: a bitmap strike is taken at its own size.
   if (attrs.lMatch > 0) {
     const int dpi = screenFontDpi();
-    const std::vector<CatalogueEntry> all = fontCatalogue(dpi, dpi);
+    const NumberedCatalogue catalogue = numberedCatalogue(dpi, dpi);
+    const std::vector<CatalogueEntry>& all = *catalogue.entries;
     const auto i = static_cast<std::size_t>(attrs.lMatch - 1);
     if (i < all.size() && sameName(all[i].face, r.face) && !all[i].outline) {
       r.pixelHeight = all[i].pixelHeight;

@@ -6,6 +6,7 @@
 #ifndef PM_FONTS_METRICS_H
 #define PM_FONTS_METRICS_H
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,14 @@ struct CatalogueEntry {
 // name and size. Then the private fonts, in the order they were added. lMatch of entry i is
 // i + 1. Outline metrics are those of the nominal 12-point size at the given resolution.
 std::vector<CatalogueEntry> fontCatalogue(int dpiX, int dpiY);
+
+// The same catalogue without a copy: made and numbered once per resolution, and again only
+// after a private font was added. publicCount entries come first, the private ones after.
+struct NumberedCatalogue {
+  std::shared_ptr<const std::vector<CatalogueEntry>> entries;
+  std::size_t publicCount = 0;
+};
+NumberedCatalogue numberedCatalogue(int dpiX, int dpiY);
 
 // Adds the faces of a font file to the process's private fonts (QF_PRIVATE); false when
 // FreeType cannot read it. Its faces can be selected by face name from then on.

@@ -37,15 +37,21 @@ std::vector<std::shared_ptr<MessageQueue>> freeSubtree(const std::vector<HWND>& 
   }
   for (auto it = preorder.rbegin(); it != preorder.rend(); ++it) {
     std::unique_ptr<Window> w = removeWindow(*it);
-    if (w && w->queue && std::find(queues.begin(), queues.end(), w->queue) == queues.end()) {
+    if (!w) {
+      continue;
+    }
+    if (w->queue && std::find(queues.begin(), queues.end(), w->queue) == queues.end()) {
       queues.push_back(w->queue);  // once each, so each queue's timers are swept once
     }
-  }
-  forEachWindow([](Window& w) {
-    if (w.owner && !findWindow(w.owner)) {
-      w.owner = 0;
+    if (Window* owner = w->owner != 0 ? findWindow(w->owner) : nullptr) {
+      owner->owned.erase(w->created);
     }
-  });
+    for (const auto& [created, hwnd] : w->owned) {
+      if (Window* owned = findWindow(hwnd)) {
+        owned->owner = 0;
+      }
+    }
+  }
   return queues;
 }
 
@@ -134,7 +140,6 @@ HWND linkNewWindow(const CREATESTRUCT& cs, const std::shared_ptr<MessageQueue>& 
   w->style = (cs.flStyle & ~WS_VISIBLE) | (windowClass->style & kClassWindowBits);
   w->id = static_cast<USHORT>(cs.id);
   w->parent = cs.hwndParent;
-  w->owner = cs.hwndOwner;
   w->rect = RECTL{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
   w->words.assign(windowClass->cbWindowData, 0);
   w->proc = windowClass->proc;
@@ -149,6 +154,7 @@ HWND linkNewWindow(const CREATESTRUCT& cs, const std::shared_ptr<MessageQueue>& 
     return 0;
   }
   insertChild(*parent, hwnd, cs.hwndInsertBehind);
+  setOwner(*findWindow(hwnd), cs.hwndOwner);
   return hwnd;
 }
 

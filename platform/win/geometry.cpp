@@ -5,6 +5,7 @@
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
+#include "win/queue.h"
 
 namespace pm::win {
 namespace {
@@ -57,14 +58,9 @@ bool visibleChain(const Window& w) {
 }
 
 const Window* visibleChildAt(const Window& parent, POINTL pt, const std::vector<HWND>& skip) {
-  for (HWND child : parent.children) {
-    const Window* c = findWindow(child);
-    if (!c || !hasVisibleStyle(*c) || std::find(skip.begin(), skip.end(), child) != skip.end()) {
-      continue;
-    }
-    // Lower-left corner in, upper-right out, as everywhere in the window tree.
-    const RECTL& r = c->rect;
-    if (pt.x >= r.xLeft && pt.x < r.xRight && pt.y >= r.yBottom && pt.y < r.yTop) {
+  // Lower-left corner in, upper-right out, as everywhere in the window tree: the pel at pt.
+  for (const Window* c : parent.children.intersecting(RECTL{pt.x, pt.y, pt.x + 1, pt.y + 1})) {
+    if (hasVisibleStyle(*c) && std::find(skip.begin(), skip.end(), c->hwnd) == skip.end()) {
       return c;
     }
   }
@@ -85,23 +81,25 @@ bool paintsSynchronously(const Window& w) {
 
 void PaintBatch::noteInvalidated(const Window& w) {
   if (w.tid == core::currentTid()) {
-    if (paintsSynchronously(w) && std::find(m_sync.begin(), m_sync.end(), w.hwnd) == m_sync.end()) {
+    if (paintsSynchronously(w) && m_syncNoted.insert(w.hwnd).second) {
       m_sync.push_back(w.hwnd);
     }
-  } else if (w.tid != 0 && std::find(m_wake.begin(), m_wake.end(), w.hwnd) == m_wake.end()) {
-    m_wake.push_back(w.hwnd);
+  } else if (w.tid != 0 && w.queue && std::find(m_wake.begin(), m_wake.end(), w.queue) == m_wake.end()) {
+    // One wake-up per thread: it looks for every window it has to paint.
+    m_wake.push_back(w.queue);
   }
 }
 
 void PaintBatch::finish() {
   core::assertWmLockFree();
-  for (HWND hwnd : m_wake) {
-    wakeOwnerThread(hwnd);
+  for (const auto& queue : m_wake) {
+    wakeQueue(*queue);
   }
   m_wake.clear();
   // The windows were noted parents first, so a parent paints before the children over it.
   std::vector<HWND> sync;
   sync.swap(m_sync);
+  m_syncNoted.clear();
   for (HWND hwnd : sync) {
     bool needsPaint = false;
     {

@@ -7,6 +7,8 @@
 #ifndef PM_WIN_GEOMETRY_H
 #define PM_WIN_GEOMETRY_H
 
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "core/region.h"
@@ -44,8 +46,9 @@ class PaintBatch {
   void finish();
 
  private:
-  std::vector<HWND> m_sync;
-  std::vector<HWND> m_wake;
+  std::vector<HWND> m_sync;  // in the order noted, each once
+  std::unordered_set<HWND> m_syncNoted;
+  std::vector<std::shared_ptr<MessageQueue>> m_wake;  // each queue once
 };
 
 // ---- Paint module (lock held) -----------------------------------------------------------------
@@ -53,7 +56,9 @@ class PaintBatch {
 // The pels of w that it may draw, in its own coordinates: its rectangle within every ancestor,
 // less visible siblings above it where clipping asks for it, less its visible children for
 // WS_CLIPCHILDREN. Empty when w or an ancestor is hidden.
-core::Region visibleRegion(const Window& w);
+// With within, only the part of it there (w's coordinates) is worked out and answered, at a
+// cost that depends on the windows there rather than on every sibling and child.
+core::Region visibleRegion(const Window& w, const RECTL* within = nullptr);
 // Adds area (w's coordinates) to w's update region, and to its children's when includeChildren
 // is set or w does not clip its children.
 void invalidateArea(Window& w, const core::Region& area, bool includeChildren, PaintBatch& batch);
@@ -65,6 +70,14 @@ void exposeArea(Window& parent, const RECTL& area, PaintBatch& batch);
 void syncSurface(Window& w);
 // Tells the display a part of the screen changed.
 void damageScreen(const RECTL& screen);
+// Files w in its queue's list of windows to paint, or takes it out, after its update region
+// changed. Every change of an update region goes through here.
+void fileForPaint(Window& w);
+// A subtree moved in the window tree (WinSetParent): its windows to paint are filed again at
+// their new depth.
+void refileForPaint(Window& root);
+// A window was shown: windows set aside as hidden are looked at again at the next fetch.
+void noteWindowShown();
 
 // ---- Position module (lock held) --------------------------------------------------------------
 

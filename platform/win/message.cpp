@@ -6,6 +6,7 @@
 // of sends that comes back to the caller (A to B to A) completes.
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
@@ -95,7 +96,7 @@ MRESULT sendToThread(const std::shared_ptr<MessageQueue>& target, HWND hwnd, ULO
 // first number is above its last takes the numbers outside the gap between them.
 struct Filter {
   bool anyWindow = true;
-  std::vector<HWND> windows;
+  std::unordered_set<HWND> windows;
   ULONG first = 0;
   ULONG last = 0;
 
@@ -108,9 +109,7 @@ struct Filter {
     }
     return msg <= last || msg >= first;
   }
-  bool acceptsWindow(HWND hwnd) const {
-    return anyWindow || std::find(windows.begin(), windows.end(), hwnd) != windows.end();
-  }
+  bool acceptsWindow(HWND hwnd) const { return anyWindow || windows.count(hwnd) != 0; }
   bool accepts(HWND hwnd, ULONG msg) const { return acceptsMsg(msg) && acceptsWindow(hwnd); }
   // The test as a callable, for the timer and input code that take one.
   auto acceptor() const {
@@ -130,7 +129,9 @@ bool makeFilter(HWND hwndFilter, ULONG first, ULONG last, Filter& filter) {
     return false;
   }
   filter.anyWindow = false;
-  collectPreorder(*w, filter.windows);
+  std::vector<HWND> subtree;
+  collectPreorder(*w, subtree);
+  filter.windows.insert(subtree.begin(), subtree.end());
   return true;
 }
 

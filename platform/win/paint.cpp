@@ -20,10 +20,35 @@
 #include "win/composition.h"
 #include "win/geometry.h"
 #include "win/presparam.h"
+#include "win/queue.h"
 #include "win/sysvalues.h"
 
 namespace pm::win {
 namespace {
+
+// How many times a window was shown; hidden windows set aside from their queue's paint list
+// are looked at again once it moved. Guarded by the window-manager lock.
+std::uint64_t g_windowsShown = 0;
+
+int depthOf(const Window& w) {
+  int depth = 0;
+  for (const Window* p = &w; p && p->parent != 0; p = findWindow(p->parent)) {
+    ++depth;
+  }
+  return depth;
+}
+
+void unfile(Window& w) {
+  if (w.paintDepth < 0) {
+    return;
+  }
+  if (w.queue) {
+    const PaintKey key{w.paintDepth, w.created, w.hwnd};
+    (w.paintParked ? w.queue->paintHidden : w.queue->paintNeeded).erase(key);
+  }
+  w.paintDepth = -1;
+  w.paintParked = false;
+}
 
 enum class PsKind { Paint, Window, Screen };
 
@@ -83,20 +108,21 @@ void validateTree(Window& w, const core::Region* area, bool includeChildren) {
   } else {
     w.update.clear();
   }
+  fileForPaint(w);
   if (!includeChildren) {
     return;
   }
-  for (HWND child : w.children) {
-    Window* c = findWindow(child);
-    if (!c) {
-      continue;
-    }
-    if (area) {
+  if (area) {
+    for (Window* c : w.children.intersecting(area->bounds())) {
       core::Region part = *area;
       part.intersect(c->rect);
       part.offset(-c->rect.xLeft, -c->rect.yBottom);
       validateTree(*c, &part, true);
-    } else {
+    }
+    return;
+  }
+  for (HWND child : w.children) {
+    if (Window* c = findWindow(child)) {
       validateTree(*c, nullptr, true);
     }
   }
@@ -113,21 +139,49 @@ void collectNeedingPaint(const Window& w, std::vector<HWND>& out) {
   }
 }
 
-int depthOf(const Window& w) {
-  int depth = 0;
-  for (const Window* p = &w; p && p->parent != 0; p = findWindow(p->parent)) {
-    ++depth;
-  }
-  return depth;
-}
-
 }  // namespace
 
-core::Region visibleRegion(const Window& w) {
+void fileForPaint(Window& w) {
+  if (w.update.empty()) {
+    unfile(w);
+    return;
+  }
+  // The system windows have no queue and never paint.
+  if (w.paintDepth >= 0 || !w.queue) {
+    return;
+  }
+  w.paintDepth = depthOf(w);
+  w.paintParked = false;
+  w.queue->paintNeeded.insert(PaintKey{w.paintDepth, w.created, w.hwnd});
+}
+
+void refileForPaint(Window& root) {
+  std::vector<HWND> subtree;
+  collectPreorder(root, subtree);
+  for (HWND hwnd : subtree) {
+    if (Window* w = findWindow(hwnd); w && w->paintDepth >= 0) {
+      unfile(*w);
+      fileForPaint(*w);
+    }
+  }
+  noteWindowShown();
+}
+
+void noteWindowShown() {
+  ++g_windowsShown;
+}
+
+core::Region visibleRegion(const Window& w, const RECTL* within) {
   if (!visibleChain(w)) {
     return core::Region();
   }
-  core::Region visible(sizeRect(w));
+  // Only what lies within the asked-for part is worked out, so the siblings and children
+  // looked at are those there, not all of them.
+  const RECTL bound = within ? core::rectIntersect(sizeRect(w), *within) : sizeRect(w);
+  core::Region visible(bound);
+  if (visible.empty()) {
+    return visible;
+  }
   // Walk up to the top-level window: each ancestor's rectangle clips, and so do the visible
   // siblings above each window on the way that clips its siblings.
   LONG dx = 0;
@@ -141,12 +195,11 @@ core::Region visibleRegion(const Window& w) {
     dx += cur->rect.xLeft;
     dy += cur->rect.yBottom;
     if (clipsSiblings(*cur)) {
-      for (HWND sibling : parent->children) {
-        if (sibling == cur->hwnd) {
-          break;
+      for (const Window* s : parent->children.intersecting(core::rectOffset(bound, dx, dy))) {
+        if (s->zKey >= cur->zKey) {
+          break;  // front to back: the rest lie behind it
         }
-        const Window* s = findWindow(sibling);
-        if (s && hasVisibleStyle(*s)) {
+        if (hasVisibleStyle(*s)) {
           visible.subtract(core::rectOffset(s->rect, -dx, -dy));
         }
       }
@@ -155,9 +208,8 @@ core::Region visibleRegion(const Window& w) {
     cur = parent;
   }
   if (clipsChildren(w)) {
-    for (HWND child : w.children) {
-      const Window* c = findWindow(child);
-      if (c && hasVisibleStyle(*c)) {
+    for (const Window* c : w.children.intersecting(bound)) {
+      if (hasVisibleStyle(*c)) {
         visible.subtract(c->rect);
       }
     }
@@ -173,9 +225,11 @@ void invalidateArea(Window& w, const core::Region& area, bool includeChildren, P
   // The desktop paints nothing itself: the compositor draws its background.
   if (w.hwnd != HWND_DESKTOP) {
     core::Region own = area;
-    own.intersect(visibleRegion(w));
+    const RECTL bounds = area.bounds();
+    own.intersect(visibleRegion(w, &bounds));
     if (!own.empty()) {
       w.update.unite(own);
+      fileForPaint(w);
       batch.noteInvalidated(w);
     }
   }
@@ -184,9 +238,8 @@ void invalidateArea(Window& w, const core::Region& area, bool includeChildren, P
   if (!includeChildren && clipsChildren(w) && w.hwnd != HWND_DESKTOP) {
     return;
   }
-  for (HWND child : w.children) {
-    Window* c = findWindow(child);
-    if (!c || !hasVisibleStyle(*c)) {
+  for (Window* c : w.children.intersecting(area.bounds())) {
+    if (!hasVisibleStyle(*c)) {
       continue;
     }
     core::Region part = area;
@@ -240,6 +293,9 @@ void damageScreen(const RECTL& screen) {
 }
 
 void forgetPaint(HWND hwnd) {
+  if (Window* w = findWindow(hwnd)) {
+    unfile(*w);
+  }
   // Spaces still out keep their surface alive but draw for a window that is gone; they stay
   // valid handles until given back, and report no damage then.
   for (auto& [hps, record] : handedOut()) {
@@ -251,27 +307,38 @@ void forgetPaint(HWND hwnd) {
 
 HWND nextWindowNeedingPaint(const MessageQueue& queue) {
   core::WmLock lock;
-  HWND best = 0;
-  int bestDepth = 0;
-  // Parents first: they paint under their children.
-  for (HWND hwnd : windowsOfQueue(&queue)) {
-    const Window* w = findWindow(hwnd);
-    if (!w || w->update.empty() || !visibleChain(*w)) {
-      continue;
+  // Windows set aside as hidden may show now that something was shown.
+  if (queue.paintHiddenSince != g_windowsShown) {
+    queue.paintHiddenSince = g_windowsShown;
+    for (const PaintKey& key : queue.paintHidden) {
+      if (Window* w = findWindow(key.hwnd)) {
+        w->paintParked = false;
+      }
     }
-    const int depth = depthOf(*w);
-    if (best == 0 || depth < bestDepth) {
-      best = hwnd;
-      bestDepth = depth;
-    }
+    queue.paintNeeded.merge(queue.paintHidden);
+    queue.paintHidden.clear();
   }
-  return best;
+  // Parents first: they paint under their children. Only a window that shows (it and all its
+  // ancestors visible) is asked to paint; the others wait aside until a window is shown.
+  for (auto it = queue.paintNeeded.begin(); it != queue.paintNeeded.end();) {
+    Window* w = findWindow(it->hwnd);
+    if (w && visibleChain(*w)) {
+      return w->hwnd;
+    }
+    if (w) {
+      w->paintParked = true;
+      queue.paintHidden.insert(*it);
+    }
+    it = queue.paintNeeded.erase(it);
+  }
+  return 0;
 }
 
 void defaultPaint(HWND hwnd) {
   core::WmLock lock;
   if (Window* w = findWindow(hwnd)) {
     w->update.clear();
+    fileForPaint(*w);
   }
 }
 
@@ -316,10 +383,12 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
   if (!w) {
     return 0;
   }
-  pm::core::Region clip = pm::win::visibleRegion(*w);
+  const RECTL updateBounds = w->update.bounds();
+  pm::core::Region clip = pm::win::visibleRegion(*w, &updateBounds);
   clip.intersect(w->update);
   // Beginning to paint validates: what is not drawn now stays as it is until invalidated again.
   w->update.clear();
+  pm::win::fileForPaint(*w);
   if (prclPaint) {
     *prclPaint = clip.bounds();
   }

@@ -65,15 +65,7 @@ LONG height(const RECTL& r) {
 }
 
 HWND insertBehindOf(const Window& w) {
-  const Window* parent = findWindow(w.parent);
-  if (!parent) {
-    return HWND_TOP;
-  }
-  auto it = std::find(parent->children.begin(), parent->children.end(), w.hwnd);
-  if (it == parent->children.begin() || it == parent->children.end()) {
-    return HWND_TOP;
-  }
-  return *(it - 1);
+  return w.listed && w.prevSibling != 0 ? w.prevSibling : HWND_TOP;
 }
 
 SWP positionOf(const Window& w) {
@@ -220,6 +212,7 @@ void applyStyle(Window& w, const SWP& swp, bool restoreToMaximized) {
   }
   if ((swp.fl & SWP_SHOW) != 0) {
     w.style |= WS_VISIBLE;
+    noteWindowShown();
     placements()[w.hwnd].updateSuspended = false;
   } else if ((swp.fl & SWP_HIDE) != 0) {
     w.style &= ~WS_VISIBLE;
@@ -232,10 +225,11 @@ bool applyZOrder(Window& w, HWND behind) {
   if (!parent || behind == w.hwnd) {
     return false;
   }
-  const std::vector<HWND> before = parent->children;
+  // With the same sibling in front of it, a window is where it was.
+  const HWND before = w.prevSibling;
   unlinkChild(*parent, w.hwnd);
   insertChild(*parent, w.hwnd, behind);
-  return before != parent->children;
+  return before != w.prevSibling;
 }
 
 // What the change uncovers and what needs drawing anew.
@@ -291,7 +285,7 @@ bool applyRequest(Window& w, SWP& swp, Outcome& out, PaintBatch& batch) {
   if ((swp.fl & (SWP_MOVE | SWP_SIZE)) != 0) {
     const LONG cx = std::max<LONG>(swp.cx, 0);
     const LONG cy = std::max<LONG>(swp.cy, 0);
-    w.rect = RECTL{swp.x, swp.y, swp.x + cx, swp.y + cy};
+    setWindowRect(w, RECTL{swp.x, swp.y, swp.x + cx, swp.y + cy});
   }
   const bool restacked = (swp.fl & SWP_ZORDER) != 0 && applyZOrder(w, swp.hwndInsertBehind);
   if (w.parent == HWND_DESKTOP) {
@@ -354,7 +348,7 @@ void applyInitialPosition(HWND hwnd, const CREATESTRUCT& cs) {
     }
     // The window starts as an empty rectangle at its place, so creation reports its size as a
     // change from nothing, as PM does.
-    w->rect = RECTL{cs.x, cs.y, cs.x, cs.y};
+    setWindowRect(*w, RECTL{cs.x, cs.y, cs.x, cs.y});
     w->style &= ~WS_VISIBLE;
   }
   ULONG fl = 0;
@@ -383,6 +377,7 @@ void noteParentChanged(HWND hwnd, HWND oldParent, BOOL fRedraw) {
       return;
     }
     syncSurface(*w);
+    refileForPaint(*w);
     if (fRedraw) {
       if (Window* old = findWindow(oldParent)) {
         if (oldParent == HWND_DESKTOP) {

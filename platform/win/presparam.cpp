@@ -34,16 +34,25 @@ PresParam* findOwn(Window& w, ULONG id) {
   return it == w.presParams.end() ? nullptr : &*it;
 }
 
+// Counts fan-outs, so that each marks the windows it listed without a set of its own. Guarded
+// by the window-manager lock.
+std::uint64_t g_fanOuts = 0;
+
 // The window and, breadth first, every window owned by one already listed that has no value of
-// its own for id: they all saw the change.
-std::vector<HWND> windowsSeeingChange(HWND hwnd, ULONG id) {
-  std::vector<HWND> seeing{hwnd};
-  const std::vector<HWND> all = allWindows();
+// its own for id: they all saw the change. Each window's owned ones come in creation order.
+std::vector<HWND> windowsSeeingChange(Window& origin, ULONG id) {
+  const std::uint64_t mark = ++g_fanOuts;
+  std::vector<HWND> seeing{origin.hwnd};
+  origin.presParamMark = mark;
   for (std::size_t i = 0; i < seeing.size(); ++i) {
-    for (HWND candidate : all) {
+    const Window* owner = findWindow(seeing[i]);
+    if (!owner) {
+      continue;
+    }
+    for (const auto& [created, candidate] : owner->owned) {
       Window* w = findWindow(candidate);
-      if (w && w->owner == seeing[i] && candidate != hwnd && !findOwn(*w, id) &&
-          std::find(seeing.begin(), seeing.end(), candidate) == seeing.end()) {
+      if (w && w->presParamMark != mark && !findOwn(*w, id)) {
+        w->presParamMark = mark;
         seeing.push_back(candidate);
       }
     }
@@ -164,7 +173,7 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, const void* pbParam) {
     } else {
       w->presParams.push_back(pm::win::PresParam{id, std::move(value)});
     }
-    seeing = pm::win::windowsSeeingChange(hwnd, id);
+    seeing = pm::win::windowsSeeingChange(*w, id);
   }
   pm::win::announce(seeing, id);
   return TRUE;
@@ -239,7 +248,7 @@ BOOL WinRemovePresParam(HWND hwnd, ULONG id) {
       return FALSE;
     }
     params.erase(it);
-    seeing = pm::win::windowsSeeingChange(hwnd, id);
+    seeing = pm::win::windowsSeeingChange(*w, id);
   }
   pm::win::announce(seeing, id);
   return TRUE;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "core/platform_lock.h"
@@ -53,6 +54,17 @@ struct Hook {
   PFN proc = nullptr;
 };
 
+// A window filed as needing paint: WM_PAINT goes to parents first (the shallower window in the
+// window tree), then in creation order.
+struct PaintKey {
+  int depth = 0;
+  std::uint64_t created = 0;
+  HWND hwnd = 0;
+  bool operator<(const PaintKey& other) const {
+    return depth != other.depth ? depth < other.depth : created < other.created;
+  }
+};
+
 struct MessageQueue {
   HMQ hmq = 0;
   HAB hab = 0;
@@ -71,6 +83,14 @@ struct MessageQueue {
   bool waiting = false;  // the owner sleeps in a message call, having found nothing to do
   // The queue's accelerator table (WinSetAccelTable with no window), 0 for none.
   std::atomic<HACCEL> accelTable{0};
+
+  // The windows of this queue whose update region is not empty, kept by win/paint.cpp and
+  // guarded by the window-manager lock (not by mutex). Those found hidden when WM_PAINT was
+  // looked for wait in paintHidden until a window is shown again, so hidden windows cost a
+  // fetch nothing. Mutable: looking for the next window to paint sets hidden ones aside.
+  mutable std::set<PaintKey> paintNeeded;
+  mutable std::set<PaintKey> paintHidden;
+  mutable std::uint64_t paintHiddenSince = 0;  // the count of windows shown when last sorted
 };
 
 // Holds a queue's mutex, counted as a platform lock (core/platform_lock.h) so that the thread

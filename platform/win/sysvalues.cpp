@@ -305,7 +305,7 @@ BOOL WinSetSysColors(HWND hwndDesktop, ULONG flOptions, ULONG flFormat, LONG clr
   std::vector<HWND> topLevel;
   {
     pm::core::WmLock lock;
-    topLevel = pm::win::desktopWindow().children;
+    topLevel = pm::win::desktopWindow().children.toVector();
   }
   for (HWND hwnd : topLevel) {
     pm::win::sendMessage(hwnd, WM_SYSCOLORCHANGE, MPFROMLONG(flOptions), MPVOID);

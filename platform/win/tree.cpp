@@ -25,19 +25,10 @@ core::HandleTable<Enumeration>& enumerations() {
 }
 
 HWND sibling(const Window& w, int step) {
-  const Window* parent = findWindow(w.parent);
-  if (!parent) {
+  if (!w.listed) {
     return 0;
   }
-  const auto& list = parent->children;
-  auto it = std::find(list.begin(), list.end(), w.hwnd);
-  if (it == list.end()) {
-    return 0;
-  }
-  if (step > 0) {
-    return it + 1 == list.end() ? 0 : *(it + 1);
-  }
-  return it == list.begin() ? 0 : *(it - 1);
+  return step > 0 ? w.nextSibling : w.prevSibling;
 }
 
 // The owner, raised along its parents until it is a sibling of w (PM's frame owner).
@@ -59,14 +50,14 @@ HWND nextTopLevel(const Window& w, int step) {
       return 0;
     }
   }
-  const auto& list = desktopWindow().children;
-  auto it = std::find(list.begin(), list.end(), top->hwnd);
-  if (it == list.end() || list.size() < 2) {
+  const ChildList& list = desktopWindow().children;
+  if (!top->listed || top->parent != HWND_DESKTOP || list.size() < 2) {
     return 0;
   }
-  const auto n = static_cast<std::ptrdiff_t>(list.size());
-  const std::ptrdiff_t index = ((it - list.begin()) + step + n) % n;
-  return list[static_cast<std::size_t>(index)];
+  if (step > 0) {
+    return top->nextSibling != 0 ? top->nextSibling : list.front();
+  }
+  return top->prevSibling != 0 ? top->prevSibling : list.back();
 }
 
 }  // namespace
@@ -123,8 +114,8 @@ BOOL WinSetParent(HWND hwnd, HWND hwndNewParent, BOOL fRedraw) {
     if (win::Window* old = win::findWindow(oldParent)) {
       win::unlinkChild(*old, hwnd);
     }
-    win::insertChild(*newParent, hwnd, HWND_TOP);
     w->parent = hwndNewParent;
+    win::insertChild(*newParent, hwnd, HWND_TOP);
   }
   win::noteParentChanged(hwnd, oldParent, fRedraw);
   return TRUE;
@@ -143,7 +134,7 @@ BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
     core::setError(PMERR_INVALID_PARAMETERS);
     return FALSE;
   }
-  w->owner = hwndNewOwner;
+  win::setOwner(*w, hwndNewOwner);
   return TRUE;
 }
 
@@ -174,7 +165,7 @@ HENUM WinBeginEnumWindows(HWND hwnd) {
     if (!w) {
       return 0;
     }
-    e->windows = w->children;
+    e->windows = w->children.toVector();
   }
   const HENUM henum = win::enumerations().add(std::move(e));
   if (!henum) {
@@ -213,12 +204,8 @@ HWND WinWindowFromID(HWND hwndParent, ULONG id) {
   if (!parent) {
     return 0;
   }
-  for (HWND child : parent->children) {
-    if (const win::Window* c = win::findWindow(child); c && c->id == static_cast<USHORT>(id)) {
-      return child;
-    }
-  }
-  return 0;
+  const win::Window* child = parent->children.withId(static_cast<USHORT>(id));
+  return child ? child->hwnd : 0;
 }
 
 HWND WinQueryDesktopWindow(HAB /*hab*/, HDC /*hdc*/) {

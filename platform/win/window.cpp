@@ -215,28 +215,32 @@ void forEachWindow(const std::function<void(Window&)>& fn) {
   table().forEach([&fn](Window& w) { fn(w); });
 }
 
-void insertChild(Window& parent, HWND child, HWND behind) {
-  std::vector<HWND>& list = parent.children;
-  // HWND_TOP, and a window that is not a sibling, put the child in front of all.
-  auto pos = list.begin();
-  if (behind == HWND_BOTTOM) {
-    pos = list.end();
-  } else if (behind != HWND_TOP) {
-    auto sibling = std::find(list.begin(), list.end(), behind);
-    if (sibling != list.end()) {
-      pos = sibling + 1;
-    }
+void setOwner(Window& w, HWND owner) {
+  if (Window* old = w.owner != 0 ? findWindow(w.owner) : nullptr) {
+    old->owned.erase(w.created);
   }
-  list.insert(pos, child);
+  w.owner = owner;
+  if (Window* now = owner != 0 ? findWindow(owner) : nullptr) {
+    now->owned.emplace(w.created, w.hwnd);
+  }
+}
+
+void insertChild(Window& parent, HWND child, HWND behind) {
+  if (Window* c = findWindow(child)) {
+    parent.children.insert(*c, behind);
+  }
 }
 
 void unlinkChild(Window& parent, HWND child) {
-  std::vector<HWND>& list = parent.children;
-  for (auto i = list.begin(); i != list.end(); ++i) {
-    if (*i == child) {
-      list.erase(i);
-      return;
-    }
+  if (Window* c = findWindow(child)) {
+    parent.children.unlink(*c);
+  }
+}
+
+void setWindowRect(Window& w, const RECTL& rect) {
+  w.rect = rect;
+  if (Window* parent = w.parent != 0 ? findWindow(w.parent) : nullptr) {
+    parent->children.refile(w);
   }
 }
 

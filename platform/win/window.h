@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "core/region.h"
 #include "core/shared_surface.h"
 #include "pm/win.h"
+#include "win/child_list.h"
 
 namespace pm::win {
 
@@ -50,14 +52,23 @@ struct Window {
   HWND hwnd = 0;
   const WindowClass* windowClass = nullptr;  // null only for the desktop and object windows
   ULONG style = 0;                           // QWL_STYLE: WS_ bits, class bits and control bits
-  USHORT id = 0;                             // QWS_ID
+  USHORT id = 0;                             // QWS_ID; its parent's ChildList indexes it
   HWND parent = 0;                           // 0 only for the desktop and object windows
-  HWND owner = 0;
-  RECTL rect{0, 0, 0, 0};      // relative to the parent's lower-left corner, PM coordinates
-  std::vector<HWND> children;  // z-order among siblings: front (top) first
-  std::vector<BYTE> words;     // the class's window data (QWL_USER at 0, frame words, ...)
-  PFNWP proc = nullptr;        // replaced by WinSubclassWindow
-  std::string text;            // kept by WinDefWindowProc's WM_SETWINDOWPARAMS
+  HWND owner = 0;                            // changed only through setOwner, which keeps `owned`
+  std::map<std::uint64_t, HWND> owned;       // the windows it owns, by their creation order
+  // Relative to the parent's lower-left corner; once linked, changed only through setWindowRect.
+  RECTL rect{0, 0, 0, 0};
+  ChildList children;  // z-order among siblings: front (top) first
+  // Its place among its siblings, kept by the parent's ChildList.
+  HWND prevSibling = 0;         // the sibling in front of it
+  HWND nextSibling = 0;         // the sibling behind it
+  std::int64_t zKey = 0;        // grows from front to back
+  bool listed = false;          // linked in its parent's list
+  RECTL filedRect{0, 0, 0, 0};  // the rectangle the parent's grid has it under
+  bool filedLarge = false;
+  std::vector<BYTE> words;  // the class's window data (QWL_USER at 0, frame words, ...)
+  PFNWP proc = nullptr;     // replaced by WinSubclassWindow
+  std::string text;         // kept by WinDefWindowProc's WM_SETWINDOWPARAMS
   // While WM_CREATE runs: the text is still WinCreateWindow's. The WM_CREATE that reaches
   // WinDefWindowProc then takes the text of the CREATESTRUCT it carries, which a subclass may
   // have changed on the way, so the text stored is the one the creation ends with.
@@ -77,6 +88,14 @@ struct Window {
 
   // State of the position, focus, input and paint modules goes below this line, each module in
   // a block of its own.
+
+  // Presentation parameters: the last change that listed it among the windows seeing it.
+  std::uint64_t presParamMark = 0;
+
+  // Paint: where the window is filed in its queue's paintNeeded or paintHidden while its update
+  // region is not empty (paintDepth -1 when it is not filed).
+  int paintDepth = -1;
+  bool paintParked = false;
 };
 
 // Visible and enabled state live in the style as PM keeps them.
@@ -110,11 +129,17 @@ std::vector<HWND> allWindows();
 // no order, without the sorted copy allWindows makes.
 void forEachWindow(const std::function<void(Window&)>& fn);
 
+// Gives w a new owner (0 for none), keeping the owners' lists of owned windows. The owner is a
+// live window or 0.
+void setOwner(Window& w, HWND owner);
+
 // Z-order edits on a parent's child list. insertChild puts child in front of all its siblings
 // for HWND_TOP, behind all for HWND_BOTTOM, else right behind the sibling `behind` (or in front
 // when that is not a sibling). unlinkChild takes it out again.
 void insertChild(Window& parent, HWND child, HWND behind);
 void unlinkChild(Window& parent, HWND child);
+// Moves or sizes a window: its record and its place in its parent's grid.
+void setWindowRect(Window& w, const RECTL& rect);
 
 // The frame words: QWS_FLAGS and QWL_HWNDFOCUSSAVE for windows whose data holds them (frames);
 // 0 and a no-op for windows whose data is too short.

@@ -5,6 +5,7 @@
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
+#include "win/geometry.h"
 #include "win/queue.h"
 #include "win/window.h"
 
@@ -69,6 +70,9 @@ BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul) {
   }
   if (index == QWL_STYLE) {
     w->style = ul;
+    if (win::hasVisibleStyle(*w)) {
+      win::noteWindowShown();  // a window shown by its style may now need painting
+    }
     return TRUE;
   }
   return win::writeData(*w, index, ul) ? TRUE : FALSE;
@@ -95,7 +99,11 @@ BOOL WinSetWindowUShort(HWND hwnd, LONG index, USHORT us) {
     return FALSE;
   }
   if (index == QWS_ID) {
+    const USHORT old = w->id;
     w->id = us;
+    if (win::Window* parent = w->parent != 0 ? win::findWindow(w->parent) : nullptr) {
+      parent->children.renumbered(*w, old);  // WinWindowFromID finds it by its new id
+    }
     return TRUE;
   }
   return win::writeData(*w, index, us) ? TRUE : FALSE;
@@ -140,6 +148,9 @@ BOOL WinSetWindowBits(HWND hwnd, LONG index, ULONG flData, ULONG flMask) {
   }
   if (index == QWL_STYLE) {
     w->style = (w->style & ~flMask) | (flData & flMask);
+    if (win::hasVisibleStyle(*w)) {
+      win::noteWindowShown();  // a window shown by its style may now need painting
+    }
     return TRUE;
   }
   ULONG value = 0;

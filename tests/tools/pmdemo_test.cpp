@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "control/client.h"
@@ -37,6 +39,19 @@ class PmdemoTest : public ::testing::Test {
   std::string m_socket;
   std::unique_ptr<pm::testing::BackgroundProgram> m_demo;
 };
+
+// A headless program that takes snapshots but plays no tone never loads the SDL module, so no
+// part of SDL2 is mapped into it.
+TEST_F(PmdemoTest, HeadlessProgramMapsNoSdl) {
+  ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+  ASSERT_EQ(pmctl({"shot", m_folder / "shot.png"}).exitStatus, 0);
+  std::ifstream maps("/proc/" + std::to_string(m_demo->pid()) + "/maps");
+  ASSERT_TRUE(maps.is_open());
+  std::stringstream text;
+  text << maps.rdbuf();
+  EXPECT_EQ(text.str().find("libSDL2"), std::string::npos);
+  EXPECT_EQ(text.str().find("libpm-sdl"), std::string::npos);
+}
 
 TEST_F(PmdemoTest, TreeAndShotWorkThroughPmctl) {
   ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,21 +30,34 @@ class FakeProbe final : public FsProbe {
     auto it = labelsByPath.find(path);
     return it == labelsByPath.end() ? std::string() : it->second;
   }
+  // The device a folder lies on, for the paths that have one; the others answer none.
+  std::map<std::string, std::uint64_t> devicesByPath;
+  std::optional<FsVolume> volume(const std::string& path) override {
+    auto it = devicesByPath.find(path);
+    return FsVolume{it == devicesByPath.end() ? 0 : it->second, label(path)};
+  }
 };
 
 // A mount table the test edits; every edit raises the change event.
 class FakeMounts final : public MountSource {
  public:
-  explicit FakeMounts(std::string* text, bool* changedFlag) : m_text(text), m_changed(changedFlag) {}
+  explicit FakeMounts(std::string* text, bool* changedFlag, int* polls = nullptr)
+      : m_text(text), m_changed(changedFlag), m_polls(polls) {}
   std::string read() override {
     *m_changed = false;
     return *m_text;
   }
-  bool changed() override { return *m_changed; }
+  bool changed() override {
+    if (m_polls) {
+      ++*m_polls;
+    }
+    return *m_changed;
+  }
 
  private:
   std::string* m_text;
   bool* m_changed;
+  int* m_polls;
 };
 
 std::string mountLine(int id, const std::string& device, const std::string& point, const std::string& type,
@@ -230,6 +244,45 @@ TEST_F(DriveCallsTest, AllocationAndLabelsThroughTheProbe) {
     EXPECT_EQ(info.vol.cch, std::strlen(c.label));
     EXPECT_STREQ(info.vol.szVolLabel, c.label);
   }
+}
+
+// A sampling cycle asks every drive again and again: while the same file system answers at a
+// drive's path (the same identity for figures, the same device for the label), the mount table
+// is not looked at; when another one answers there (its mount
+// went away), it is, and the drive is not ready.
+TEST_F(DriveCallsTest, MountTableIsAskedOnlyWhenAnotherFileSystemAnswersAtTheDrive) {
+  std::string table =
+      mountLine(1, "8:0", "/", "ext4", "/dev/sda") + mountLine(2, "8:1", "/home", "ext4", "/dev/sda1");
+  bool changed = true;
+  int polls = 0;
+  setDriveMap(DriveMap::fromMountTable(std::make_unique<FakeMounts>(&table, &changed, &polls), ext4Only));
+  m_probe->figuresByPath["/home"] = {4096, 100, 50, 2, 42};
+  m_probe->devicesByPath["/home"] = makedev(8, 1);
+  m_probe->labelsByPath["/home"] = "HOME";
+  FSALLOCATE a{};
+  ASSERT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  const int pollsBefore = polls;
+  FSINFO info{};
+  ASSERT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  ASSERT_EQ(DosQueryFSInfo(4, FSIL_VOLSER, &info, sizeof info), NO_ERROR);
+  EXPECT_EQ(polls, pollsBefore) << "the same file system answered";
+  EXPECT_EQ(a.cUnit, 100U);
+  EXPECT_STREQ(info.vol.szVolLabel, "HOME");
+
+  // /home is unmounted: its folder now lies on the root's file system.
+  table = mountLine(1, "8:0", "/", "ext4", "/dev/sda");
+  changed = true;
+  m_probe->figuresByPath["/home"] = {4096, 999, 9, 1, 7};
+  m_probe->devicesByPath["/home"] = makedev(8, 0);
+  EXPECT_EQ(DosQueryFSInfo(4, FSIL_VOLSER, &info, sizeof info), ERROR_NOT_READY);
+  EXPECT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), ERROR_NOT_READY);
+
+  // A probe that gives no identity leaves every query to the mount table.
+  m_probe->figuresByPath["/"] = {4096, 10, 5, 1, 0};
+  ASSERT_EQ(DosQueryFSInfo(3, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  const int pollsAtRoot = polls;
+  ASSERT_EQ(DosQueryFSInfo(3, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  EXPECT_GT(polls, pollsAtRoot);
 }
 
 TEST_F(DriveCallsTest, MapComesFromPmDrivesWhenItIsSet) {

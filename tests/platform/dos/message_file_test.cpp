@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -121,6 +122,25 @@ TEST_F(MessageFileTest, FailuresGiveTheirCodesAndAnExplanation) {
     EXPECT_EQ(r.rc, c.rc) << c.file;
     EXPECT_TRUE(r.text.starts_with(c.explanation)) << c.file << ": " << r.text;
   }
+}
+
+// Messages come from what the file holds now: a file rewritten, or replaced by another, is read
+// again, also when its size stays the same.
+TEST_F(MessageFileTest, ChangedOrReplacedFileIsReadAgain) {
+  write("live.msg", "PLN0001I: old text\n");
+  EXPECT_EQ(get(1, path("live.msg")).text, "old text\n");
+  EXPECT_EQ(get(1, path("live.msg")).text, "old text\n");
+  const auto stamp = fs::last_write_time(path("live.msg"));
+  write("live.msg", "PLN0001I: new text\n");
+  fs::last_write_time(path("live.msg"), stamp + std::chrono::seconds(2));
+  EXPECT_EQ(get(1, path("live.msg")).text, "new text\n") << "rewritten in place, same size";
+  write("other.msg", "PLN0001I: replaced\n");
+  fs::rename(path("other.msg"), path("live.msg"));
+  EXPECT_EQ(get(1, path("live.msg")).text, "replaced\n") << "another file under the name";
+  write("live.msg", std::string("PLN0001I: x\0y\n", 14));
+  EXPECT_EQ(get(1, path("live.msg")).rc, ERROR_MR_INV_MSGF_FORMAT);
+  fs::remove(path("live.msg"));
+  EXPECT_EQ(get(1, path("live.msg")).rc, ERROR_MR_UN_ACC_MSGF);
 }
 
 TEST_F(MessageFileTest, OversizedFileIsNotAMessageFile) {

@@ -550,5 +550,55 @@ TEST_F(PaintSequenceTest, ASyncPaintWindowPaintsAnInvalidatedRegionAtOnce) {
   WinReleasePS(hps);
 }
 
+// A window whose ancestor is hidden is not asked to paint, however often the queue is looked
+// at and whatever else is shown meanwhile; when the ancestor shows, the parent paints first.
+TEST_F(PaintSequenceTest, PaintWaitsWhileAnAncestorIsHiddenAndComesWhenItShows) {
+  const HWND top = make("top", HWND_DESKTOP, 0, 0, 40, 40, WS_VISIBLE, "PaintsByTheBook");
+  const HWND child = make("child", top, 5, 5, 10, 10, WS_VISIBLE, "PaintsByTheBook");
+  const HWND other = make("other", HWND_DESKTOP, 50, 0, 10, 10, 0, "PaintsByTheBook");
+  pumpUntilIdle();
+  ASSERT_TRUE(WinInvalidateRect(child, nullptr, FALSE));
+  ASSERT_TRUE(WinShowWindow(top, FALSE));
+  pumpUntilIdle();
+  clearRecorded();
+  // WinShowWindow(other, TRUE): only the window shown paints.
+  static constexpr MsgEntry kOther[] = {{WM_PAINT, kPosted, 0, 0, "other"}};
+  ASSERT_TRUE(WinShowWindow(other, TRUE));
+  pumpUntilIdle();
+  EXPECT_SEQUENCE(kOther, "another window shown");
+  EXPECT_TRUE(WinQueryUpdateRect(child, nullptr)) << "the hidden child still needs painting";
+  // WinShowWindow(top, TRUE): top, then the child over it.
+  static constexpr MsgEntry kShown[] = {
+      {WM_PAINT, kPosted, 0, 0, "top"},
+      {WM_PAINT, kPosted, 0, 0, "child"},
+  };
+  ASSERT_TRUE(WinShowWindow(top, TRUE));
+  pumpUntilIdle();
+  EXPECT_SEQUENCE(kShown, "the parent shown again");
+}
+
+// WM_PAINT goes to the shallowest window first; a window moved up the tree with its update
+// region still pending goes by where it is now, not where it was when invalidated.
+TEST_F(PaintSequenceTest, AReparentedWindowPaintsAtItsNewDepth) {
+  const HWND b = make("b", HWND_DESKTOP, 0, 0, 40, 40, WS_VISIBLE, "PaintsByTheBook");
+  const HWND b1 = make("b1", b, 0, 0, 10, 10, WS_VISIBLE, "PaintsByTheBook");
+  const HWND a = make("a", HWND_DESKTOP, 50, 0, 40, 40, WS_VISIBLE, "PaintsByTheBook");
+  const HWND a1 = make("a1", a, 0, 0, 30, 30, WS_VISIBLE, "PaintsByTheBook");
+  const HWND a2 = make("a2", a1, 0, 0, 10, 10, WS_VISIBLE, "PaintsByTheBook");
+  pumpUntilIdle();
+  ASSERT_TRUE(WinInvalidateRect(b1, nullptr, FALSE));
+  ASSERT_TRUE(WinInvalidateRect(a2, nullptr, FALSE));
+  ASSERT_TRUE(WinSetParent(a2, a, FALSE));
+  ASSERT_TRUE(WinSetParent(b1, a1, FALSE));
+  clearRecorded();
+  // a2 is now a child of a (as deep as b1 was), b1 a grandchild of a.
+  static constexpr MsgEntry kOrder[] = {
+      {WM_PAINT, kPosted, 0, 0, "a2"},
+      {WM_PAINT, kPosted, 0, 0, "b1"},
+  };
+  pumpUntilIdle();
+  EXPECT_SEQUENCE(kOrder, "after WinSetParent both ways");
+}
+
 }  // namespace
 }  // namespace pm::testing

@@ -345,5 +345,40 @@ TEST_F(PresParamSequenceTest, AnOwnValueShieldsEverythingItOwns) {
   EXPECT_EQ(query(child, PP_BACKGROUNDCOLOR), -1);
 }
 
+// The windows an owner owns hear a change in the order they were made, breadth first, also
+// after one of them was given another owner and back; a destroyed owner's windows own nothing
+// more and hear nothing from the one above it.
+TEST_F(PresParamSequenceTest, OwnedWindowsHearInTheOrderTheyWereMadeAsOwnersChange) {
+  const HWND owner = make("owner", HWND_DESKTOP, 0, 0, 10, 10);
+  const HWND x1 = make("x1", HWND_DESKTOP, 0, 0, 10, 10, WS_VISIBLE, kGeomClass, owner);
+  const HWND x2 = make("x2", HWND_DESKTOP, 0, 0, 10, 10, WS_VISIBLE, kGeomClass, owner);
+  make("x3", HWND_DESKTOP, 0, 0, 10, 10, WS_VISIBLE, kGeomClass, owner);
+  const HWND y = make("y", HWND_DESKTOP, 0, 0, 10, 10, WS_VISIBLE, kGeomClass, x2);
+  const HWND stranger = make("stranger", HWND_DESKTOP, 0, 0, 10, 10);
+  ASSERT_TRUE(WinSetOwner(x1, stranger));
+  ASSERT_TRUE(WinSetOwner(x1, owner));
+  clearRecorded();
+  // WinSetPresParam(owner): the owner, what it owns in creation order, then what those own.
+  static constexpr MsgEntry kAll[] = {
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "owner"},
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "x1"},
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "x2"},
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "x3"},
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "y"},
+  };
+  ASSERT_TRUE(setColour(owner, PP_FOREGROUNDCOLOR, 0x112233));
+  EXPECT_SEQUENCE(kAll, "every owned window");
+  ASSERT_TRUE(WinDestroyWindow(x2));
+  clearRecorded();
+  static constexpr MsgEntry kAfter[] = {
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "owner"},
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "x1"},
+      {WM_PRESPARAMCHANGED, kSent | kMp1, PP_FOREGROUNDCOLOR, 0, "x3"},
+  };
+  ASSERT_TRUE(setColour(owner, PP_FOREGROUNDCOLOR, 0x445566));
+  EXPECT_SEQUENCE(kAfter, "x2 destroyed: y owns nothing above it");
+  EXPECT_EQ(WinQueryWindow(y, QW_OWNER), 0U) << "its owner is gone";
+}
+
 }  // namespace
 }  // namespace pm::testing

@@ -14,6 +14,7 @@
 #include "geom_fixture.h"
 #include "testing/fake_clock.h"
 #include "testing/window_thread.h"
+#include "win/geometry.h"
 #include "win/window.h"
 
 namespace pm::testing {
@@ -23,7 +24,9 @@ using QueueTest = WinTest;
 
 void invalidate(HWND hwnd) {
   core::WmLock lock;
-  win::findWindow(hwnd)->update.unite(RECTL{0, 0, 10, 10});
+  win::Window* w = win::findWindow(hwnd);
+  w->update.unite(RECTL{0, 0, 10, 10});
+  win::fileForPaint(*w);
 }
 
 TEST_F(QueueTest, PostedMessagesArriveFirstInFirstOutWithTheirFields) {
