@@ -114,15 +114,24 @@ std::optional<ShownPanel> findPanel(const HelpInstance& s, std::string_view name
   return std::nullopt;
 }
 
+// The program's window that is active, remembered so that it stays the one meant while the
+// help window (which is the help manager's, not the program's) is active.
+void noteAppWindow(HelpInstance& s) {
+  const HWND active = WinQueryActiveWindow(HWND_DESKTOP);
+  if (active != 0 && active != s.viewer) {
+    s.lastAppWindow = active;
+  }
+}
+
 // The window whose help table entry applies and which hears of errors: the one the program
-// named with HM_SET_ACTIVE_WINDOW, else the active window, else the first window the instance
-// is associated with.
+// named with HM_SET_ACTIVE_WINDOW, else the program's active window, else the first window the
+// instance is associated with.
 HWND activeWindow(const HelpInstance& s) {
   if (s.activeWindow != 0 && WinIsWindow(s.hab, s.activeWindow)) {
     return s.activeWindow;
   }
-  if (const HWND active = WinQueryActiveWindow(HWND_DESKTOP); active != 0) {
-    return active;
+  if (s.lastAppWindow != 0 && WinIsWindow(s.hab, s.lastAppWindow)) {
+    return s.lastAppWindow;
   }
   for (HWND hwnd : s.associated) {
     if (WinIsWindow(s.hab, hwnd)) {
@@ -356,6 +365,7 @@ MRESULT onDestroy(HWND hwnd) {
 }
 
 MRESULT dispatch(HWND hwnd, HelpInstance& s, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  noteAppWindow(s);
   switch (msg) {
     case HM_DISPLAY_HELP: return onDisplayHelp(hwnd, s, mp1, mp2);
     case HM_EXT_HELP: return onExtHelp(hwnd, s);

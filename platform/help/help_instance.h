@@ -34,6 +34,7 @@ struct HelpInstance {
   bool showPanelIds = false;
   USHORT usingHelpPanel = 0;  // HM_REPLACE_USING_HELP: the program's own panel, 0 for the system's
   HWND activeWindow = 0;      // HM_SET_ACTIVE_WINDOW, 0 to follow the active window
+  HWND lastAppWindow = 0;     // the program's window that was active when it last sent a message
   HWND viewer = 0;            // the help window, made at the first panel shown
   std::vector<HWND> associated;
 };

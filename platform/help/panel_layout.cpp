@@ -62,6 +62,7 @@ class LineBuilder {
   // Text at a fixed place that does not count as a word (a bullet or number).
   void marker(LONG x, std::string_view text) {
     m_lines.back().runs.push_back(LayoutRun{x, m_measure(text), std::string(text), false, 0});
+    m_afterMarker = true;
   }
 
   void word(const Word& w) {
@@ -107,8 +108,10 @@ class LineBuilder {
     }
     text += p.text;
     const LONG width = m_measure(p.text);
-    if (!runs.empty() && runs.back().highlight == p.highlight && runs.back().link == p.link &&
-        runs.back().x + runs.back().width == x) {
+    const bool joins = !runs.empty() && !m_afterMarker && runs.back().highlight == p.highlight &&
+                       runs.back().link == p.link && runs.back().x + runs.back().width == x;
+    m_afterMarker = false;
+    if (joins) {
       runs.back().text += text;
       runs.back().width = m_x + width - runs.back().x;
     } else {
@@ -122,6 +125,7 @@ class LineBuilder {
   LONG m_space = 0;
   LONG m_indent = 0;
   LONG m_x = 0;
+  bool m_afterMarker = false;  // the run last added is a bullet or number, which text never joins
   std::vector<LayoutLine> m_lines;
 };
 

@@ -1,0 +1,249 @@
+// The window list: its window, painting and keys, and the Ctrl+Esc input hook that shows it.
+#include "shell/window_list.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include "core/startup.h"
+#include "pm/gpi.h"
+#include "pm/gpifont.h"
+#include "pm/win.h"
+#include "pm/wininput.h"
+#include "pm/winpaint.h"
+#include "pm/winpos.h"
+#include "shell/switch_list.h"
+
+namespace pm::shell {
+namespace {
+
+constexpr PCSZ kWindowListClass = "PMWindowList";
+constexpr PCSZ kTitle = "Window List";
+// Fills the list with the task list's entries as they are now and shows it (sent to the list,
+// so that it happens on its thread). Platform-private, below WM_USER.
+constexpr ULONG kWmRefreshList = 0x0EE0;
+
+constexpr LONG kBorder = 2;
+constexpr LONG kMargin = 4;
+constexpr LONG kMinWidth = 160;
+
+std::atomic<HWND> g_list{0};
+
+struct ListState {
+  std::vector<SWENTRY> entries;
+  LONG selected = -1;
+};
+
+ListState* stateOf(HWND hwnd) {
+  return static_cast<ListState*>(WinQueryWindowPtr(hwnd, QWL_USER));
+}
+
+LONG lineHeight(HPS hps) {
+  FONTMETRICS fm{};
+  GpiQueryFontMetrics(hps, sizeof fm, &fm);
+  return std::max<LONG>(1, fm.lMaxBaselineExt) + 2;
+}
+
+LONG textWidth(HPS hps, PCSZ text) {
+  POINTL box[TXTBOX_COUNT]{};
+  GpiQueryTextBox(hps, static_cast<LONG>(std::strlen(text)), text, TXTBOX_COUNT, box);
+  return box[TXTBOX_CONCAT].x;
+}
+
+// The title band at the top, and the rows below it, from the window's size.
+RECTL titleBand(HWND hwnd, LONG line) {
+  RECTL r{};
+  WinQueryWindowRect(hwnd, &r);
+  return RECTL{kBorder, r.yTop - kBorder - line - 2, r.xRight - kBorder, r.yTop - kBorder};
+}
+
+RECTL rowRect(HWND hwnd, LONG line, LONG index) {
+  const RECTL title = titleBand(hwnd, line);
+  const LONG top = title.yBottom - kMargin - index * line;
+  return RECTL{kBorder + kMargin, top - line, title.xRight - kMargin, top};
+}
+
+void onPaint(HWND hwnd) {
+  const HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+  RECTL all{};
+  WinQueryWindowRect(hwnd, &all);
+  WinDrawBorder(hps, &all, kBorder, kBorder, SYSCLR_WINDOWFRAME, SYSCLR_DIALOGBACKGROUND, DB_INTERIOR);
+  const LONG line = lineHeight(hps);
+  RECTL title = titleBand(hwnd, line);
+  WinFillRect(hps, &title, SYSCLR_ACTIVETITLE);
+  WinDrawText(hps, -1, kTitle, &title, SYSCLR_ACTIVETITLETEXT, SYSCLR_ACTIVETITLE, DT_CENTER | DT_VCENTER);
+  if (const ListState* s = stateOf(hwnd)) {
+    for (std::size_t i = 0; i < s->entries.size(); ++i) {
+      RECTL row = rowRect(hwnd, line, static_cast<LONG>(i));
+      const bool selected = static_cast<LONG>(i) == s->selected;
+      const LONG back = selected ? SYSCLR_HILITEBACKGROUND : SYSCLR_DIALOGBACKGROUND;
+      const LONG fore = selected ? SYSCLR_HILITEFOREGROUND : SYSCLR_WINDOWTEXT;
+      WinFillRect(hps, &row, back);
+      RECTL text = row;
+      text.xLeft += 2;
+      WinDrawText(hps, -1, s->entries[i].swctl.szSwtitle, &text, fore, back, DT_LEFT | DT_VCENTER);
+    }
+  }
+  WinEndPaint(hps);
+}
+
+// Sizes the window to its entries and centres it on the screen.
+void fitToEntries(HWND hwnd, const ListState& s) {
+  const HPS hps = WinGetPS(hwnd);
+  const LONG line = lineHeight(hps);
+  LONG width = std::max(kMinWidth, textWidth(hps, kTitle) + 4 * kMargin);
+  for (const SWENTRY& e : s.entries) {
+    width = std::max(width, textWidth(hps, e.swctl.szSwtitle) + 2 * (kBorder + kMargin) + 4);
+  }
+  WinReleasePS(hps);
+  const LONG rows = std::max<LONG>(1, static_cast<LONG>(s.entries.size()));
+  const LONG height = 2 * kBorder + line + 2 + 2 * kMargin + rows * line;
+  const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  WinSetWindowPos(hwnd, HWND_TOP, (cx - width) / 2, (cy - height) / 2, width, height, SWP_MOVE | SWP_SIZE);
+}
+
+MRESULT onRefresh(HWND hwnd) {
+  ListState* s = stateOf(hwnd);
+  s->entries = jumpableEntries();
+  s->selected = s->entries.empty() ? -1 : 0;
+  fitToEntries(hwnd, *s);
+  WinInvalidateRect(hwnd, nullptr, FALSE);
+  WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  WinSetFocus(HWND_DESKTOP, hwnd);
+  return MRFROMLONG(TRUE);
+}
+
+// The list closes first, so that the window switched to is the one left active.
+void switchToSelected(HWND hwnd) {
+  const ListState* s = stateOf(hwnd);
+  if (!s || s->selected < 0 || s->selected >= static_cast<LONG>(s->entries.size())) {
+    return;
+  }
+  const HSWITCH target = s->entries[static_cast<std::size_t>(s->selected)].hswitch;
+  WinShowWindow(hwnd, FALSE);
+  WinSwitchToProgram(target);
+}
+
+void select(HWND hwnd, LONG index) {
+  ListState* s = stateOf(hwnd);
+  if (s->entries.empty()) {
+    return;
+  }
+  index = std::clamp<LONG>(index, 0, static_cast<LONG>(s->entries.size()) - 1);
+  if (index != s->selected) {
+    s->selected = index;
+    WinInvalidateRect(hwnd, nullptr, FALSE);
+  }
+}
+
+MRESULT onChar(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  const USHORT fs = SHORT1FROMMP(mp1);
+  if ((fs & KC_KEYUP) != 0 || (fs & KC_VIRTUALKEY) == 0) {
+    return MRFROMLONG(FALSE);
+  }
+  const ListState* s = stateOf(hwnd);
+  switch (SHORT2FROMMP(mp2)) {
+    case VK_ESC: WinShowWindow(hwnd, FALSE); break;
+    case VK_UP: select(hwnd, s->selected - 1); break;
+    case VK_DOWN: select(hwnd, s->selected + 1); break;
+    case VK_HOME: select(hwnd, 0); break;
+    case VK_END: select(hwnd, static_cast<LONG>(s->entries.size()) - 1); break;
+    case VK_ENTER:
+    case VK_NEWLINE: switchToSelected(hwnd); break;
+    default: return MRFROMLONG(FALSE);
+  }
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT onButton1Down(HWND hwnd, MPARAM mp1) {
+  const HPS hps = WinGetPS(hwnd);
+  const LONG line = lineHeight(hps);
+  WinReleasePS(hps);
+  const ListState* s = stateOf(hwnd);
+  const POINTL at{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
+  for (std::size_t i = 0; s && i < s->entries.size(); ++i) {
+    const RECTL row = rowRect(hwnd, line, static_cast<LONG>(i));
+    if (at.x >= row.xLeft && at.x < row.xRight && at.y >= row.yBottom && at.y < row.yTop) {
+      select(hwnd, static_cast<LONG>(i));
+      switchToSelected(hwnd);
+      break;
+    }
+  }
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT windowListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_CREATE: WinSetWindowPtr(hwnd, QWL_USER, new ListState); return MRFROMLONG(FALSE);
+    case kWmRefreshList: return onRefresh(hwnd);
+    case WM_PAINT: onPaint(hwnd); return MRFROMLONG(0);
+    case WM_CHAR: return onChar(hwnd, mp1, mp2);
+    case WM_BUTTON1DOWN: return onButton1Down(hwnd, mp1);
+    case WM_CLOSE: WinShowWindow(hwnd, FALSE); return MRFROMLONG(0);
+    case WM_DESTROY: {
+      HWND self = hwnd;
+      g_list.compare_exchange_strong(self, 0);
+      delete stateOf(hwnd);
+      WinSetWindowPtr(hwnd, QWL_USER, nullptr);
+      return MRFROMLONG(0);
+    }
+    default: break;
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// Ctrl+Esc, pressed anywhere, brings up the window list; the key goes no further, neither its
+// press nor its release.
+BOOL ctrlEscHook(HAB /*hab*/, PQMSG pqmsg, ULONG /*fs*/) {
+  if (pqmsg->msg != WM_CHAR) {
+    return FALSE;
+  }
+  const USHORT flags = SHORT1FROMMP(pqmsg->mp1);
+  const bool ctrlEsc = (flags & KC_VIRTUALKEY) != 0 && SHORT2FROMMP(pqmsg->mp2) == VK_ESC &&
+                       (flags & KC_CTRL) != 0 && (flags & (KC_ALT | KC_SHIFT)) == 0;
+  if (!ctrlEsc) {
+    return FALSE;
+  }
+  if ((flags & KC_KEYUP) == 0) {
+    showWindowList();
+  }
+  return TRUE;
+}
+
+const core::StartupRegistration kStart(core::StartupStage::kServices, [] {
+  WinRegisterClass(0, kWindowListClass, windowListProc, CS_SAVEBITS, sizeof(void*));
+  WinSetHook(0, 0, HK_INPUT, reinterpret_cast<PFN>(ctrlEscHook), 0);
+});
+
+}  // namespace
+
+void showWindowList() {
+  HWND hwnd = g_list.load();
+  if (hwnd == 0 || !WinIsWindow(0, hwnd)) {
+    hwnd = WinCreateWindow(HWND_DESKTOP, kWindowListClass, kTitle, WS_CLIPSIBLINGS | WS_SAVEBITS, 0, 0,
+                           kMinWidth, kMinWidth, 0, HWND_TOP, 0, nullptr, nullptr);
+    if (hwnd == 0) {
+      return;
+    }
+    g_list.store(hwnd);
+  }
+  WinSendMsg(hwnd, kWmRefreshList, MPVOID, MPVOID);
+}
+
+HWND windowListWindow() {
+  const HWND hwnd = g_list.load();
+  return hwnd != 0 && WinIsWindow(0, hwnd) ? hwnd : 0;
+}
+
+std::vector<SWENTRY> windowListEntries(HWND hwnd) {
+  const ListState* s = stateOf(hwnd);
+  return s ? s->entries : std::vector<SWENTRY>{};
+}
+
+LONG windowListSelection(HWND hwnd) {
+  const ListState* s = stateOf(hwnd);
+  return s ? s->selected : -1;
+}
+
+}  // namespace pm::shell
