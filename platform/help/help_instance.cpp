@@ -218,41 +218,65 @@ USHORT subtablePanel(const HelpTableWindow& entry, USHORT subTopic, HWND active,
   if (const USHORT panel = entry.panelOf(subTopic); panel != 0) {
     return panel;
   }
-  if (mode != HLPM_WINDOW) {
+  if (mode != HLPM_WINDOW || active == 0) {
     return 0;
   }
-  for (HWND w = WinQueryFocus(HWND_DESKTOP); w != 0 && w != active && w != HWND_DESKTOP;
-       w = WinQueryWindow(w, QW_PARENT)) {
-    if (const USHORT panel = entry.panelOf(WinQueryWindowUShort(w, QWS_ID)); panel != 0) {
+  // Only windows inside the active window count: the focus may lie elsewhere (in a message box
+  // that the active window owns).
+  std::vector<USHORT> ids;
+  HWND w = WinQueryFocus(HWND_DESKTOP);
+  for (; w != 0 && w != active && w != HWND_DESKTOP; w = WinQueryWindow(w, QW_PARENT)) {
+    ids.push_back(WinQueryWindowUShort(w, QWS_ID));
+  }
+  if (w != active) {
+    return 0;
+  }
+  for (USHORT id : ids) {
+    if (const USHORT panel = entry.panelOf(id); panel != 0) {
       return panel;
     }
   }
   return 0;
 }
 
-// A help request (F1, a help button, a menu item's help): the panel the active window's
-// subtable gives for the control or item; when it has none, and the program does not take care
-// of it on HM_HELPSUBITEM_NOT_FOUND, the window's extended help.
-MRESULT onHelpRequest(HWND hwnd, HelpInstance& s, SHORT mode, USHORT topic, USHORT subTopic) {
-  const HWND active = activeWindow(s);
-  const HelpTableWindow* entry = tableEntry(s, active, topic);
-  if (!entry) {
-    reportError(s, HMERR_HELPITEM_NOT_FOUND);
-    return MRFROMLONG(TRUE);
-  }
+// The subtable's panel for the item, else the program's say on HM_HELPSUBITEM_NOT_FOUND, else
+// the entry's extended help.
+void helpFromEntry(HWND hwnd, HelpInstance& s, const HelpTableWindow& entry, HWND active, SHORT mode,
+                   USHORT topic, USHORT subTopic) {
   if (mode == HLPM_FRAME) {
-    showExtendedHelp(hwnd, s, entry, active);
-    return MRFROMLONG(TRUE);
+    showExtendedHelp(hwnd, s, &entry, active);
+    return;
   }
-  if (const USHORT panel = subtablePanel(*entry, subTopic, active, mode); panel != 0) {
+  if (const USHORT panel = subtablePanel(entry, subTopic, active, mode); panel != 0) {
     showById(hwnd, s, panel);
-    return MRFROMLONG(TRUE);
+    return;
   }
   if (active != 0 && LONGFROMMR(WinSendMsg(active, HM_HELPSUBITEM_NOT_FOUND, MPFROMSHORT(mode),
                                            MPFROM2SHORT(topic, subTopic))) != 0) {
+    return;
+  }
+  showExtendedHelp(hwnd, s, &entry, active);
+}
+
+// A help request (F1, a help button, a menu item's help): the panel the active window's
+// subtable gives for the control or item; when it has none, and the program does not take care
+// of it on HM_HELPSUBITEM_NOT_FOUND, the window's extended help. A window the table does not
+// know (a message box, known by its idWindow) is an item of the first of its owners that the
+// table knows.
+MRESULT onHelpRequest(HWND hwnd, HelpInstance& s, SHORT mode, USHORT topic, USHORT subTopic) {
+  const HWND active = activeWindow(s);
+  if (const HelpTableWindow* entry = tableEntry(s, active, topic)) {
+    helpFromEntry(hwnd, s, *entry, active, mode, topic, subTopic);
     return MRFROMLONG(TRUE);
   }
-  showExtendedHelp(hwnd, s, entry, active);
+  HWND w = active != 0 ? WinQueryWindow(active, QW_OWNER) : 0;
+  for (int depth = 0; w != 0 && depth < 64; ++depth, w = WinQueryWindow(w, QW_OWNER)) {
+    if (const HelpTableWindow* entry = s.table.find(WinQueryWindowUShort(w, QWS_ID))) {
+      helpFromEntry(hwnd, s, *entry, w, HLPM_WINDOW, WinQueryWindowUShort(w, QWS_ID), topic);
+      return MRFROMLONG(TRUE);
+    }
+  }
+  reportError(s, HMERR_HELPITEM_NOT_FOUND);
   return MRFROMLONG(TRUE);
 }
 

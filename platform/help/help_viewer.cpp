@@ -7,6 +7,7 @@
 #include "help/panel_layout.h"
 #include "pm/gpi.h"
 #include "pm/gpifont.h"
+#include "pm/help.h"
 #include "pm/win.h"
 #include "pm/wininput.h"
 #include "pm/winpaint.h"
@@ -282,6 +283,13 @@ MRESULT helpWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(0);
     }
     case WM_CLOSE: dismissHelpWindow(hwnd); return MRFROMLONG(0);
+    // Help asked for in the help window is help on using help.
+    case WM_HELP: {
+      if (const ViewerState* s = stateOf(hwnd)) {
+        WinSendMsg(s->instance, HM_DISPLAY_HELP, MPVOID, MPVOID);
+      }
+      return MRFROMLONG(0);
+    }
     case WM_DESTROY: return onDestroy(hwnd);
     default: break;
   }

@@ -20,6 +20,7 @@
 #include "testing/msg_sequence.h"
 #include "testing/session.h"
 #include "testing/temp_folder.h"
+#include "win/modal.h"
 
 namespace pm::help {
 namespace {
@@ -33,11 +34,13 @@ constexpr USHORT kInterval = 3002;
 constexpr USHORT kDrives = 3004;
 constexpr USHORT kSave = 3006;
 constexpr USHORT kNoHelp = 3007;
+constexpr USHORT kMessageBox = 3099;  // the idWindow of a message box the dialog owns
 
 constexpr res::HelpTableEntry kTableEntries[] = {{kDialog, 4002, 5000}, {kBare, 4004, 0}};
 constexpr res::HelpTableTemplate kTable{kTableEntries, 2};
-constexpr res::HelpSubItem kDialogItems[] = {{kInterval, 5004}, {kDrives, 5001}, {kSave, 5003}};
-constexpr res::HelpSubTableTemplate kDialogSub{kDialogItems, 3};
+constexpr res::HelpSubItem kDialogItems[] = {
+    {kInterval, 5004}, {kDrives, 5001}, {kSave, 5003}, {kMessageBox, 5005}};
+constexpr res::HelpSubTableTemplate kDialogSub{kDialogItems, 4};
 constexpr res::HelpSubTableTemplate kBareSub{nullptr, 0};
 constexpr res::ResourceEntry kResources[] = {
     {res::kTypeHelpTable, 4000, &kTable, sizeof kTable},
@@ -53,6 +56,7 @@ constexpr const char* kFirstLibrary =
     "dialog:elink..\n"
     ":h1 res=5003.First: save\n:p.Saves the settings.\n"
     ":h1 res=5004.First: interval\n:p.Seconds between samples.\n"
+    ":h1 res=5005.First: message box\n:p.Why the box appeared.\n"
     ":euserdoc.\n";
 constexpr const char* kSecondLibrary =
     ":userdoc.\n"
@@ -344,6 +348,79 @@ TEST_F(HelpManagerTest, TheHelpWindowScrollsFollowsLinksAndClosesOnEsc) {
   testing::pressKey("Esc");
   ASSERT_TRUE(session.waitIdle());
   EXPECT_FALSE(WinIsWindowVisible(viewer));
+}
+
+// A window the help table does not know, such as a message box, is found as an item of the
+// window that owns it, by its id.
+TEST_F(HelpManagerTest, AnOwnedWindowOutsideTheTableIsAnItemOfItsOwner) {
+  createInstance();
+  const HWND dialog = makeDialog();
+  const HWND box = WinCreateWindow(HWND_DESKTOP, "HelpTestDialog", "Box", WS_VISIBLE, 40, 40, 80, 40, dialog,
+                                   HWND_TOP, kMessageBox, nullptr, nullptr);
+  const HWND button = WinCreateWindow(box, "HelpTestControl", "Ok", WS_VISIBLE, 4, 4, 30, 12, box, HWND_TOP,
+                                      1, nullptr, nullptr);
+  WinSetActiveWindow(HWND_DESKTOP, box);
+  WinSetFocus(HWND_DESKTOP, button);
+  WinPostMsg(box, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_EQ(shown().first, 5005);
+  EXPECT_SEQUENCE(nullptr, "help for an owned window");
+}
+
+// What the runtime relies on: a posted WM_HELP reaches the message-filter hook of the modal loop
+// before it is dispatched, so a library switched there is the one the help comes from.
+BOOL switchingFilter(HAB /*hab*/, PQMSG pqmsg, ULONG /*msgf*/) {
+  if (pqmsg->msg == WM_HELP) {
+    const HWND instance = WinQueryHelpInstance(pqmsg->hwnd);
+    WinSendMsg(instance, HM_SET_HELP_LIBRARY_NAME, MPFROMP("second.hlp"), MPVOID);
+    WinSendMsg(instance, HM_LOAD_HELP_TABLE, MPFROM2SHORT(4000, 0xFFFF), MPFROMLONG(kModule));
+  }
+  return FALSE;
+}
+
+TEST_F(HelpManagerTest, TheModalLoopsFilterSeesTheHelpRequestBeforeTheHelpManager) {
+  createInstance();
+  const HWND dialog = makeDialog();
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kDrives));
+  ASSERT_TRUE(
+      WinSetHook(session.hab(), session.hmq(), HK_MSGFILTER, reinterpret_cast<PFN>(switchingFilter), 0));
+  WinPostMsg(dialog, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+  WinPostMsg(dialog, WM_USER, MPVOID, MPVOID);  // ends the loop below
+  QMSG qmsg{};
+  while (win::modalGetMsg(session.hab(), qmsg, MSGF_DIALOGBOX) && qmsg.msg != WM_USER) {
+    WinDispatchMsg(session.hab(), &qmsg);
+  }
+  WinReleaseHook(session.hab(), session.hmq(), HK_MSGFILTER, reinterpret_cast<PFN>(switchingFilter), 0);
+  EXPECT_EQ(shown().second, "Second: drive list");
+}
+
+// F1 in the help window itself is help on using help.
+TEST_F(HelpManagerTest, HelpInTheHelpWindowIsUsingHelp) {
+  createInstance();
+  makeDialog();
+  WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(5001), MPFROMSHORT(HM_RESOURCEID));
+  WinPostMsg(helpWindowOf(instance), WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_EQ(shown().second, "Using help");
+}
+
+// The index and the contents list the library's panels as links.
+TEST_F(HelpManagerTest, IndexAndContentsListThePanels) {
+  createInstance();
+  makeDialog();
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(instance, HM_HELP_CONTENTS, MPVOID, MPVOID)), 0U);
+  std::optional<ShownPanel> contents = shownHelpPanel(helpWindowOf(instance));
+  ASSERT_TRUE(contents.has_value());
+  EXPECT_EQ(contents->panel->title, "Contents");
+  ASSERT_EQ(contents->panel->blocks.size(), 5U);
+  EXPECT_EQ(contents->panel->blocks[0].spans[0].link, 5000);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(instance, HM_HELP_INDEX, MPVOID, MPVOID)), 0U);
+  std::optional<ShownPanel> index = shownHelpPanel(helpWindowOf(instance));
+  ASSERT_TRUE(index.has_value());
+  EXPECT_EQ(index->panel->title, "Help index");
+  EXPECT_EQ(index->panel->blocks[0].spans[0].text, "First: drive list");
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(instance, HM_DISMISS_WINDOW, MPVOID, MPVOID)), 0U);
+  EXPECT_FALSE(WinIsWindowVisible(helpWindowOf(instance)));
 }
 
 }  // namespace
