@@ -37,7 +37,7 @@ HWND requestingWindow() {
 // took. The instance of the requesting window handles them on its own thread.
 BOOL helpHook(HAB /*hab*/, SHORT mode, USHORT idTopic, USHORT idSubTopic, PRECTL /*position*/) {
   const HWND window = requestingWindow();
-  const HWND instance = window != 0 ? WinQueryHelpInstance(window) : 0;
+  const HWND instance = window != 0 ? findHelpInstance(window) : 0;
   if (instance == 0) {
     return FALSE;
   }
@@ -148,19 +148,11 @@ HWND WinQueryHelpInstance(HWND hwndApp) {
     core::setError(HMERR_INVALID_QUERY_APP_WND);
     return 0;
   }
-  // Owners before parents: a dialog gets the help of the window that owns it. The walk is
-  // bounded so that an owner loop cannot hold it.
-  HWND w = hwndApp;
-  for (int depth = 0; w != 0 && w != HWND_DESKTOP && w != HWND_OBJECT && depth < 64; ++depth) {
-    const HWND instance = static_cast<HWND>(LONGFROMMR(WinSendMsg(w, WM_QUERYHELPINFO, MPVOID, MPVOID)));
-    if (instance != 0 && help::isHelpInstance(instance)) {
-      return instance;
-    }
-    const HWND owner = WinQueryWindow(w, QW_OWNER);
-    w = owner != 0 ? owner : WinQueryWindow(w, QW_PARENT);
+  const HWND instance = help::findHelpInstance(hwndApp);
+  if (instance == 0) {
+    core::setError(HMERR_NO_HELP_INST_IN_CHAIN);
   }
-  core::setError(HMERR_NO_HELP_INST_IN_CHAIN);
-  return 0;
+  return instance;
 }
 
 BOOL WinLoadHelpTable(HWND hwndHelpInstance, ULONG idHelpTable, HMODULE Module) {

@@ -447,6 +447,20 @@ void noteInstanceCreated(HWND hwnd) {
   instances().live.insert(hwnd);
 }
 
+HWND findHelpInstance(HWND hwnd) {
+  // Owners before parents: a dialog gets the help of the window that owns it. The walk is
+  // bounded so that an owner loop cannot hold it.
+  for (int depth = 0; hwnd != 0 && hwnd != HWND_DESKTOP && hwnd != HWND_OBJECT && depth < 64; ++depth) {
+    const auto instance = static_cast<HWND>(LONGFROMMR(WinSendMsg(hwnd, WM_QUERYHELPINFO, MPVOID, MPVOID)));
+    if (instance != 0 && isHelpInstance(instance)) {
+      return instance;
+    }
+    const HWND owner = WinQueryWindow(hwnd, QW_OWNER);
+    hwnd = owner != 0 ? owner : WinQueryWindow(hwnd, QW_PARENT);
+  }
+  return 0;
+}
+
 HWND helpWindowOf(HWND hwndInstance) {
   if (!isHelpInstance(hwndInstance)) {
     return 0;

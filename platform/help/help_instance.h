@@ -46,6 +46,10 @@ MRESULT helpInstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 bool isHelpInstance(HWND hwnd);
 void noteInstanceCreated(HWND hwnd);
 
+// The help instance of a window: its own, else the first along its owners and parents; 0 when
+// there is none. Sets no error (the help hook asks it for every help request).
+HWND findHelpInstance(HWND hwnd);
+
 // The help window of an instance, 0 before the first panel (for tests and the channel).
 HWND helpWindowOf(HWND hwndInstance);
 

@@ -276,9 +276,12 @@ TEST_F(HelpManagerTest, AMissingLibraryOrTableLeavesNoInstanceAndAReturnCode) {
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(init.ulReturnCode, c.returnCode);
   }
-  // A help request without an instance goes nowhere, and the windows work on.
+  // A help request without an instance goes nowhere, and the windows work on, their thread's
+  // last error untouched.
   const HWND dialog = makeDialog();
+  WinGetLastError(session.hab());
   pressF1On(dialog, kDrives);
+  EXPECT_EQ(WinGetLastError(session.hab()), 0U);
   EXPECT_TRUE(WinIsWindow(session.hab(), dialog));
   EXPECT_SEQUENCE(nullptr, "help without an instance");
 
