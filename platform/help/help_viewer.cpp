@@ -122,18 +122,24 @@ void drawText(HPS hps, const ViewerState& s, const Parts& p, const FontBox& font
   }
 }
 
-// The scroll indicator: a track the height of the text area and a thumb for the part shown.
-void drawScroll(HPS hps, const ViewerState& s, const Parts& p, LONG shown) {
-  WinFillRect(hps, &p.scroll, SYSCLR_SCROLLBAR);
+// The scroll indicator is a track the height of the text area with a thumb for the part shown;
+// nothing when everything is shown.
+std::optional<RECTL> thumbOf(const ViewerState& s, const Parts& p, LONG shown) {
   const LONG total = static_cast<LONG>(s.lines.size());
   if (total <= shown) {
-    return;
+    return std::nullopt;
   }
   const LONG track = p.scroll.yTop - p.scroll.yBottom;
   const LONG thumb = std::max<LONG>(4, track * shown / total);
   const LONG top = p.scroll.yTop - (track - thumb) * s.topLine / std::max<LONG>(1, total - shown);
-  const RECTL r{p.scroll.xLeft + 1, top - thumb, p.scroll.xRight - 1, top};
-  WinFillRect(hps, &r, SYSCLR_BUTTONDARK);
+  return RECTL{p.scroll.xLeft + 1, top - thumb, p.scroll.xRight - 1, top};
+}
+
+void drawScroll(HPS hps, const ViewerState& s, const Parts& p, LONG shown) {
+  WinFillRect(hps, &p.scroll, SYSCLR_SCROLLBAR);
+  if (const std::optional<RECTL> thumb = thumbOf(s, p, shown)) {
+    WinFillRect(hps, &*thumb, SYSCLR_BUTTONDARK);
+  }
 }
 
 void onPaint(HWND hwnd) {
@@ -233,7 +239,8 @@ MRESULT onChar(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   return MRFROMLONG(TRUE);
 }
 
-// A click on a link's text follows it.
+// A click on a link's text follows it; a click on the scroll track above or below the part
+// shown scrolls by a window.
 MRESULT onButton1Down(HWND hwnd, MPARAM mp1) {
   WinSetActiveWindow(HWND_DESKTOP, hwnd);
   ViewerState* s = stateOf(hwnd);
@@ -244,6 +251,14 @@ MRESULT onButton1Down(HWND hwnd, MPARAM mp1) {
   const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)) - p.text.xLeft;
   const LONG y = static_cast<SHORT>(SHORT2FROMMP(mp1));
   if (y >= p.text.yTop || y < p.text.yBottom) {
+    return MRFROMLONG(TRUE);
+  }
+  if (x + p.text.xLeft >= p.scroll.xLeft) {
+    const LONG shown = visibleLines(p, font.height);
+    if (const std::optional<RECTL> thumb = thumbOf(*s, p, shown);
+        thumb && (y >= thumb->yTop || y < thumb->yBottom)) {
+      scrollTo(hwnd, s->topLine + (y >= thumb->yTop ? 1 - shown : shown - 1));
+    }
     return MRFROMLONG(TRUE);
   }
   const LONG index = s->topLine + (p.text.yTop - 1 - y) / font.height;

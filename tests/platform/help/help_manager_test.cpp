@@ -3,6 +3,7 @@
 // number and name, errors, and switching libraries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -337,9 +338,25 @@ TEST_F(HelpManagerTest, TheHelpWindowScrollsFollowsLinksAndClosesOnEsc) {
   ASSERT_TRUE(session.waitIdle());
   EXPECT_EQ(shown().second, "Tall");
 
+  // Drawn in PM's look: the title band in the active title colour, the text on the help
+  // background in the help text colour.
+  const core::Surface before = session.snapshotOf(viewer);
+  const auto colour = [](LONG sysColour) {
+    return static_cast<std::uint32_t>(WinQuerySysColor(HWND_DESKTOP, sysColour, 0));
+  };
+  EXPECT_EQ(before.at(4, before.height - 4), colour(SYSCLR_ACTIVETITLE));
+  EXPECT_EQ(before.at(8, 8), colour(SYSCLR_HELPBACKGROUND));
+  EXPECT_NE(std::count(before.pixels.begin(), before.pixels.end(), colour(SYSCLR_HELPTEXT)), 0);
+
   testing::pressKey("PageDown");
   ASSERT_TRUE(session.waitIdle());
-  EXPECT_GT(helpWindowTopLine(viewer), 1);
+  const LONG page = helpWindowTopLine(viewer);
+  EXPECT_GT(page, 1);
+  EXPECT_NE(session.snapshotOf(viewer).pixels, before.pixels) << "the text scrolled";
+  // A click on the scroll track below the thumb pages on.
+  testing::click(POINTL{r->xRight - 6, r->yBottom + 6});
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_EQ(helpWindowTopLine(viewer), 2 * page);
   testing::pressKey("End");
   testing::pressKey("Home");
   ASSERT_TRUE(session.waitIdle());
