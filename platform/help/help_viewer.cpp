@@ -9,6 +9,7 @@
 #include "pm/gpifont.h"
 #include "pm/help.h"
 #include "pm/win.h"
+#include "pm/winframe.h"
 #include "pm/wininput.h"
 #include "pm/winpaint.h"
 #include "pm/winpos.h"
@@ -64,16 +65,35 @@ struct Parts {
   RECTL scroll;      // the scroll indicator at the right of the text
 };
 
+// True when the window stands alone on the desktop, not as the client of a frame: it then draws
+// its own border and title band.
+bool standsAlone(HWND hwnd) {
+  return WinQueryWindow(hwnd, QW_PARENT) == HWND_DESKTOP;
+}
+
+// The window on the desktop: the frame around the client, or the client standing alone.
+HWND topOf(HWND client) {
+  return standsAlone(client) ? client : WinQueryWindow(client, QW_PARENT);
+}
+
+// The client of a help window given by its top-level window (or by itself).
+HWND clientOf(HWND hwnd) {
+  const HWND client = WinWindowFromID(hwnd, FID_CLIENT);
+  return client != 0 ? client : hwnd;
+}
+
 Parts partsOf(HWND hwnd, LONG lineHeight) {
   RECTL r{};
   WinQueryWindowRect(hwnd, &r);
   const LONG band = lineHeight + 4;
+  const LONG border = standsAlone(hwnd) ? kBorder : 0;
+  const LONG titleBottom = border != 0 ? r.yTop - border - band : r.yTop;
   Parts p{};
-  p.title = RECTL{kBorder, r.yTop - kBorder - band, r.xRight - kBorder, r.yTop - kBorder};
-  p.panelTitle = RECTL{kBorder, p.title.yBottom - band, r.xRight - kBorder, p.title.yBottom};
-  p.scroll = RECTL{r.xRight - kBorder - kScrollWidth, kBorder, r.xRight - kBorder, p.panelTitle.yBottom};
+  p.title = RECTL{border, titleBottom, r.xRight - border, r.yTop - border};
+  p.panelTitle = RECTL{border, titleBottom - band, r.xRight - border, titleBottom};
+  p.scroll = RECTL{r.xRight - border - kScrollWidth, border, r.xRight - border, p.panelTitle.yBottom};
   p.text =
-      RECTL{kBorder + kMargin, kBorder + kMargin, p.scroll.xLeft - kMargin, p.panelTitle.yBottom - kMargin};
+      RECTL{border + kMargin, border + kMargin, p.scroll.xLeft - kMargin, p.panelTitle.yBottom - kMargin};
   return p;
 }
 
@@ -148,12 +168,18 @@ void onPaint(HWND hwnd) {
   ViewerState* s = stateOf(hwnd);
   RECTL all{};
   WinQueryWindowRect(hwnd, &all);
-  WinDrawBorder(hps, &all, kBorder, kBorder, SYSCLR_WINDOWFRAME, SYSCLR_DIALOGBACKGROUND, DB_INTERIOR);
+  if (standsAlone(hwnd)) {
+    WinDrawBorder(hps, &all, kBorder, kBorder, SYSCLR_WINDOWFRAME, SYSCLR_DIALOGBACKGROUND, DB_INTERIOR);
+  } else {
+    WinFillRect(hps, &all, SYSCLR_DIALOGBACKGROUND);
+  }
   if (s && !s->history.empty()) {
     const FontBox font = fontBox(hps);
     const Parts p = partsOf(hwnd, font.height);
     relayout(*s, hps, p.text.xRight - p.text.xLeft);
-    drawBand(hps, p.title, s->setup.title, SYSCLR_ACTIVETITLE, SYSCLR_ACTIVETITLETEXT);
+    if (standsAlone(hwnd)) {
+      drawBand(hps, p.title, s->setup.title, SYSCLR_ACTIVETITLE, SYSCLR_ACTIVETITLETEXT);
+    }
     drawBand(hps, p.panelTitle, panelHeading(*s), SYSCLR_INACTIVETITLE, SYSCLR_INACTIVETITLETEXT);
     drawText(hps, *s, p, font);
     drawScroll(hps, *s, p, visibleLines(p, font.height));
@@ -242,7 +268,7 @@ MRESULT onChar(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 // A click on a link's text follows it; a click on the scroll track above or below the part
 // shown scrolls by a window.
 MRESULT onButton1Down(HWND hwnd, MPARAM mp1) {
-  WinSetActiveWindow(HWND_DESKTOP, hwnd);
+  WinSetActiveWindow(HWND_DESKTOP, topOf(hwnd));
   ViewerState* s = stateOf(hwnd);
   if (!s || s->history.empty()) {
     return MRFROMLONG(TRUE);
@@ -329,37 +355,40 @@ HWND createHelpWindow(HWND hwndInstance) {
 }
 
 void showHelpPanel(HWND hwndViewer, const HelpWindowSetup& setup, ShownPanel panel) {
-  ViewerState* s = stateOf(hwndViewer);
+  const HWND client = clientOf(hwndViewer);
+  ViewerState* s = stateOf(client);
   if (!s || !panel.panel) {
     return;
   }
   s->setup = setup;
   s->history.push_back(std::move(panel));
-  WinSetWindowText(hwndViewer, setup.title.c_str());
-  showCurrent(hwndViewer);
-  WinSetWindowPos(hwndViewer, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  WinSetWindowText(topOf(client), setup.title.c_str());
+  showCurrent(client);
+  WinSetWindowPos(topOf(client), HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
 }
 
 void dismissHelpWindow(HWND hwndViewer) {
-  ViewerState* s = stateOf(hwndViewer);
+  const HWND client = clientOf(hwndViewer);
+  ViewerState* s = stateOf(client);
   if (!s) {
     return;
   }
   s->history.clear();
   s->lines.clear();
-  WinShowWindow(hwndViewer, FALSE);
+  WinShowWindow(topOf(client), FALSE);
 }
 
 std::optional<ShownPanel> shownHelpPanel(HWND hwndViewer) {
-  const ViewerState* s = stateOf(hwndViewer);
-  if (!s || s->history.empty() || !WinIsWindowVisible(hwndViewer)) {
+  const HWND client = clientOf(hwndViewer);
+  const ViewerState* s = stateOf(client);
+  if (!s || s->history.empty() || !WinIsWindowVisible(topOf(client))) {
     return std::nullopt;
   }
   return s->history.back();
 }
 
 LONG helpWindowTopLine(HWND hwndViewer) {
-  const ViewerState* s = stateOf(hwndViewer);
+  const ViewerState* s = stateOf(clientOf(hwndViewer));
   return s ? s->topLine : 0;
 }
 
