@@ -138,34 +138,36 @@ ULONG WinRemoveSwitchEntry(HSWITCH hswitch) {
   return 0;
 }
 
-ULONG WinChangeSwitchEntry(HSWITCH hswitch, const SWCNTRL* pswctl) {
-  if (!pswctl) {
+namespace pm::shell {
+namespace {
+
+// Runs fn on the entry of a handle under the list's lock; the error number when the record or
+// the handle is not valid, else 0.
+template <typename Fn>
+ULONG withEntry(HSWITCH hswitch, const void* record, Fn fn) {
+  if (!record) {
     core::setError(PMERR_INVALID_PARAMETERS);
     return PMERR_INVALID_PARAMETERS;
   }
-  shell::SwitchList& l = shell::list();
+  SwitchList& l = list();
   std::lock_guard lock(l.mutex);
-  const std::shared_ptr<shell::Entry> e = shell::findEntry(hswitch);
+  const std::shared_ptr<Entry> e = findEntry(hswitch);
   if (!e) {
     return PMERR_INVALID_SWITCH_HANDLE;
   }
-  e->control = shell::sanitised(*pswctl);
+  fn(*e);
   return 0;
 }
 
+}  // namespace
+}  // namespace pm::shell
+
+ULONG WinChangeSwitchEntry(HSWITCH hswitch, const SWCNTRL* pswctl) {
+  return shell::withEntry(hswitch, pswctl, [&](shell::Entry& e) { e.control = shell::sanitised(*pswctl); });
+}
+
 ULONG WinQuerySwitchEntry(HSWITCH hswitch, PSWCNTRL pswctl) {
-  if (!pswctl) {
-    core::setError(PMERR_INVALID_PARAMETERS);
-    return PMERR_INVALID_PARAMETERS;
-  }
-  shell::SwitchList& l = shell::list();
-  std::lock_guard lock(l.mutex);
-  const std::shared_ptr<shell::Entry> e = shell::findEntry(hswitch);
-  if (!e) {
-    return PMERR_INVALID_SWITCH_HANDLE;
-  }
-  *pswctl = e->control;
-  return 0;
+  return shell::withEntry(hswitch, pswctl, [&](const shell::Entry& e) { *pswctl = e.control; });
 }
 
 HSWITCH WinQuerySwitchHandle(HWND hwnd, PID pid) {

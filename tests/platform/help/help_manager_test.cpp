@@ -9,12 +9,10 @@
 
 #include "help/help_instance.h"
 #include "help/help_viewer.h"
-#include "pm/gpifont.h"
 #include "pm/help.h"
 #include "pm/win.h"
 #include "pm/winframe.h"
 #include "pm/wininput.h"
-#include "pm/winpaint.h"
 #include "pm/winpos.h"
 #include "resources/resource_table.h"
 #include "testing/input.h"
@@ -138,6 +136,21 @@ class HelpManagerTest : public ::testing::Test {
     const std::optional<ShownPanel> panel = viewer != 0 ? shownHelpPanel(viewer) : std::nullopt;
     return panel ? std::make_pair(panel->panel->res, panel->panel->title)
                  : std::make_pair(USHORT{0}, std::string());
+  }
+
+  // The screen point of the first pixel of a window in a system colour, from the top.
+  std::optional<POINTL> firstPixelOf(HWND hwnd, LONG sysColour) {
+    const std::optional<RECTL> r = session.screenRect(hwnd);
+    const core::Surface shot = session.snapshotOf(hwnd);
+    const auto rgb = static_cast<std::uint32_t>(WinQuerySysColor(HWND_DESKTOP, sysColour, 0));
+    for (int y = shot.height - 1; r && y >= 0; --y) {
+      for (int x = 0; x < shot.width; ++x) {
+        if (shot.at(x, y) == rgb) {
+          return POINTL{r->xLeft + x, r->yBottom + y};
+        }
+      }
+    }
+    return std::nullopt;
   }
 
   testing::Session session;
@@ -326,15 +339,12 @@ TEST_F(HelpManagerTest, TheHelpWindowScrollsFollowsLinksAndClosesOnEsc) {
   const HWND viewer = helpWindowOf(instance);
   ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), viewer);
 
-  // The link is the first text line, just below the two title bands.
+  // The link is the text in the highlight colour; a click on it follows it.
   const std::optional<RECTL> r = session.screenRect(viewer);
   ASSERT_TRUE(r.has_value());
-  FONTMETRICS fm{};
-  const HPS hps = WinGetPS(viewer);
-  GpiQueryFontMetrics(hps, sizeof fm, &fm);
-  WinReleasePS(hps);
-  const LONG band = fm.lMaxBaselineExt + 4;
-  testing::click(POINTL{r->xLeft + 12, r->yTop - 2 - 2 * band - 4 - fm.lMaxBaselineExt / 2});
+  const std::optional<POINTL> link = firstPixelOf(viewer, SYSCLR_HELPHILITE);
+  ASSERT_TRUE(link.has_value());
+  testing::click(*link);
   ASSERT_TRUE(session.waitIdle());
   EXPECT_EQ(shown().second, "Tall");
 

@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "pm/gpifont.h"
 #include "pm/shell.h"
 #include "pm/win.h"
 #include "pm/wininput.h"
-#include "pm/winpaint.h"
 #include "pm/winpos.h"
 #include "shell/window_list.h"
 #include "testing/input.h"
@@ -196,23 +194,34 @@ TEST_F(SwitchListTest, AClickInTheWindowListSwitches) {
   const HWND b = window("B", 60);
   add(a, "Alpha");
   add(b, "Beta");
-  WinSetActiveWindow(HWND_DESKTOP, b);
-  WinSetFocus(HWND_DESKTOP, b);
+  WinSetActiveWindow(HWND_DESKTOP, a);
+  WinSetFocus(HWND_DESKTOP, a);
   showWindowList();
   ASSERT_TRUE(session.waitIdle());
   const HWND list = windowListWindow();
+  // The second row is the one below the selection bar of the first.
   const std::optional<RECTL> r = session.screenRect(list);
   ASSERT_TRUE(r.has_value());
-  FONTMETRICS fm{};
-  const HPS hps = WinGetPS(list);
-  GpiQueryFontMetrics(hps, sizeof fm, &fm);
-  WinReleasePS(hps);
-  const LONG line = fm.lMaxBaselineExt + 2;
-  // The first row lies below the border, the title band and the margin.
-  testing::click(POINTL{r->xLeft + 10, r->yTop - 2 - (line + 2) - 4 - line / 2});
+  const core::Surface shot = session.snapshotOf(list);
+  const auto bar = static_cast<std::uint32_t>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_HILITEBACKGROUND, 0));
+  // Down from the title band, the first run of the bar's colour (the border has it too).
+  const auto title = static_cast<std::uint32_t>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLE, 0));
+  const int x = shot.width / 2;
+  int y = shot.height - 1;
+  for (const auto& [colour, inside] : {std::pair{title, false}, {title, true}, {bar, false}}) {
+    while (y > 0 && (shot.at(x, y) == colour) == inside) {
+      --y;
+    }
+  }
+  while (y > 0 && shot.at(x, y - 1) == bar) {
+    --y;
+  }
+  const int barBottom = y;
+  ASSERT_GT(barBottom, 4);
+  testing::click(POINTL{r->xLeft + shot.width / 2, r->yBottom + barBottom - 4});
   ASSERT_TRUE(session.waitIdle());
   EXPECT_FALSE(WinIsWindowVisible(list));
-  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), a);
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), b);
 }
 
 }  // namespace
