@@ -276,15 +276,15 @@ MRESULT onButton1Down(HWND hwnd, MPARAM mp1) {
   const auto [font, p] = measure(hwnd);
   const LONG x = static_cast<SHORT>(SHORT1FROMMP(mp1)) - p.text.xLeft;
   const LONG y = static_cast<SHORT>(SHORT2FROMMP(mp1));
-  if (y >= p.text.yTop || y < p.text.yBottom) {
-    return MRFROMLONG(TRUE);
-  }
-  if (x + p.text.xLeft >= p.scroll.xLeft) {
+  if (x + p.text.xLeft >= p.scroll.xLeft && y >= p.scroll.yBottom && y < p.scroll.yTop) {
     const LONG shown = visibleLines(p, font.height);
     if (const std::optional<RECTL> thumb = thumbOf(*s, p, shown);
         thumb && (y >= thumb->yTop || y < thumb->yBottom)) {
       scrollTo(hwnd, s->topLine + (y >= thumb->yTop ? 1 - shown : shown - 1));
     }
+    return MRFROMLONG(TRUE);
+  }
+  if (y >= p.text.yTop || y < p.text.yBottom) {
     return MRFROMLONG(TRUE);
   }
   const LONG index = s->topLine + (p.text.yTop - 1 - y) / font.height;
