@@ -9,6 +9,7 @@
 #include "pm/gpi.h"
 #include "pm/gpifont.h"
 #include "pm/win.h"
+#include "pm/winframe.h"
 #include "pm/wininput.h"
 #include "pm/winpaint.h"
 #include "pm/winpos.h"
@@ -34,6 +35,13 @@ struct ListState {
   LONG selected = -1;
 };
 
+// Places the list, width by height pels, in the middle of the screen.
+void placeCentred(HWND hwnd, LONG width, LONG height) {
+  const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+  const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+  WinSetWindowPos(hwnd, HWND_TOP, (cx - width) / 2, (cy - height) / 2, width, height, SWP_MOVE | SWP_SIZE);
+}
+
 ListState* stateOf(HWND hwnd) {
   return static_cast<ListState*>(WinQueryWindowPtr(hwnd, QWL_USER));
 }
@@ -50,28 +58,56 @@ LONG textWidth(HPS hps, PCSZ text) {
   return box[TXTBOX_CONCAT].x;
 }
 
-// The title band at the top, and the rows below it, from the window's size.
+// True when the list stands alone on the desktop, not as the client of a frame: it then draws
+// its own border and title band.
+bool standsAlone(HWND hwnd) {
+  return WinQueryWindow(hwnd, QW_PARENT) == HWND_DESKTOP;
+}
+
+// The window on the desktop: the frame around the client, or the client standing alone.
+HWND topOf(HWND client) {
+  return standsAlone(client) ? client : WinQueryWindow(client, QW_PARENT);
+}
+
+// The list's own window, given it or the frame around it.
+HWND clientOf(HWND hwnd) {
+  const HWND client = WinWindowFromID(hwnd, FID_CLIENT);
+  return client != 0 ? client : hwnd;
+}
+
+LONG borderOf(HWND hwnd) {
+  return standsAlone(hwnd) ? kBorder : 0;
+}
+
+// The title band at the top (none in a frame, whose title bar shows the title), and the rows
+// below it, from the window's size.
 RECTL titleBand(HWND hwnd, LONG line) {
   RECTL r{};
   WinQueryWindowRect(hwnd, &r);
-  return RECTL{kBorder, r.yTop - kBorder - line - 2, r.xRight - kBorder, r.yTop - kBorder};
+  const LONG border = borderOf(hwnd);
+  const LONG height = border != 0 ? line + 2 : 0;
+  return RECTL{border, r.yTop - border - height, r.xRight - border, r.yTop - border};
 }
 
 RECTL rowRect(HWND hwnd, LONG line, LONG index) {
   const RECTL title = titleBand(hwnd, line);
   const LONG top = title.yBottom - kMargin - index * line;
-  return RECTL{kBorder + kMargin, top - line, title.xRight - kMargin, top};
+  return RECTL{title.xLeft + kMargin, top - line, title.xRight - kMargin, top};
 }
 
 void onPaint(HWND hwnd) {
   const HPS hps = WinBeginPaint(hwnd, 0, nullptr);
   RECTL all{};
   WinQueryWindowRect(hwnd, &all);
-  WinDrawBorder(hps, &all, kBorder, kBorder, SYSCLR_WINDOWFRAME, SYSCLR_DIALOGBACKGROUND, DB_INTERIOR);
   const LONG line = lineHeight(hps);
-  RECTL title = titleBand(hwnd, line);
-  WinFillRect(hps, &title, SYSCLR_ACTIVETITLE);
-  WinDrawText(hps, -1, kTitle, &title, SYSCLR_ACTIVETITLETEXT, SYSCLR_ACTIVETITLE, DT_CENTER | DT_VCENTER);
+  if (standsAlone(hwnd)) {
+    WinDrawBorder(hps, &all, kBorder, kBorder, SYSCLR_WINDOWFRAME, SYSCLR_DIALOGBACKGROUND, DB_INTERIOR);
+    RECTL title = titleBand(hwnd, line);
+    WinFillRect(hps, &title, SYSCLR_ACTIVETITLE);
+    WinDrawText(hps, -1, kTitle, &title, SYSCLR_ACTIVETITLETEXT, SYSCLR_ACTIVETITLE, DT_CENTER | DT_VCENTER);
+  } else {
+    WinFillRect(hps, &all, SYSCLR_DIALOGBACKGROUND);
+  }
   if (const ListState* s = stateOf(hwnd)) {
     for (std::size_t i = 0; i < s->entries.size(); ++i) {
       RECTL row = rowRect(hwnd, line, static_cast<LONG>(i));
@@ -91,16 +127,15 @@ void onPaint(HWND hwnd) {
 void fitToEntries(HWND hwnd, const ListState& s) {
   const HPS hps = WinGetPS(hwnd);
   const LONG line = lineHeight(hps);
+  const LONG border = borderOf(hwnd);
   LONG width = std::max(kMinWidth, textWidth(hps, kTitle) + 4 * kMargin);
   for (const SWENTRY& e : s.entries) {
-    width = std::max(width, textWidth(hps, e.swctl.szSwtitle) + 2 * (kBorder + kMargin) + 4);
+    width = std::max(width, textWidth(hps, e.swctl.szSwtitle) + 2 * (border + kMargin) + 4);
   }
   WinReleasePS(hps);
   const LONG rows = std::max<LONG>(1, static_cast<LONG>(s.entries.size()));
-  const LONG height = 2 * kBorder + line + 2 + 2 * kMargin + rows * line;
-  const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-  const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-  WinSetWindowPos(hwnd, HWND_TOP, (cx - width) / 2, (cy - height) / 2, width, height, SWP_MOVE | SWP_SIZE);
+  const LONG title = border != 0 ? line + 2 : 0;
+  placeCentred(hwnd, width, 2 * border + title + 2 * kMargin + rows * line);
 }
 
 MRESULT onRefresh(HWND hwnd) {
@@ -109,7 +144,7 @@ MRESULT onRefresh(HWND hwnd) {
   s->selected = s->entries.empty() ? -1 : 0;
   fitToEntries(hwnd, *s);
   WinInvalidateRect(hwnd, nullptr, FALSE);
-  WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  WinSetWindowPos(topOf(hwnd), HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
   WinSetFocus(HWND_DESKTOP, hwnd);
   return MRFROMLONG(TRUE);
 }
@@ -121,7 +156,7 @@ void switchToSelected(HWND hwnd) {
     return;
   }
   const HSWITCH target = s->entries[static_cast<std::size_t>(s->selected)].hswitch;
-  WinShowWindow(hwnd, FALSE);
+  WinShowWindow(topOf(hwnd), FALSE);
   WinSwitchToProgram(target);
 }
 
@@ -144,7 +179,7 @@ MRESULT onChar(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   }
   const ListState* s = stateOf(hwnd);
   switch (SHORT2FROMMP(mp2)) {
-    case VK_ESC: WinShowWindow(hwnd, FALSE); break;
+    case VK_ESC: WinShowWindow(topOf(hwnd), FALSE); break;
     case VK_UP: select(hwnd, s->selected - 1); break;
     case VK_DOWN: select(hwnd, s->selected + 1); break;
     case VK_HOME: select(hwnd, 0); break;
@@ -180,7 +215,7 @@ MRESULT windowListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT: onPaint(hwnd); return MRFROMLONG(0);
     case WM_CHAR: return onChar(hwnd, mp1, mp2);
     case WM_BUTTON1DOWN: return onButton1Down(hwnd, mp1);
-    case WM_CLOSE: WinShowWindow(hwnd, FALSE); return MRFROMLONG(0);
+    case WM_CLOSE: WinShowWindow(topOf(hwnd), FALSE); return MRFROMLONG(0);
     case WM_DESTROY: {
       HWND self = hwnd;
       g_list.compare_exchange_strong(self, 0);
@@ -233,16 +268,16 @@ void showWindowList() {
 
 HWND windowListWindow() {
   const HWND hwnd = g_list.load();
-  return hwnd != 0 && WinIsWindow(0, hwnd) ? hwnd : 0;
+  return hwnd != 0 && WinIsWindow(0, hwnd) ? topOf(hwnd) : 0;
 }
 
 std::vector<SWENTRY> windowListEntries(HWND hwnd) {
-  const ListState* s = stateOf(hwnd);
+  const ListState* s = stateOf(clientOf(hwnd));
   return s ? s->entries : std::vector<SWENTRY>{};
 }
 
 LONG windowListSelection(HWND hwnd) {
-  const ListState* s = stateOf(hwnd);
+  const ListState* s = stateOf(clientOf(hwnd));
   return s ? s->selected : -1;
 }
 

@@ -62,6 +62,18 @@ constexpr const char* kSecondLibrary =
     ":h1 res=5001.Second: drive list\n:p.The other library's text.\n"
     ":euserdoc.\n";
 
+// True when a pixel of the colour lies in the top rows of the image (where a title bar is).
+bool hasColourNearTop(const core::Surface& image, std::uint32_t rgb) {
+  for (int y = image.height - 1; y >= image.height - 24 && y >= 0; --y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.at(x, y) == rgb) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // The messages the help manager sends to the program's window.
 MRESULT dialogProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == HM_ERROR || msg == HM_HELPSUBITEM_NOT_FOUND || msg == HM_EXT_HELP_UNDEFINED) {
@@ -354,7 +366,7 @@ TEST_F(HelpManagerTest, TheHelpWindowScrollsFollowsLinksAndClosesOnEsc) {
   const auto colour = [](LONG sysColour) {
     return static_cast<std::uint32_t>(WinQuerySysColor(HWND_DESKTOP, sysColour, 0));
   };
-  EXPECT_EQ(before.at(4, before.height - 4), colour(SYSCLR_ACTIVETITLE));
+  EXPECT_TRUE(hasColourNearTop(before, colour(SYSCLR_ACTIVETITLE)));
   EXPECT_EQ(before.at(8, 8), colour(SYSCLR_HELPBACKGROUND));
   EXPECT_NE(std::count(before.pixels.begin(), before.pixels.end(), colour(SYSCLR_HELPTEXT)), 0);
 

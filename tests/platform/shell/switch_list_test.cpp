@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -166,12 +167,10 @@ TEST_F(SwitchListTest, CtrlEscShowsTheWindowListToSwitchFrom) {
   EXPECT_EQ(titles(windowListEntries(list)), (std::vector<std::string>{"Alpha", "Beta"}));
   EXPECT_EQ(windowListSelection(list), 0);
 
-  // Its title band is drawn in the active title colour.
-  const std::optional<RECTL> r = session.screenRect(list);
-  ASSERT_TRUE(r.has_value());
-  const core::Surface shot = session.snapshot();
-  EXPECT_EQ(shot.at(static_cast<int>(r->xLeft + 4), static_cast<int>(r->yTop - 4)),
-            static_cast<std::uint32_t>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLE, 0)));
+  // Its title band, at the top, is drawn in the active title colour.
+  const core::Surface shot = session.snapshotOf(list);
+  const auto title = static_cast<std::uint32_t>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLE, 0));
+  EXPECT_NE(std::count(shot.pixels.begin(), shot.pixels.begin() + 8 * shot.width, title), 0);
 
   testing::pressKey("Down");
   testing::pressKey("Enter");
