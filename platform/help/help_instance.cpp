@@ -239,6 +239,19 @@ USHORT subtablePanel(const HelpTableWindow& entry, USHORT subTopic, HWND active,
   return 0;
 }
 
+// The window a request is about: the active one, or the owner of it that has the request's
+// window id (a message box hands its Help to its owner), which then hears the help manager's
+// messages.
+HWND windowOfTopic(HWND active, USHORT topic) {
+  HWND w = active;
+  for (int depth = 0; w != 0 && depth < 64; ++depth, w = WinQueryWindow(w, QW_OWNER)) {
+    if (WinQueryWindowUShort(w, QWS_ID) == topic) {
+      return w;
+    }
+  }
+  return active;
+}
+
 // The subtable's panel for the item, else the program's say on HM_HELPSUBITEM_NOT_FOUND, else
 // the entry's extended help.
 void helpFromEntry(HWND hwnd, HelpInstance& s, const HelpTableWindow& entry, HWND active, SHORT mode,
@@ -264,7 +277,7 @@ void helpFromEntry(HWND hwnd, HelpInstance& s, const HelpTableWindow& entry, HWN
 // know (a message box, known by its idWindow) is an item of the first of its owners that the
 // table knows.
 MRESULT onHelpRequest(HWND hwnd, HelpInstance& s, SHORT mode, USHORT topic, USHORT subTopic) {
-  const HWND active = activeWindow(s);
+  const HWND active = windowOfTopic(activeWindow(s), topic);
   if (const HelpTableWindow* entry = tableEntry(s, active, topic)) {
     helpFromEntry(hwnd, s, *entry, active, mode, topic, subTopic);
     return MRFROMLONG(TRUE);

@@ -129,8 +129,9 @@ MRESULT onTranslateAccel(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 
 // Where a help request goes next: a child window hands it to its parent, as PM's default does,
 // until it reaches a top-level window, or the client of a frame (which the frame gave it to and
-// must not get it back). There the help hook is called with the id of the top-level window and,
-// unless a menu item asks, of the window with the focus.
+// must not get it back). There the help hook is called with the id of the top-level window and
+// the id of what help is asked for: the menu item, the window the request names, or the window
+// with the focus.
 MRESULT onHelp(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   HWND parent = 0;
   HWND top = 0;
@@ -154,8 +155,14 @@ MRESULT onHelp(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   if (top == 0) {
     return sendMessage(parent, WM_HELP, mp1, mp2);
   }
-  if (SHORT1FROMMP(mp2) == CMDSRC_MENU) {
+  const USHORT source = SHORT1FROMMP(mp2);
+  if (source == CMDSRC_MENU) {
     return MRFROMLONG(callHelpHooks(hab, HLPM_MENU, topId, SHORT1FROMMP(mp1), nullptr));
+  }
+  // A request that names a window of its own (a message box's Help gives its idWindow) is about
+  // that window; F1 and help buttons ask about the window with the focus.
+  if (source == CMDSRC_OTHER && SHORT1FROMMP(mp1) != 0) {
+    return MRFROMLONG(callHelpHooks(hab, HLPM_WINDOW, topId, SHORT1FROMMP(mp1), nullptr));
   }
   USHORT focusId = topId;
   if (const HWND focus = WinQueryFocus(HWND_DESKTOP); focus != 0) {

@@ -392,21 +392,27 @@ TEST_F(HelpManagerTest, TheHelpWindowScrollsFollowsLinksAndClosesOnEsc) {
   EXPECT_FALSE(WinIsWindowVisible(viewer));
 }
 
-// A window the help table does not know, such as a message box, is found as an item of the
-// window that owns it, by its id.
-TEST_F(HelpManagerTest, AnOwnedWindowOutsideTheTableIsAnItemOfItsOwner) {
+// A message box's help: the box is active with the focus on its button; its Help either reaches
+// the box's own default procedure, or (as the message box does) the owner with the box's
+// idWindow. Either way the box's id is an item of the owner's subtable.
+TEST_F(HelpManagerTest, AMessageBoxIsAnItemOfItsOwnerByItsId) {
   createInstance();
   const HWND dialog = makeDialog();
   const HWND box = WinCreateWindow(HWND_DESKTOP, "HelpTestDialog", "Box", WS_VISIBLE, 40, 40, 80, 40, dialog,
                                    HWND_TOP, kMessageBox, nullptr, nullptr);
   const HWND button = WinCreateWindow(box, "HelpTestControl", "Ok", WS_VISIBLE, 4, 4, 30, 12, box, HWND_TOP,
                                       1, nullptr, nullptr);
-  WinSetActiveWindow(HWND_DESKTOP, box);
-  WinSetFocus(HWND_DESKTOP, button);
-  WinPostMsg(box, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
-  ASSERT_TRUE(session.waitIdle());
-  EXPECT_EQ(shown().first, 5005);
-  EXPECT_SEQUENCE(nullptr, "help for an owned window");
+  const std::pair<HWND, MPARAM> requests[] = {{box, MPVOID}, {dialog, MPFROMSHORT(kMessageBox)}};
+  for (const auto& [target, mp1] : requests) {
+    SCOPED_TRACE(target == box ? "to the box" : "to the owner");
+    WinSendMsg(instance, HM_DISMISS_WINDOW, MPVOID, MPVOID);
+    WinSetActiveWindow(HWND_DESKTOP, box);
+    WinSetFocus(HWND_DESKTOP, button);
+    WinPostMsg(target, WM_HELP, mp1, MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    ASSERT_TRUE(session.waitIdle());
+    EXPECT_EQ(shown().first, 5005);
+  }
+  EXPECT_SEQUENCE(nullptr, "help for a message box");
 }
 
 // What the runtime relies on: a posted WM_HELP reaches the message-filter hook of the modal loop

@@ -59,7 +59,8 @@ TEST_F(HelpHooked, AHelpRequestClimbsToItsTopLevelWindowAndTheHook) {
 }
 
 // The client of a frame got the request from its frame, so it goes to the hook at once, under
-// the frame's id; a menu item's help carries the item's id instead of the focus window's.
+// the frame's id; a menu item's help carries the item's id instead of the focus window's, and a
+// request that names a window (a message box's, by its idWindow) that window's id.
 TEST_F(HelpHooked, AClientAsksForItsFrameAndMenusForTheirItem) {
   const HWND frame = create("frame", HWND_DESKTOP, WS_VISIBLE, 3000);
   const HWND client = create("client", frame, WS_VISIBLE, FID_CLIENT);
@@ -67,13 +68,19 @@ TEST_F(HelpHooked, AClientAsksForItsFrameAndMenusForTheirItem) {
   clearRecorded();
   WinSendMsg(client, WM_HELP, MPVOID, MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
   WinSendMsg(client, WM_HELP, MPFROMSHORT(2001), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+  WinSendMsg(client, WM_HELP, MPFROMSHORT(3099), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+  WinSendMsg(client, WM_HELP, MPFROMSHORT(7), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
   static constexpr MsgEntry kClient[] = {
+      {WM_HELP, kSent, 0, 0, "client"},
+      {WM_HELP, kSent, 0, 0, "client"},
       {WM_HELP, kSent, 0, 0, "client"},
       {WM_HELP, kSent, 0, 0, "client"},
   };
   EXPECT_SEQUENCE(kClient, "WM_HELP to a client");
-  EXPECT_EQ(HelpRecorder::calls,
-            (std::vector<HelpCall>{{HLPM_WINDOW, 3000, FID_CLIENT}, {HLPM_MENU, 3000, 2001}}));
+  EXPECT_EQ(HelpRecorder::calls, (std::vector<HelpCall>{{HLPM_WINDOW, 3000, FID_CLIENT},
+                                                        {HLPM_MENU, 3000, 2001},
+                                                        {HLPM_WINDOW, 3000, 3099},
+                                                        {HLPM_WINDOW, 3000, FID_CLIENT}}));
 }
 
 TEST_F(HelpHookTest, WindowsKeepTheHelpInstanceTheyAreGiven) {
