@@ -11,6 +11,7 @@
 #include "help/help_viewer.h"
 #include "pm/help.h"
 #include "pm/win.h"
+#include "pm/winctl.h"
 #include "pm/winframe.h"
 #include "pm/wininput.h"
 #include "pm/winpos.h"
@@ -390,6 +391,23 @@ TEST_F(HelpManagerTest, TheHelpWindowScrollsFollowsLinksAndClosesOnEsc) {
   testing::pressKey("Esc");
   ASSERT_TRUE(session.waitIdle());
   EXPECT_FALSE(WinIsWindowVisible(viewer));
+}
+
+// A help push button (BS_HELP, which keeps the focus where it was) asks for the help of the
+// control with the focus.
+TEST_F(HelpManagerTest, AHelpButtonShowsTheHelpOfTheFocusControl) {
+  createInstance();
+  const HWND dialog = makeDialog();
+  const HWND button =
+      WinCreateWindow(dialog, WC_BUTTON, "Help", WS_VISIBLE | BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS,
+                      120, 10, 50, 20, dialog, HWND_TOP, 99, nullptr, nullptr);
+  ASSERT_NE(button, 0U);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kSave));
+  ASSERT_TRUE(session.waitIdle());
+  ASSERT_TRUE(session.click(button));
+  ASSERT_TRUE(session.waitIdle());
+  EXPECT_EQ(shown().first, 5003);
+  EXPECT_SEQUENCE(nullptr, "help button");
 }
 
 // A message box's help: the box is active with the focus on its button; its Help either reaches
