@@ -128,7 +128,9 @@ std::string findHelpLibrary(const std::string& name) {
     return isRegularFile(name) ? name : std::string();
   }
   for (const std::string& folder : searchFolders()) {
-    std::string path = folder + "/" + name;
+    std::string path = folder;
+    path += '/';
+    path += name;
     if (isRegularFile(path)) {
       return path;
     }

@@ -130,7 +130,8 @@ void drawText(HPS hps, const ViewerState& s, const Parts& p, const FontBox& font
   WinFillRect(hps, &p.text, SYSCLR_HELPBACKGROUND);
   const LONG shown = visibleLines(p, font.height);
   for (LONG i = 0; i < shown && s.topLine + i < static_cast<LONG>(s.lines.size()); ++i) {
-    const LayoutLine& line = s.lines[static_cast<std::size_t>(s.topLine + i)];
+    const LONG index = s.topLine + i;
+    const LayoutLine& line = s.lines[static_cast<std::size_t>(index)];
     const LONG top = p.text.yTop - i * font.height;
     for (const LayoutRun& run : line.runs) {
       RECTL r{p.text.xLeft + run.x, top - font.height, p.text.xRight, top};

@@ -57,6 +57,7 @@ class SwitchListTest : public ::testing::Test {
 
   static std::vector<std::string> titles(const std::vector<SWENTRY>& entries) {
     std::vector<std::string> out;
+    out.reserve(entries.size());
     for (const SWENTRY& e : entries) {
       out.emplace_back(e.swctl.szSwtitle);
     }
@@ -170,7 +171,7 @@ TEST_F(SwitchListTest, CtrlEscShowsTheWindowListToSwitchFrom) {
   // Its title band, at the top, is drawn in the active title colour.
   const core::Surface shot = session.snapshotOf(list);
   const auto title = static_cast<std::uint32_t>(WinQuerySysColor(HWND_DESKTOP, SYSCLR_ACTIVETITLE, 0));
-  EXPECT_NE(std::count(shot.pixels.begin(), shot.pixels.begin() + 8 * shot.width, title), 0);
+  EXPECT_NE(std::count(shot.pixels.begin(), shot.pixels.begin() + std::ptrdiff_t{8} * shot.width, title), 0);
 
   testing::pressKey("Down");
   testing::pressKey("Enter");
