@@ -344,15 +344,19 @@ HWND createHelpWindow(HWND hwndInstance) {
   // PM places its help window over the right part of the screen, beside the program's window.
   const LONG width = cx * 3 / 5;
   const LONG height = cy * 7 / 10;
-  const HWND hwnd =
-      WinCreateWindow(HWND_DESKTOP, kHelpWindowClass, "Help", WS_CLIPSIBLINGS, cx - width - cx / 20,
-                      (cy - height) / 2, width, height, 0, HWND_TOP, 0, nullptr, nullptr);
-  if (hwnd != 0) {
-    auto* s = new ViewerState;
-    s->instance = hwndInstance;
-    WinSetWindowPtr(hwnd, QWL_USER, s);
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINMAX | FCF_NOBYTEALIGN;
+  HWND client = 0;
+  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_CLIPSIBLINGS | WS_CLIPCHILDREN, &flags,
+                                        kHelpWindowClass, "Help", 0, 0, 0, &client);
+  if (frame == 0 || client == 0) {
+    return 0;
   }
-  return hwnd;
+  auto* s = new ViewerState;
+  s->instance = hwndInstance;
+  WinSetWindowPtr(client, QWL_USER, s);
+  WinSetWindowPos(frame, HWND_TOP, cx - width - cx / 20, (cy - height) / 2, width, height,
+                  SWP_MOVE | SWP_SIZE);
+  return frame;
 }
 
 void showHelpPanel(HWND hwndViewer, const HelpWindowSetup& setup, ShownPanel panel) {
@@ -366,6 +370,7 @@ void showHelpPanel(HWND hwndViewer, const HelpWindowSetup& setup, ShownPanel pan
   WinSetWindowText(topOf(client), setup.title.c_str());
   showCurrent(client);
   WinSetWindowPos(topOf(client), HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  WinSetFocus(HWND_DESKTOP, client);
 }
 
 void dismissHelpWindow(HWND hwndViewer) {

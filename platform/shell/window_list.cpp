@@ -35,11 +35,20 @@ struct ListState {
   LONG selected = -1;
 };
 
-// Places the list, width by height pels, in the middle of the screen.
-void placeCentred(HWND hwnd, LONG width, LONG height) {
+// Places the list, its client width by height pels, in the middle of the screen: the frame
+// around it takes what its border and title bar need.
+void placeCentred(HWND client, LONG width, LONG height) {
+  const HWND frame = WinQueryWindow(client, QW_PARENT);
+  RECTL r{0, 0, width, height};
+  if (frame != HWND_DESKTOP) {
+    WinCalcFrameRect(frame, &r, FALSE);
+  }
   const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
   const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-  WinSetWindowPos(hwnd, HWND_TOP, (cx - width) / 2, (cy - height) / 2, width, height, SWP_MOVE | SWP_SIZE);
+  const LONG w = r.xRight - r.xLeft;
+  const LONG h = r.yTop - r.yBottom;
+  WinSetWindowPos(frame != HWND_DESKTOP ? frame : client, HWND_TOP, (cx - w) / 2, (cy - h) / 2, w, h,
+                  SWP_MOVE | SWP_SIZE);
 }
 
 ListState* stateOf(HWND hwnd) {
@@ -254,16 +263,18 @@ const core::StartupRegistration kStart(core::StartupStage::kServices, [] {
 }  // namespace
 
 void showWindowList() {
-  HWND hwnd = g_list.load();
-  if (hwnd == 0 || !WinIsWindow(0, hwnd)) {
-    hwnd = WinCreateWindow(HWND_DESKTOP, kWindowListClass, kTitle, WS_CLIPSIBLINGS | WS_SAVEBITS, 0, 0,
-                           kMinWidth, kMinWidth, 0, HWND_TOP, 0, nullptr, nullptr);
-    if (hwnd == 0) {
+  HWND client = g_list.load();
+  if (client == 0 || !WinIsWindow(0, client)) {
+    ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER | FCF_NOBYTEALIGN;
+    client = 0;
+    const HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SAVEBITS,
+                                          &flags, kWindowListClass, kTitle, 0, 0, 0, &client);
+    if (frame == 0 || client == 0) {
       return;
     }
-    g_list.store(hwnd);
+    g_list.store(client);
   }
-  WinSendMsg(hwnd, kWmRefreshList, MPVOID, MPVOID);
+  WinSendMsg(client, kWmRefreshList, MPVOID, MPVOID);
 }
 
 HWND windowListWindow() {
