@@ -181,7 +181,7 @@ void onPaint(HWND hwnd) {
     if (standsAlone(hwnd)) {
       drawBand(hps, p.title, s->setup.title, SYSCLR_ACTIVETITLE, SYSCLR_ACTIVETITLETEXT);
     }
-    drawBand(hps, p.panelTitle, panelHeading(*s), SYSCLR_INACTIVETITLE, SYSCLR_INACTIVETITLETEXT);
+    drawBand(hps, p.panelTitle, panelHeading(*s), SYSCLR_DIALOGBACKGROUND, SYSCLR_WINDOWTEXT);
     drawText(hps, *s, p, font);
     drawScroll(hps, *s, p, visibleLines(p, font.height));
   }
