@@ -20,7 +20,6 @@ const char* const kHelpWindowClass = "PMHelpWindow";
 
 namespace {
 
-constexpr LONG kBorder = 2;  // the window's frame, in pels
 constexpr LONG kMargin = 4;  // between the frame and the text
 constexpr LONG kScrollWidth = 8;
 
@@ -59,41 +58,31 @@ LONG textWidth(HPS hps, std::string_view text) {
 
 // The window's parts, from its size and the font's line height.
 struct Parts {
-  RECTL title;       // the help window's own title band
   RECTL panelTitle;  // the panel's title band
   RECTL text;        // the area the panel's text is drawn in
   RECTL scroll;      // the scroll indicator at the right of the text
 };
 
-// True when the window stands alone on the desktop, not as the client of a frame: it then draws
-// its own border and title band.
-bool standsAlone(HWND hwnd) {
-  return WinQueryWindow(hwnd, QW_PARENT) == HWND_DESKTOP;
+// The help window's frame, around the client that holds the state.
+HWND frameOf(HWND client) {
+  return WinQueryWindow(client, QW_PARENT);
 }
 
-// The window on the desktop: the frame around the client, or the client standing alone.
-HWND topOf(HWND client) {
-  return standsAlone(client) ? client : WinQueryWindow(client, QW_PARENT);
-}
-
-// The client of a help window given by its top-level window (or by itself).
+// The client of a help window given by its frame (or by itself).
 HWND clientOf(HWND hwnd) {
   const HWND client = WinWindowFromID(hwnd, FID_CLIENT);
   return client != 0 ? client : hwnd;
 }
 
+// Under the frame's title bar: the panel's title, then its text, with the scroll track at the
+// right.
 Parts partsOf(HWND hwnd, LONG lineHeight) {
   RECTL r{};
   WinQueryWindowRect(hwnd, &r);
-  const LONG band = lineHeight + 4;
-  const LONG border = standsAlone(hwnd) ? kBorder : 0;
-  const LONG titleBottom = border != 0 ? r.yTop - border - band : r.yTop;
   Parts p{};
-  p.title = RECTL{border, titleBottom, r.xRight - border, r.yTop - border};
-  p.panelTitle = RECTL{border, titleBottom - band, r.xRight - border, titleBottom};
-  p.scroll = RECTL{r.xRight - border - kScrollWidth, border, r.xRight - border, p.panelTitle.yBottom};
-  p.text =
-      RECTL{border + kMargin, border + kMargin, p.scroll.xLeft - kMargin, p.panelTitle.yBottom - kMargin};
+  p.panelTitle = RECTL{0, r.yTop - lineHeight - 4, r.xRight, r.yTop};
+  p.scroll = RECTL{r.xRight - kScrollWidth, 0, r.xRight, p.panelTitle.yBottom};
+  p.text = RECTL{kMargin, kMargin, p.scroll.xLeft - kMargin, p.panelTitle.yBottom - kMargin};
   return p;
 }
 
@@ -169,18 +158,11 @@ void onPaint(HWND hwnd) {
   ViewerState* s = stateOf(hwnd);
   RECTL all{};
   WinQueryWindowRect(hwnd, &all);
-  if (standsAlone(hwnd)) {
-    WinDrawBorder(hps, &all, kBorder, kBorder, SYSCLR_WINDOWFRAME, SYSCLR_DIALOGBACKGROUND, DB_INTERIOR);
-  } else {
-    WinFillRect(hps, &all, SYSCLR_DIALOGBACKGROUND);
-  }
+  WinFillRect(hps, &all, SYSCLR_DIALOGBACKGROUND);
   if (s && !s->history.empty()) {
     const FontBox font = fontBox(hps);
     const Parts p = partsOf(hwnd, font.height);
     relayout(*s, hps, p.text.xRight - p.text.xLeft);
-    if (standsAlone(hwnd)) {
-      drawBand(hps, p.title, s->setup.title, SYSCLR_ACTIVETITLE, SYSCLR_ACTIVETITLETEXT);
-    }
     drawBand(hps, p.panelTitle, panelHeading(*s), SYSCLR_DIALOGBACKGROUND, SYSCLR_WINDOWTEXT);
     drawText(hps, *s, p, font);
     drawScroll(hps, *s, p, visibleLines(p, font.height));
@@ -269,7 +251,7 @@ MRESULT onChar(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 // A click on a link's text follows it; a click on the scroll track above or below the part
 // shown scrolls by a window.
 MRESULT onButton1Down(HWND hwnd, MPARAM mp1) {
-  WinSetActiveWindow(HWND_DESKTOP, topOf(hwnd));
+  WinSetActiveWindow(HWND_DESKTOP, frameOf(hwnd));
   ViewerState* s = stateOf(hwnd);
   if (!s || s->history.empty()) {
     return MRFROMLONG(TRUE);
@@ -367,9 +349,9 @@ void showHelpPanel(HWND hwndViewer, const HelpWindowSetup& setup, ShownPanel pan
   }
   s->setup = setup;
   s->history.push_back(std::move(panel));
-  WinSetWindowText(topOf(client), setup.title.c_str());
+  WinSetWindowText(frameOf(client), setup.title.c_str());
   showCurrent(client);
-  WinSetWindowPos(topOf(client), HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  WinSetWindowPos(frameOf(client), HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
   WinSetFocus(HWND_DESKTOP, client);
 }
 
@@ -381,13 +363,13 @@ void dismissHelpWindow(HWND hwndViewer) {
   }
   s->history.clear();
   s->lines.clear();
-  WinShowWindow(topOf(client), FALSE);
+  WinShowWindow(frameOf(client), FALSE);
 }
 
 std::optional<ShownPanel> shownHelpPanel(HWND hwndViewer) {
   const HWND client = clientOf(hwndViewer);
   const ViewerState* s = stateOf(client);
-  if (!s || s->history.empty() || !WinIsWindowVisible(topOf(client))) {
+  if (!s || s->history.empty() || !WinIsWindowVisible(frameOf(client))) {
     return std::nullopt;
   }
   return s->history.back();

@@ -1,10 +1,12 @@
-// The help window: a top-level window of the help instance's thread that shows one panel at a
-// time under the help window's title: the panel's title, its text wrapped to the window and
-// scrollable (arrows, Page Up and Page Down, Home and End). A click on a link shows the panel it
-// leads to; Esc goes back to the panel shown before and closes the window on the first.
+// The help window: a standard frame of the help instance's thread, titled with the help window
+// title, whose client shows one panel at a time: the panel's title, its text wrapped to the
+// window and scrollable (arrows, Page Up and Page Down, Home and End, a click on the scroll
+// track). A click on a link shows the panel it leads to; Esc goes back to the panel shown
+// before and closes the window on the first; F1 shows the help on using help.
 //
 // The window belongs to its help instance, which creates it on first use and destroys it with
-// itself; its state lives behind QWL_USER and is touched only on the window's own thread.
+// itself; the functions below take the frame. The state lives behind the client's QWL_USER and
+// is touched only on the window's own thread.
 #ifndef PM_HELP_HELP_VIEWER_H
 #define PM_HELP_HELP_VIEWER_H
 
@@ -35,7 +37,7 @@ struct HelpWindowSetup {
   bool showPanelIds = false;
 };
 
-// Creates the (hidden) help window of an instance on the calling thread.
+// Creates the (hidden) help window of an instance on the calling thread; its frame.
 HWND createHelpWindow(HWND hwndInstance);
 // Shows a panel in the window, after the panels shown before (Esc goes back to them); the window
 // is shown and activated.

@@ -24,7 +24,6 @@ constexpr PCSZ kTitle = "Window List";
 // so that it happens on its thread). Platform-private, below WM_USER.
 constexpr ULONG kWmRefreshList = 0x0EE0;
 
-constexpr LONG kBorder = 2;
 constexpr LONG kMargin = 4;
 constexpr LONG kMinWidth = 160;
 
@@ -40,15 +39,12 @@ struct ListState {
 void placeCentred(HWND client, LONG width, LONG height) {
   const HWND frame = WinQueryWindow(client, QW_PARENT);
   RECTL r{0, 0, width, height};
-  if (frame != HWND_DESKTOP) {
-    WinCalcFrameRect(frame, &r, FALSE);
-  }
+  WinCalcFrameRect(frame, &r, FALSE);
   const LONG cx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
   const LONG cy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
   const LONG w = r.xRight - r.xLeft;
   const LONG h = r.yTop - r.yBottom;
-  WinSetWindowPos(frame != HWND_DESKTOP ? frame : client, HWND_TOP, (cx - w) / 2, (cy - h) / 2, w, h,
-                  SWP_MOVE | SWP_SIZE);
+  WinSetWindowPos(frame, HWND_TOP, (cx - w) / 2, (cy - h) / 2, w, h, SWP_MOVE | SWP_SIZE);
 }
 
 ListState* stateOf(HWND hwnd) {
@@ -67,15 +63,9 @@ LONG textWidth(HPS hps, PCSZ text) {
   return box[TXTBOX_CONCAT].x;
 }
 
-// True when the list stands alone on the desktop, not as the client of a frame: it then draws
-// its own border and title band.
-bool standsAlone(HWND hwnd) {
-  return WinQueryWindow(hwnd, QW_PARENT) == HWND_DESKTOP;
-}
-
-// The window on the desktop: the frame around the client, or the client standing alone.
-HWND topOf(HWND client) {
-  return standsAlone(client) ? client : WinQueryWindow(client, QW_PARENT);
+// The list's frame, around the client that holds the state.
+HWND frameOf(HWND client) {
+  return WinQueryWindow(client, QW_PARENT);
 }
 
 // The list's own window, given it or the frame around it.
@@ -84,24 +74,12 @@ HWND clientOf(HWND hwnd) {
   return client != 0 ? client : hwnd;
 }
 
-LONG borderOf(HWND hwnd) {
-  return standsAlone(hwnd) ? kBorder : 0;
-}
-
-// The title band at the top (none in a frame, whose title bar shows the title), and the rows
-// below it, from the window's size.
-RECTL titleBand(HWND hwnd, LONG line) {
+// The row of an entry, from the top of the client.
+RECTL rowRect(HWND hwnd, LONG line, LONG index) {
   RECTL r{};
   WinQueryWindowRect(hwnd, &r);
-  const LONG border = borderOf(hwnd);
-  const LONG height = border != 0 ? line + 2 : 0;
-  return RECTL{border, r.yTop - border - height, r.xRight - border, r.yTop - border};
-}
-
-RECTL rowRect(HWND hwnd, LONG line, LONG index) {
-  const RECTL title = titleBand(hwnd, line);
-  const LONG top = title.yBottom - kMargin - index * line;
-  return RECTL{title.xLeft + kMargin, top - line, title.xRight - kMargin, top};
+  const LONG top = r.yTop - kMargin - index * line;
+  return RECTL{kMargin, top - line, r.xRight - kMargin, top};
 }
 
 void onPaint(HWND hwnd) {
@@ -109,14 +87,7 @@ void onPaint(HWND hwnd) {
   RECTL all{};
   WinQueryWindowRect(hwnd, &all);
   const LONG line = lineHeight(hps);
-  if (standsAlone(hwnd)) {
-    WinDrawBorder(hps, &all, kBorder, kBorder, SYSCLR_WINDOWFRAME, SYSCLR_DIALOGBACKGROUND, DB_INTERIOR);
-    RECTL title = titleBand(hwnd, line);
-    WinFillRect(hps, &title, SYSCLR_ACTIVETITLE);
-    WinDrawText(hps, -1, kTitle, &title, SYSCLR_ACTIVETITLETEXT, SYSCLR_ACTIVETITLE, DT_CENTER | DT_VCENTER);
-  } else {
-    WinFillRect(hps, &all, SYSCLR_DIALOGBACKGROUND);
-  }
+  WinFillRect(hps, &all, SYSCLR_DIALOGBACKGROUND);
   if (const ListState* s = stateOf(hwnd)) {
     for (std::size_t i = 0; i < s->entries.size(); ++i) {
       RECTL row = rowRect(hwnd, line, static_cast<LONG>(i));
@@ -136,15 +107,13 @@ void onPaint(HWND hwnd) {
 void fitToEntries(HWND hwnd, const ListState& s) {
   const HPS hps = WinGetPS(hwnd);
   const LONG line = lineHeight(hps);
-  const LONG border = borderOf(hwnd);
   LONG width = std::max(kMinWidth, textWidth(hps, kTitle) + 4 * kMargin);
   for (const SWENTRY& e : s.entries) {
-    width = std::max(width, textWidth(hps, e.swctl.szSwtitle) + 2 * (border + kMargin) + 4);
+    width = std::max(width, textWidth(hps, e.swctl.szSwtitle) + 2 * kMargin + 4);
   }
   WinReleasePS(hps);
   const LONG rows = std::max<LONG>(1, static_cast<LONG>(s.entries.size()));
-  const LONG title = border != 0 ? line + 2 : 0;
-  placeCentred(hwnd, width, 2 * border + title + 2 * kMargin + rows * line);
+  placeCentred(hwnd, width, 2 * kMargin + rows * line);
 }
 
 MRESULT onRefresh(HWND hwnd) {
@@ -153,7 +122,7 @@ MRESULT onRefresh(HWND hwnd) {
   s->selected = s->entries.empty() ? -1 : 0;
   fitToEntries(hwnd, *s);
   WinInvalidateRect(hwnd, nullptr, FALSE);
-  WinSetWindowPos(topOf(hwnd), HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
+  WinSetWindowPos(frameOf(hwnd), HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ZORDER | SWP_ACTIVATE);
   WinSetFocus(HWND_DESKTOP, hwnd);
   return MRFROMLONG(TRUE);
 }
@@ -165,7 +134,7 @@ void switchToSelected(HWND hwnd) {
     return;
   }
   const HSWITCH target = s->entries[static_cast<std::size_t>(s->selected)].hswitch;
-  WinShowWindow(topOf(hwnd), FALSE);
+  WinShowWindow(frameOf(hwnd), FALSE);
   WinSwitchToProgram(target);
 }
 
@@ -188,7 +157,7 @@ MRESULT onChar(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   }
   const ListState* s = stateOf(hwnd);
   switch (SHORT2FROMMP(mp2)) {
-    case VK_ESC: WinShowWindow(topOf(hwnd), FALSE); break;
+    case VK_ESC: WinShowWindow(frameOf(hwnd), FALSE); break;
     case VK_UP: select(hwnd, s->selected - 1); break;
     case VK_DOWN: select(hwnd, s->selected + 1); break;
     case VK_HOME: select(hwnd, 0); break;
@@ -224,7 +193,7 @@ MRESULT windowListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_PAINT: onPaint(hwnd); return MRFROMLONG(0);
     case WM_CHAR: return onChar(hwnd, mp1, mp2);
     case WM_BUTTON1DOWN: return onButton1Down(hwnd, mp1);
-    case WM_CLOSE: WinShowWindow(topOf(hwnd), FALSE); return MRFROMLONG(0);
+    case WM_CLOSE: WinShowWindow(frameOf(hwnd), FALSE); return MRFROMLONG(0);
     case WM_DESTROY: {
       HWND self = hwnd;
       g_list.compare_exchange_strong(self, 0);
@@ -279,7 +248,7 @@ void showWindowList() {
 
 HWND windowListWindow() {
   const HWND hwnd = g_list.load();
-  return hwnd != 0 && WinIsWindow(0, hwnd) ? topOf(hwnd) : 0;
+  return hwnd != 0 && WinIsWindow(0, hwnd) ? frameOf(hwnd) : 0;
 }
 
 std::vector<SWENTRY> windowListEntries(HWND hwnd) {

@@ -1,4 +1,4 @@
-// The window list that Ctrl+Esc shows: a small window listing the task list's visible, jumpable
+// The window list that Ctrl+Esc shows: a small frame listing the task list's visible, jumpable
 // entries, from which Enter or a click brings one to the front (WinSwitchToProgram) and Esc
 // closes it.
 //
@@ -18,7 +18,7 @@ namespace pm::shell {
 // entry selected; makes it on the calling thread when there is none yet.
 void showWindowList();
 
-// The window list's window, 0 before the first Ctrl+Esc (or after its thread's windows went).
+// The window list's frame, 0 before the first Ctrl+Esc (or after its thread's windows went).
 HWND windowListWindow();
 // The entries it lists, and the one selected (-1 when it lists none).
 std::vector<SWENTRY> windowListEntries(HWND hwnd);
