@@ -60,6 +60,7 @@ std::vector<std::shared_ptr<MessageQueue>> freeSubtree(const std::vector<HWND>& 
 void releaseSubtree(const std::vector<HWND>& preorder) {
   for (HWND h : preorder) {
     noteWindowDestroyed(h);
+    callDestroyWindowHooks(h);
   }
   std::vector<std::shared_ptr<MessageQueue>> queues;
   {

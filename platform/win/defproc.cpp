@@ -6,6 +6,9 @@
 
 #include "core/wm_lock.h"
 #include "pm/win.h"
+#include "pm/winframe.h"
+#include "pm/wininput.h"
+#include "win/queue.h"
 #include "win/window.h"
 
 namespace pm::win {
@@ -124,6 +127,71 @@ MRESULT onTranslateAccel(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   return sendMessage(parent, WM_TRANSLATEACCEL, mp1, mp2);
 }
 
+// Where a help request goes next: a child window hands it to its parent, as PM's default does,
+// until it reaches a top-level window, or the client of a frame (which the frame gave it to and
+// must not get it back). There the help hook is called with the id of the top-level window and
+// the id of what help is asked for: the menu item, the window the request names, or the window
+// with the focus.
+MRESULT onHelp(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  HWND parent = 0;
+  HWND top = 0;
+  HAB hab = 0;
+  USHORT topId = 0;
+  {
+    core::WmLock lock;
+    const Window* w = findWindow(hwnd);
+    if (!w) {
+      return MRFROMLONG(FALSE);
+    }
+    parent = w->parent;
+    const bool isTop = parent == HWND_DESKTOP || parent == HWND_OBJECT || parent == 0;
+    if (isTop || w->id == FID_CLIENT) {
+      top = isTop ? hwnd : parent;
+      const Window* t = findWindow(top);
+      topId = t ? t->id : 0;
+      hab = w->queue ? w->queue->hab : 0;
+    }
+  }
+  if (top == 0) {
+    return sendMessage(parent, WM_HELP, mp1, mp2);
+  }
+  const USHORT source = SHORT1FROMMP(mp2);
+  if (source == CMDSRC_MENU) {
+    return MRFROMLONG(callHelpHooks(hab, HLPM_MENU, topId, SHORT1FROMMP(mp1), nullptr));
+  }
+  // A request that names a window of its own (a message box's Help gives its idWindow) is about
+  // that window; F1 and help buttons ask about the window with the focus.
+  if (source == CMDSRC_OTHER && SHORT1FROMMP(mp1) != 0) {
+    return MRFROMLONG(callHelpHooks(hab, HLPM_WINDOW, topId, SHORT1FROMMP(mp1), nullptr));
+  }
+  USHORT focusId = topId;
+  if (const HWND focus = WinQueryFocus(HWND_DESKTOP); focus != 0) {
+    core::WmLock lock;
+    if (const Window* f = findWindow(focus); f && isSameOrDescendant(focus, top)) {
+      focusId = f->id;
+    }
+  }
+  return MRFROMLONG(callHelpHooks(hab, HLPM_WINDOW, topId, focusId, nullptr));
+}
+
+// The help instance a frame was given (WinAssociateHelpInstance sends WM_SETHELPINFO); windows
+// keep it in their record, so every window can answer WM_QUERYHELPINFO.
+MRESULT onSetHelpInfo(HWND hwnd, MPARAM mp1) {
+  core::WmLock lock;
+  Window* w = findWindow(hwnd);
+  if (!w) {
+    return MRFROMLONG(FALSE);
+  }
+  w->helpInstance = HWNDFROMMP(mp1);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT onQueryHelpInfo(HWND hwnd) {
+  core::WmLock lock;
+  const Window* w = findWindow(hwnd);
+  return MRFROMLONG(w ? w->helpInstance : 0);
+}
+
 }  // namespace
 
 void endCreateText(HWND hwnd) {
@@ -154,6 +222,9 @@ MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_TRANSLATEACCEL: return onTranslateAccel(hwnd, mp1, mp2);
     case WM_SETACCELTABLE: return onSetAccelTable(hwnd, LONGFROMMP(mp1));
     case WM_QUERYACCELTABLE: return onQueryAccelTable(hwnd);
+    case WM_HELP: return onHelp(hwnd, mp1, mp2);
+    case WM_SETHELPINFO: return onSetHelpInfo(hwnd, mp1);
+    case WM_QUERYHELPINFO: return onQueryHelpInfo(hwnd);
     default: break;
   }
   return MRFROMLONG(0);

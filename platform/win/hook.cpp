@@ -1,5 +1,5 @@
-// Hooks: WinSetHook, WinReleaseHook, WinCallMsgFilter, and the calls of the input and
-// sent-message hooks. A queue's hooks run on its thread; system hooks (set for no queue) run on
+// Hooks: WinSetHook, WinReleaseHook, WinCallMsgFilter, and the calls of the input, sent-message,
+// help and destroy-window hooks. A queue's hooks run on its thread; system hooks (set for no queue) run on
 // whichever thread meets the message. The newest hook of a kind is called first.
 #include <algorithm>
 #include <atomic>
@@ -24,14 +24,15 @@ SystemHooks& systemHooks() {
 
 // Hooks set per kind, over all queues and the system; a queue that ends with hooks still set
 // leaves its count up, which costs only the lookup.
-std::atomic<int> g_hookCount[3] = {};
+std::atomic<int> g_hookCount[HK_DESTROYWINDOW + 1] = {};
 
 std::atomic<int>& hookCount(LONG kind) {
   return g_hookCount[static_cast<std::size_t>(kind)];
 }
 
 bool supportedHook(LONG kind) {
-  return kind == HK_MSGFILTER || kind == HK_INPUT || kind == HK_SENDMSG;
+  return kind == HK_MSGFILTER || kind == HK_INPUT || kind == HK_SENDMSG || kind == HK_HELP ||
+         kind == HK_DESTROYWINDOW;
 }
 
 }  // namespace
@@ -82,6 +83,29 @@ void callSendHooks(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool interThrea
   for (PFN proc : hooksFor(HK_SENDMSG)) {
     SMHSTRUCT smh{mp2, mp1, msg, hwnd, 0};
     reinterpret_cast<PFNSENDMSGHOOK>(proc)(hab, &smh, interThread ? TRUE : FALSE);
+  }
+}
+
+bool callHelpHooks(HAB hab, SHORT mode, USHORT idTopic, USHORT idSubTopic, RECTL* position) {
+  if (!anyHooks(HK_HELP)) {
+    return false;
+  }
+  for (PFN proc : hooksFor(HK_HELP)) {
+    if (reinterpret_cast<PFNHELPHOOK>(proc)(hab, mode, idTopic, idSubTopic, position)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void callDestroyWindowHooks(HWND hwnd) {
+  if (!anyHooks(HK_DESTROYWINDOW)) {
+    return;
+  }
+  const std::shared_ptr<MessageQueue> queue = currentQueue();
+  const HAB hab = queue ? queue->hab : 0;
+  for (PFN proc : hooksFor(HK_DESTROYWINDOW)) {
+    reinterpret_cast<PFNDESTROYWINDOWHOOK>(proc)(hab, hwnd, 0);
   }
 }
 

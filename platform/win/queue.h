@@ -175,6 +175,10 @@ bool anyHooks(LONG kind);
 bool callInputHooks(HAB hab, QMSG& qmsg, ULONG fs);
 // Calls the HK_SENDMSG hooks for a message about to be delivered.
 void callSendHooks(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool interThread);
+// Calls the HK_HELP hooks for a help request that no window took; true when one handled it.
+bool callHelpHooks(HAB hab, SHORT mode, USHORT idTopic, USHORT idSubTopic, RECTL* position);
+// Calls the HK_DESTROYWINDOW hooks for a window being destroyed (its handle still works).
+void callDestroyWindowHooks(HWND hwnd);
 
 // ---- Timers -------------------------------------------------------------------------------------
 

@@ -79,6 +79,7 @@ struct Window {
   TID tid = 0;                          // the creating thread; 0 for the system windows
   bool destroying = false;              // WinDestroyWindow has begun on it
   std::uint64_t created = 0;            // creation order: 1 for the first window, then up
+  HWND helpInstance = 0;                // kept by WinDefWindowProc's WM_SETHELPINFO
   // The backing surface of a top-level window (a child of the desktop); the paint module makes
   // and resizes it.
   std::shared_ptr<core::SharedSurface> surface;

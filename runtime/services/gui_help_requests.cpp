@@ -1,6 +1,6 @@
 // Help requests to the program's help instance.
+#include "pm/help.h"
 #include "services/gui_program.h"
-#include "window/gui_help_messages.h"
 #include "window/gui_runtime.h"
 
 namespace {

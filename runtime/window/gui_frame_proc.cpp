@@ -1,9 +1,9 @@
 // The procedure of every loaded frame.
 #include <initializer_list>
 
+#include "pm/help.h"
 #include "pm/winframe.h"
 #include "services/gui_program.h"
-#include "window/gui_help_messages.h"
 #include "window/gui_messages.h"
 #include "window/gui_runtime.h"
 #include "window/gui_window_ops.h"

@@ -2,7 +2,7 @@
 // frame's consent to WM_QUIT.
 #include <cstring>
 
-#include "window/gui_help_messages.h"
+#include "pm/help.h"
 #include "window/gui_messages.h"
 #include "window/gui_runtime.h"
 

@@ -1,4 +1,4 @@
-// The shell interface (PMSHAPI): profiles.
+// The shell interface (PMSHAPI): profiles and the task list.
 //
 // A profile is a text file of applications, keys and values (binary values, and strings stored
 // with their terminator as PM stores them). An opened profile keeps its values in memory; the
@@ -37,5 +37,67 @@ LONG PrfQueryProfileInt(HINI hini, PCSZ pszApp, PCSZ pszKey, LONG sDefault);
 // Writes a value. A null value deletes the key; a null key deletes the whole application.
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG cchDataLen);
 BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData);
+
+// ---- The task list -------------------------------------------------------------------------
+//
+// The task list (switch list) holds one entry per program window that asked for one: its title,
+// window, process, and whether it shows in the window list and can be switched to. An entry
+// leaves the list when WinRemoveSwitchEntry removes it, when its window is destroyed, or when
+// its process has ended. Ctrl+Esc shows the window list: the visible, jumpable entries, from
+// which one is brought to the front. Every call may be made from any thread.
+
+constexpr ULONG MAXNAMEL = 60;
+
+// uchVisibility.
+constexpr ULONG SWL_INVISIBLE = 0x01;
+constexpr ULONG SWL_GRAYED = 0x02;
+constexpr ULONG SWL_VISIBLE = 0x04;
+// fbJump.
+constexpr ULONG SWL_NOTJUMPABLE = 0x01;
+constexpr ULONG SWL_JUMPABLE = 0x02;
+
+// Error numbers of the task-list calls.
+constexpr ULONG PMERR_INVALID_SWITCH_HANDLE = 0x1201;
+constexpr ULONG PMERR_NO_SPACE = 0x1202;
+
+struct SWCNTRL {
+  HWND hwnd;
+  HWND hwndIcon;
+  HPROGRAM hprog;
+  PID idProcess;
+  ULONG idSession;
+  ULONG uchVisibility;
+  ULONG fbJump;
+  CHAR szSwtitle[MAXNAMEL + 4];
+  ULONG bProgType;
+};
+using PSWCNTRL = SWCNTRL*;
+static_assert(sizeof(SWCNTRL) == 96, "SWCNTRL keeps PM's size");
+
+struct SWENTRY {
+  HSWITCH hswitch;
+  SWCNTRL swctl;
+};
+using PSWENTRY = SWENTRY*;
+
+struct SWBLOCK {
+  ULONG cswentry;
+  SWENTRY aswentry[1];
+};
+using PSWBLOCK = SWBLOCK*;
+
+// Adds an entry; its handle, or 0 (the title is cut to MAXNAMEL + 3 bytes).
+HSWITCH WinAddSwitchEntry(const SWCNTRL* pswctl);
+// 0 on success, else an error number (PMERR_INVALID_SWITCH_HANDLE).
+ULONG WinRemoveSwitchEntry(HSWITCH hswitch);
+ULONG WinChangeSwitchEntry(HSWITCH hswitch, const SWCNTRL* pswctl);
+ULONG WinQuerySwitchEntry(HSWITCH hswitch, PSWCNTRL pswctl);
+// The entry of a window, or with hwnd 0 the first entry of the process; 0 when there is none.
+HSWITCH WinQuerySwitchHandle(HWND hwnd, PID pid);
+// Fills the block with as many entries as usDataLength bytes hold, in the order they were added,
+// and answers the number of entries in the list; with no block, only that number.
+ULONG WinQuerySwitchList(HAB hab, PSWBLOCK pswblk, ULONG usDataLength);
+// Brings the entry's window to the front: restored when minimised, shown, activated.
+ULONG WinSwitchToProgram(HSWITCH hswitch);
 
 #endif

@@ -324,7 +324,17 @@ constexpr ULONG MSGF_TRACK = 8;
 using PFNMSGFILTERHOOK = BOOL (*)(HAB hab, PQMSG pqmsg, ULONG msgf);
 using PFNINPUTHOOK = BOOL (*)(HAB hab, PQMSG pqmsg, ULONG fs);
 using PFNSENDMSGHOOK = void (*)(HAB hab, PSMHSTRUCT psmh, BOOL fInterTask);
+// HK_DESTROYWINDOW hooks are called for every window being destroyed, while its handle still
+// works, on the thread that destroys it.
 using PFNDESTROYWINDOWHOOK = BOOL (*)(HAB hab, HWND hwnd, ULONG reserved);
+// The HK_HELP hook (the help manager's) gets the help requests that reach WinDefWindowProc:
+// the mode (HLPM_WINDOW, HLPM_FRAME, HLPM_MENU), the id of the window asking (the top-level
+// window, or the menu) and of the window or item it asks about. TRUE when it handled them.
+using PFNHELPHOOK = BOOL (*)(HAB hab, SHORT sMode, USHORT idTopic, USHORT idSubTopic, PRECTL prcPosition);
+// The modes of the HK_HELP hook (and of HM_HELPSUBITEM_NOT_FOUND's mp1).
+constexpr SHORT HLPM_FRAME = -1;
+constexpr SHORT HLPM_WINDOW = -2;
+constexpr SHORT HLPM_MENU = -3;
 using PFN = void (*)();
 
 // ---- Anchor blocks, queues and messages ------------------------------------------------------

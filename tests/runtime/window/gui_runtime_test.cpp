@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "pm/help.h"
 #include "pm/wininput.h"
 #include "testing/session.h"
-#include "window/gui_help_messages.h"
 #include "window/gui_messages.h"
 #include "window/gui_window.h"
 
