@@ -37,6 +37,14 @@ std::optional<ProfileData> parseProfileText(std::string_view text, ProfileParseE
 
 std::string formatProfileText(const ProfileData& data);
 
+// What formatProfileText writes, measured in parts, so that a change's effect on the size of
+// the file can be told before it is made: the line of one entry, and the header line of one
+// application with the blank line that parts it from the one before. The text of data is the
+// sum of its applications' and entries' parts, less one when it holds anything.
+std::size_t formattedEntrySize(const std::string& key, const ProfileValue& value);
+std::size_t formattedAppSize(const std::string& app);
+std::size_t formattedSize(const ProfileData& data);
+
 }  // namespace pm::shell
 
 #endif
