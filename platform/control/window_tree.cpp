@@ -1,14 +1,17 @@
 // Reading the window tree through the window manager's public calls.
 //
-// Each window is read with the calls any program could make, so the tree shows exactly what
-// the window manager says; a window destroyed while the tree is read answers failure and is
-// left out (with everything below it).
+// Each window is read with the calls any program could make that need no answer from the
+// window's thread, and its text from the window manager's record, so the tree shows exactly
+// what the window manager says even while a program is busy; a window destroyed while the
+// tree is read answers failure and is left out (with everything below it).
 #include "control/window_tree.h"
 
 #include <vector>
 
+#include "core/wm_lock.h"
 #include "display/display.h"
 #include "pm/os2.h"
+#include "win/window.h"
 
 namespace pm::control {
 namespace {
@@ -24,14 +27,13 @@ std::string classNameOf(HWND hwnd) {
   return std::string(name, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
+// The text the window manager keeps for the window. Asking the window (WM_QUERYWINDOWPARAMS)
+// would wait for its thread, and a program busy inside a window procedure would then hold up
+// the whole tree; every window keeps its text in its record today.
 std::string textOf(HWND hwnd) {
-  const LONG length = WinQueryWindowTextLength(hwnd);
-  if (length <= 0) {
-    return {};
-  }
-  std::vector<char> text(static_cast<std::size_t>(length) + 1);
-  const LONG got = WinQueryWindowText(hwnd, length + 1, text.data());
-  return std::string(text.data(), static_cast<std::size_t>(got > 0 ? got : 0));
+  core::WmLock lock;
+  const win::Window* w = win::findWindow(hwnd);
+  return w ? w->text : std::string();
 }
 
 bool describe(HWND hwnd, HWND focus, HWND active, int depth, WindowNode& node) {

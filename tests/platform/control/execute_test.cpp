@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <latch>
+#include <thread>
 
+#include "core/file_read.h"
 #include "display/display.h"
 #include "display/png.h"
 #include "pm/os2.h"
@@ -16,6 +22,12 @@
 
 namespace pm::control {
 namespace {
+
+std::string readWhole(const std::string& path) {
+  std::string text;
+  pm::core::readWholeFile(path, 4096, text);
+  return text;
+}
 
 Reply run(std::string_view line) {
   const ParseResult parsed = parseCommand(line);
@@ -58,6 +70,14 @@ TEST(Execute, ShotWritesTheDesktopOrSaysWhyNot) {
   EXPECT_EQ(formatReply(missing).rfind("error: ", 0), 0U);
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
   EXPECT_FALSE(run("shot " + folder / "fifo").error.empty());
+  // Files of the kernel's interfaces and devices are not pictures' places, even when the
+  // process owns them and they call themselves regular.
+  const std::string comm = readWhole("/proc/self/comm");
+  for (const char* target : {"/proc/self/comm", "/dev/null"}) {
+    EXPECT_NE(formatReply(run(std::string("shot ") + target)).find("not a regular file"), std::string::npos)
+        << target;
+  }
+  EXPECT_EQ(readWhole("/proc/self/comm"), comm);
 }
 
 TEST(Execute, TreeAndBoxesAnswerOneLineOfJson) {
@@ -138,6 +158,70 @@ TEST(Execute, KeysAndTextReachTheFocusWindowAsAKeyboardWouldSendThem) {
   // Every key went up again: nothing stays held for the next command.
   EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_SHIFT) & 0x8000, 0);
   EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_ALT) & 0x8000, 0);
+}
+
+// A program whose window thread is stopped inside its own work, neither in a message call
+// nor answering sends, until the test lets it go.
+class StoppedWindowThread {
+ public:
+  StoppedWindowThread() {
+    m_thread = std::thread([this] {
+      const HAB hab = WinInitialize(0);
+      const HMQ hmq = WinCreateMsgQueue(hab, 0);
+      m_hwnd.store(WinCreateWindow(HWND_DESKTOP, WC_STATIC, "Stuck here", WS_VISIBLE, 10, 10, 50, 20, 0,
+                                   HWND_TOP, 77, nullptr, nullptr));
+      m_created.count_down();
+      m_release.wait();
+      WinDestroyWindow(m_hwnd.load());
+      WinDestroyMsgQueue(hmq);
+      WinTerminate(hab);
+    });
+    m_created.wait();
+  }
+  ~StoppedWindowThread() {
+    release();
+    m_thread.join();
+  }
+  StoppedWindowThread(const StoppedWindowThread&) = delete;
+  StoppedWindowThread& operator=(const StoppedWindowThread&) = delete;
+
+  HWND hwnd() const { return m_hwnd.load(); }
+  void release() {
+    if (!m_released.exchange(true)) {
+      m_release.count_down();
+    }
+  }
+
+ private:
+  std::latch m_created{1};
+  std::latch m_release{1};
+  std::atomic<bool> m_released{false};
+  std::atomic<HWND> m_hwnd{0};
+  std::thread m_thread;
+};
+
+// With the program's window thread stopped, the tree still comes with the window's text (the
+// window manager keeps it), and wait-idle gives up within its time with a "busy" error
+// instead of waiting for the thread. Should a command wait anyway, the thread is let go after
+// a while so that the test fails instead of hanging.
+TEST(Execute, CommandsAnswerWhileTheWindowThreadIsStopped) {
+  testing::Session session;
+  StoppedWindowThread program;
+  ASSERT_NE(program.hwnd(), 0U);
+  for (const char* line : {"tree", "wait-idle 200"}) {
+    auto answer = std::async(std::launch::async, [line] { return run(line); });
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << line << " waited for the stopped window thread";
+      program.release();
+    }
+    const Reply reply = answer.get();
+    if (std::string_view(line) == "tree") {
+      EXPECT_TRUE(reply.error.empty()) << reply.error;
+      EXPECT_NE(reply.body.find("\"text\":\"Stuck here\""), std::string::npos) << reply.body;
+    } else {
+      EXPECT_EQ(reply.error.rfind("busy: ", 0), 0U) << reply.error;
+    }
+  }
 }
 
 }  // namespace
