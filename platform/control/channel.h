@@ -83,7 +83,8 @@ class Channel {
   std::thread m_thread;
 };
 
-// Starts the process's channel at the path PM_CONTROL names, once (WinInitialize asks first);
+// Starts the process's channel at the path PM_CONTROL names, once (WinInitialize asks first and
+// tells a failure on standard error, so a later caller need not tell it again);
 // an unset or empty PM_CONTROL does nothing and returns true. False, with the reason, when it is
 // set but the channel cannot start, then and on every later call. The channel lives until the process ends;
 // its socket is removed at exit.

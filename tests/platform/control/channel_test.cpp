@@ -91,7 +91,7 @@ TEST_F(ChannelTest, MalformedLinesAreRefusedAndNeverCarriedOut) {
                                  std::string(kMaxLineLength + 10, 'q') + "\ntype \x1b\n");
   EXPECT_EQ(answer,
             "error: unknown command \"frob\"\n"
-            "error: click: expected two whole numbers X Y\n"
+            "error: click: expected two whole numbers X Y, each from -1000000 to 1000000\n"
             "error: key: unknown key \"Hyper+Q\"\n"
             "error: empty command\n"
             "error: shot: needs an absolute file path\n"
