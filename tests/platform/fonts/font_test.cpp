@@ -160,9 +160,17 @@ TEST(FontTest, FontDpiSettingScalesTheMetrics) {
     EXPECT_EQ(m.sXDeviceRes, 120);
     EXPECT_EQ(m.sNominalPointSize, 100);
   }
-  for (const char* bad : {"abc", "0", "20000", "96x96", ""}) {
+  // A wrong value is named once, with the range, however often the resolution is read; an
+  // empty one is no setting.
+  for (const char* bad : {"abc", "0", "10000", "96x96", "-120", ""}) {
     const ScopedDpi dpi(bad);
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(screenFontDpi(), 96) << bad;
+    EXPECT_EQ(screenFontDpi(), 96) << bad;
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, *bad == '\0' ? std::string()
+                                 : "PM_FONT_DPI=" + std::string(bad) +
+                                       ": expected a whole number from 36 to 600; using 96\n");
   }
 }
 
