@@ -208,18 +208,23 @@ TEST(Execute, CommandsAnswerWhileTheWindowThreadIsStopped) {
   testing::Session session;
   StoppedWindowThread program;
   ASSERT_NE(program.hwnd(), 0U);
-  for (const char* line : {"tree", "wait-idle 200"}) {
+  testing::TempFolder folder;
+  const std::string shot = "shot " + folder / "stopped.png";
+  for (const std::string& line : {std::string("tree"), std::string("wait-idle 200"), std::string("boxes"), shot,
+                                  std::string("move 1 1")}) {
     auto answer = std::async(std::launch::async, [line] { return run(line); });
     if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
       ADD_FAILURE() << line << " waited for the stopped window thread";
       program.release();
     }
     const Reply reply = answer.get();
-    if (std::string_view(line) == "tree") {
-      EXPECT_TRUE(reply.error.empty()) << reply.error;
-      EXPECT_NE(reply.body.find("\"text\":\"Stuck here\""), std::string::npos) << reply.body;
-    } else {
+    if (line.starts_with("wait-idle")) {
       EXPECT_EQ(reply.error.rfind("busy: ", 0), 0U) << reply.error;
+    } else {
+      EXPECT_TRUE(reply.error.empty()) << line << ": " << reply.error;
+    }
+    if (line == "tree") {
+      EXPECT_NE(reply.body.find("\"text\":\"Stuck here\""), std::string::npos) << reply.body;
     }
   }
 }
