@@ -22,25 +22,50 @@
 
 namespace {
 
+// A temporary folder for the channel's socket, removed with everything in it at the end.
+class BenchFolder {
+ public:
+  BenchFolder() : m_path((std::filesystem::temp_directory_path() / "pm-bench-XXXXXX").string()) {
+    m_made = ::mkdtemp(m_path.data()) != nullptr;
+  }
+  ~BenchFolder() {
+    if (m_made) {
+      std::error_code ignored;
+      std::filesystem::remove_all(m_path, ignored);
+    }
+  }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+
+  bool made() const { return m_made; }
+  const std::string& path() const { return m_path; }
+
+ private:
+  std::string m_path;
+  bool m_made = false;
+};
+
+// The channel in the folder, with the executor given (null: the real one); null, with the
+// benchmark skipped, when it cannot start.
+std::unique_ptr<pm::control::Channel> startChannel(benchmark::State& state, const BenchFolder& folder,
+                                                   pm::control::Executor executor) {
+  std::string why = "no temporary folder";
+  auto channel =
+      folder.made() ? pm::control::Channel::start(folder.path() + "/ctl", std::move(executor), why) : nullptr;
+  if (!channel) {
+    state.SkipWithError(why.c_str());
+  }
+  return channel;
+}
+
 void BM_ChannelRoundTrip(benchmark::State& state) {
-  std::string folder = (std::filesystem::temp_directory_path() / "pm-bench-XXXXXX").string();
-  if (::mkdtemp(folder.data()) == nullptr) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
+  const BenchFolder folder;
+  const auto channel =
+      startChannel(state, folder, [](const pm::control::Command&) { return pm::control::Reply{}; });
   std::string why;
-  {
-    auto channel = pm::control::Channel::start(
-        folder + "/ctl", [](const pm::control::Command&) { return pm::control::Reply{}; }, why);
-    if (!channel) {
-      state.SkipWithError(why.c_str());
-      return;
-    }
-    for (auto _ : state) {
-      benchmark::DoNotOptimize(pm::control::exchange(channel->path(), "tree\n", why));
-    }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pm::control::exchange(channel->path(), "tree\n", why));
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ChannelRoundTrip)->Unit(benchmark::kMicrosecond);
 
@@ -65,42 +90,28 @@ int connectIdle(const std::string& path, bool flood) {
 }
 
 void BM_ChannelRoundTripWithSixteenIdleClients(benchmark::State& state) {
-  std::string folder = (std::filesystem::temp_directory_path() / "pm-bench-XXXXXX").string();
-  if (::mkdtemp(folder.data()) == nullptr) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
+  const BenchFolder folder;
+  const auto channel = startChannel(state, folder, [](const pm::control::Command&) {
+    return pm::control::Reply{"x\n", {}};
+  });
+  std::vector<int> idle;
   std::string why;
-  {
-    auto channel = pm::control::Channel::start(
-        folder + "/ctl",
-        [](const pm::control::Command&) {
-          return pm::control::Reply{"x\n", {}};
-        },
-        why);
-    if (!channel) {
-      state.SkipWithError(why.c_str());
-      return;
-    }
-    std::vector<int> idle;
-    for (auto _ : state) {
-      // Every round meets sixteen clients that do nothing; one of them makes room for it.
-      state.PauseTiming();
-      for (const int fd : idle) {
-        ::close(fd);
-      }
-      idle.clear();
-      while (idle.size() < pm::control::kMaxClients) {
-        idle.push_back(connectIdle(channel->path(), idle.size() % 2 == 1));
-      }
-      state.ResumeTiming();
-      benchmark::DoNotOptimize(pm::control::exchange(channel->path(), "boxes\n", why));
-    }
+  for (auto _ : state) {
+    // Every round meets sixteen clients that do nothing; one of them makes room for it.
+    state.PauseTiming();
     for (const int fd : idle) {
       ::close(fd);
     }
+    idle.clear();
+    while (idle.size() < pm::control::kMaxClients) {
+      idle.push_back(connectIdle(channel->path(), idle.size() % 2 == 1));
+    }
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(pm::control::exchange(channel->path(), "boxes\n", why));
   }
-  std::filesystem::remove_all(folder);
+  for (const int fd : idle) {
+    ::close(fd);
+  }
 }
 BENCHMARK(BM_ChannelRoundTripWithSixteenIdleClients)->Unit(benchmark::kMicrosecond);
 
@@ -135,28 +146,16 @@ class StoppedProgram {
 };
 
 void BM_ChannelWithTheWindowThreadStopped(benchmark::State& state, const char* line) {
-  std::string folder = (std::filesystem::temp_directory_path() / "pm-bench-XXXXXX").string();
-  if (::mkdtemp(folder.data()) == nullptr) {
-    state.SkipWithError("no temporary folder");
-    return;
-  }
+  const StoppedProgram program;
+  const BenchFolder folder;
+  const auto channel = startChannel(state, folder, nullptr);
   std::string why;
-  {
-    StoppedProgram program;
-    auto channel = pm::control::Channel::start(folder + "/ctl", nullptr, why);
-    if (!channel) {
+  for (auto _ : state) {
+    if (!pm::control::exchange(channel->path(), line, why)) {
       state.SkipWithError(why.c_str());
-      return;
-    }
-    for (auto _ : state) {
-      const auto answer = pm::control::exchange(channel->path(), line, why);
-      if (!answer) {
-        state.SkipWithError(why.c_str());
-        break;
-      }
+      break;
     }
   }
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK_CAPTURE(BM_ChannelWithTheWindowThreadStopped, tree, "tree\n")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ChannelWithTheWindowThreadStopped, wait_idle_100, "wait-idle 100\n")

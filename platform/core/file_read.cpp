@@ -10,26 +10,12 @@
 #include <cstring>
 #include <new>
 
+#include "core/unique_fd.h"
+
 namespace pm::core {
 namespace {
 
 constexpr std::size_t kChunk = 65536;
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  ~Descriptor() {
-    if (m_fd >= 0) {
-      ::close(m_fd);
-    }
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return m_fd; }
-
- private:
-  int m_fd;
-};
 
 FileReadResult failure(FileReadStatus status, int error = 0) {
   return FileReadResult{status, error};
@@ -63,7 +49,7 @@ FileReadResult readWholeFile(const std::string& path, std::size_t maxBytes, std:
   out.clear();
   // O_NONBLOCK keeps the open of a FIFO without a writer from waiting for one; O_NOCTTY keeps a
   // terminal named here from becoming the process's controlling terminal.
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) {
     const int error = errno;
     return failure(error == ENOENT ? FileReadStatus::Missing : FileReadStatus::Failed, error);

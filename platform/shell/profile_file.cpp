@@ -15,29 +15,12 @@
 #include <string_view>
 
 #include "core/file_read.h"
+#include "core/unique_fd.h"
 #include "shell/profile_text.h"
 #include "shell/profile_trace.h"
 
 namespace pm::shell {
 namespace {
-
-// A descriptor closed when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : m_fd(fd) {}
-  ~Fd() {
-    if (m_fd >= 0) {
-      ::close(m_fd);
-    }
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return m_fd; }
-  bool valid() const { return m_fd >= 0; }
-
- private:
-  int m_fd;
-};
 
 std::string envOrEmpty(const char* name) {
   const char* value = std::getenv(name);
@@ -118,7 +101,7 @@ std::string followLink(const std::string& path) {
 }
 
 void syncDirectory(const std::string& dir) {
-  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  core::UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.valid()) {
     ::fsync(fd.get());
   }
@@ -203,7 +186,7 @@ class ProfileLock {
   bool held() const { return m_held; }
 
  private:
-  Fd m_fd;
+  core::UniqueFd m_fd;
   bool m_held = false;
 };
 
@@ -272,7 +255,7 @@ bool replaceFile(const std::string& path, const std::string& text) {
     return false;
   }
   std::string temp = path + ".tmp-XXXXXX";
-  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  core::UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd.valid()) {
     return false;
   }
