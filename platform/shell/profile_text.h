@@ -21,11 +21,12 @@
 #include <string>
 #include <string_view>
 
+#include "pm/shell.h"
 #include "shell/profile_data.h"
 
 namespace pm::shell {
 
-constexpr std::size_t kMaxProfileFileSize = std::size_t{16} << 20U;
+constexpr std::size_t kMaxProfileFileSize = PRF_MAXFILESIZE;
 
 struct ProfileParseError {
   std::size_t line = 0;  // 1-based line of the fault
