@@ -95,7 +95,11 @@ std::string followLink(const std::string& path) {
       return current;
     }
     const std::string link(target, static_cast<std::size_t>(n));
-    current = link.front() == '/' ? link : directoryOf(current) + "/" + link;
+    if (link.front() == '/') {
+      current = link;
+    } else {
+      current = directoryOf(current).append("/").append(link);
+    }
   }
   return path;
 }

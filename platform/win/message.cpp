@@ -48,7 +48,7 @@ using Deadline = std::chrono::steady_clock::time_point;
 // caller meanwhile. With a deadline the wait ends there: a message not yet taken is withdrawn,
 // one being handled is answered to nobody. Nothing when the deadline came first.
 std::optional<MRESULT> sendAndWait(const std::shared_ptr<MessageQueue>& target,
-                                   std::shared_ptr<SentMessage> sent, const Deadline* deadline) {
+                                   const std::shared_ptr<SentMessage>& sent, const Deadline* deadline) {
   std::shared_ptr<MessageQueue> me = replyQueue();
   sent->replyTo = me;
   {
@@ -107,7 +107,7 @@ MRESULT sendToThread(const std::shared_ptr<MessageQueue>& target, HWND hwnd, ULO
   if (!call && anySendHooks()) {
     callSendHooks(hwnd, msg, mp1, mp2, true);
   }
-  return *sendAndWait(target, std::move(sent), nullptr);
+  return *sendAndWait(target, sent, nullptr);
 }
 
 // The queue of the thread that owns hwnd when that is another thread; null when the caller
@@ -406,7 +406,7 @@ std::optional<MRESULT> runOnOwnerThreadUntil(HWND hwnd, std::function<MRESULT()>
   sent->msg = WM_NULL;
   sent->ownedCall = std::make_shared<const std::function<MRESULT()>>(std::move(fn));
   sent->call = sent->ownedCall.get();
-  return sendAndWait(target, std::move(sent), &deadline);
+  return sendAndWait(target, sent, &deadline);
 }
 
 void wakeOwnerThread(HWND hwnd) {

@@ -244,7 +244,7 @@ TEST_F(ProcessTest, MissingProgramAndRefusedFlags) {
 
   // An argument longer than the kernel takes for one word is refused with the code that says
   // the arguments and environment are too large.
-  const std::string huge = argBlock("/bin/true", std::string(256 * 1024, 'x'));
+  const std::string huge = argBlock("/bin/true", std::string(std::size_t{256} * 1024, 'x'));
   char failedHuge[100] = {};
   RESULTCODES hugeResult{};
   EXPECT_EQ(
