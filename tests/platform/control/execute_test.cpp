@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <future>
-#include <latch>
-#include <thread>
 
 #include "core/file_read.h"
 #include "display/display.h"
@@ -18,6 +15,7 @@
 #include "pm/os2.h"
 #include "testing/msgbox_answerer.h"
 #include "testing/session.h"
+#include "testing/stopped_thread.h"
 #include "testing/temp_folder.h"
 
 namespace pm::control {
@@ -160,62 +158,22 @@ TEST(Execute, KeysAndTextReachTheFocusWindowAsAKeyboardWouldSendThem) {
   EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_ALT) & 0x8000, 0);
 }
 
-// A program whose window thread is stopped inside its own work, neither in a message call
-// nor answering sends, until the test lets it go.
-class StoppedWindowThread {
- public:
-  StoppedWindowThread() {
-    m_thread = std::thread([this] {
-      const HAB hab = WinInitialize(0);
-      const HMQ hmq = WinCreateMsgQueue(hab, 0);
-      m_hwnd.store(WinCreateWindow(HWND_DESKTOP, WC_STATIC, "Stuck here", WS_VISIBLE, 10, 10, 50, 20, 0,
-                                   HWND_TOP, 77, nullptr, nullptr));
-      m_created.count_down();
-      m_release.wait();
-      WinDestroyWindow(m_hwnd.load());
-      WinDestroyMsgQueue(hmq);
-      WinTerminate(hab);
-    });
-    m_created.wait();
-  }
-  ~StoppedWindowThread() {
-    release();
-    m_thread.join();
-  }
-  StoppedWindowThread(const StoppedWindowThread&) = delete;
-  StoppedWindowThread& operator=(const StoppedWindowThread&) = delete;
-
-  HWND hwnd() const { return m_hwnd.load(); }
-  void release() {
-    if (!m_released.exchange(true)) {
-      m_release.count_down();
-    }
-  }
-
- private:
-  std::latch m_created{1};
-  std::latch m_release{1};
-  std::atomic<bool> m_released{false};
-  std::atomic<HWND> m_hwnd{0};
-  std::thread m_thread;
-};
-
 // With the program's window thread stopped, the tree still comes with the window's text (the
 // window manager keeps it), and wait-idle gives up within its time with a "busy" error
 // instead of waiting for the thread. Should a command wait anyway, the thread is let go after
 // a while so that the test fails instead of hanging.
 TEST(Execute, CommandsAnswerWhileTheWindowThreadIsStopped) {
   testing::Session session;
-  StoppedWindowThread program;
+  testing::StoppedWindowThread program(HWND_DESKTOP, "Stuck here", WS_VISIBLE);
   ASSERT_NE(program.hwnd(), 0U);
   testing::TempFolder folder;
   const std::string shot = "shot " + folder / "stopped.png";
-  for (const std::string& line : {std::string("tree"), std::string("wait-idle 200"), std::string("boxes"), shot,
-                                  std::string("move 1 1")}) {
+  for (const std::string& line : {std::string("tree"), std::string("wait-idle 200"), std::string("boxes"),
+                                  shot, std::string("move 1 1")}) {
     auto answer = std::async(std::launch::async, [line] { return run(line); });
     if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
       ADD_FAILURE() << line << " waited for the stopped window thread";
-      program.release();
+      program.letGo();
     }
     const Reply reply = answer.get();
     if (line.starts_with("wait-idle")) {
