@@ -4,8 +4,8 @@
 // Runs on a client's thread of the channel, without any platform lock held, and may run on
 // several at once; a command waits for nothing but what it names (wait-idle waits for the
 // queues, and for a window thread to answer no longer than its time limit: past it the answer
-// is a "busy" error). Input commands are carried out one at a time, so that one client's keys
-// are not mixed into another's.
+// is a "busy" error; tree waits for windows' texts a quarter of a second at most). Input commands are carried
+// out one at a time, so that one client's keys are not mixed into another's.
 #ifndef PM_CONTROL_EXECUTE_H
 #define PM_CONTROL_EXECUTE_H
 

@@ -158,6 +158,19 @@ TEST(Execute, KeysAndTextReachTheFocusWindowAsAKeyboardWouldSendThem) {
   EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_ALT) & 0x8000, 0);
 }
 
+// A control keeps its text itself; the tree asks it, so the text shown is the one it holds now.
+TEST(Execute, TreeShowsTheTextAControlHolds) {
+  testing::Session session;
+  const HWND label = WinCreateWindow(HWND_DESKTOP, WC_STATIC, "Before", WS_VISIBLE | SS_TEXT, 0, 0, 60, 20, 0,
+                                     HWND_TOP, 5, nullptr, nullptr);
+  ASSERT_NE(label, 0U);
+  ASSERT_TRUE(WinSetWindowText(label, "After"));
+  const Reply tree = run("tree");
+  EXPECT_NE(tree.body.find("\"text\":\"After\""), std::string::npos) << tree.body;
+  EXPECT_EQ(tree.body.find("\"text\":\"Before\""), std::string::npos) << tree.body;
+  WinDestroyWindow(label);
+}
+
 // With the program's window thread stopped, the tree still comes with the window's text (the
 // window manager keeps it), and wait-idle gives up within its time with a "busy" error
 // instead of waiting for the thread. Should a command wait anyway, the thread is let go after
