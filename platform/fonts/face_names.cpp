@@ -39,7 +39,14 @@ bool isBitmapFace(std::string_view face) {
 
 bool smoothTextSetting() {
   const char* setting = std::getenv("PM_SMOOTH_TEXT");
-  return setting != nullptr && std::string_view(setting) == "1";
+  if (setting == nullptr || *setting == '\0') {
+    return false;
+  }
+  const std::string_view value(setting);
+  if (value != "1" && value != "0") {
+    core::tellRefusedSetting("PM_SMOOTH_TEXT", value, "expected 1 (smooth) or 0 (crisp); drawing crisp");
+  }
+  return value == "1";
 }
 
 bool drawnCrisp(std::string_view face) {

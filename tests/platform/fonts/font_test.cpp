@@ -174,6 +174,21 @@ TEST(FontTest, FontDpiSettingScalesTheMetrics) {
   }
 }
 
+// PM_SMOOTH_TEXT takes 1 or 0; anything else is named once and the bitmap faces stay crisp.
+TEST(FontTest, WrongSmoothTextSettingIsNamedOnce) {
+  ::setenv("PM_SMOOTH_TEXT", "yes", 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(drawnCrisp("Helv"));
+  EXPECT_TRUE(drawnCrisp("Courier"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "PM_SMOOTH_TEXT=yes: expected 1 (smooth) or 0 (crisp); drawing crisp\n");
+  ::setenv("PM_SMOOTH_TEXT", "0", 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(drawnCrisp("Helv"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ::unsetenv("PM_SMOOTH_TEXT");
+}
+
 TEST(FontTest, DialogFontGivesTheDialogUnits) {
   const FONTMETRICS m = metricsOf("10.System Proportional", 96);
   const DialogFontSize size = dialogFontSize();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "testing/stopped_thread.h"
+#include "testing/window_thread.h"
 #include "win/window.h"
 #include "win_fixture.h"
 
@@ -40,29 +41,18 @@ TEST_F(TimedCallTest, AnsweringOwnersAndOwnWindowsGiveTheAnswer) {
   ASSERT_TRUE(here.has_value());
   EXPECT_EQ(LONGFROMMR(*here), 7);
 
-  std::latch created{1};
   HWND other = 0;
-  HMQ otherQueue = 0;
-  std::thread owner([&] {
-    const HAB otherHab = WinInitialize(0);
-    otherQueue = WinCreateMsgQueue(otherHab, 0);
-    other = WinCreateWindow(HWND_OBJECT, WC_STATIC, "other", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr, nullptr);
-    created.count_down();
-    QMSG qmsg{};
-    while (WinGetMsg(otherHab, &qmsg, 0, 0, 0)) {
-      WinDispatchMsg(otherHab, &qmsg);
-    }
-    WinDestroyWindow(other);
-    WinDestroyMsgQueue(otherQueue);
-    WinTerminate(otherHab);
-  });
-  created.wait();
-  const std::optional<MRESULT> there = win::runOnOwnerThreadUntil(
-      other, [] { return MRFROMLONG(9); }, steady_clock::now() + std::chrono::seconds(30));
-  ASSERT_TRUE(there.has_value());
-  EXPECT_EQ(LONGFROMMR(*there), 9);
-  WinPostQueueMsg(otherQueue, WM_QUIT, nullptr, nullptr);
-  owner.join();
+  {
+    WindowThread owner([](HAB) {
+      return WinCreateWindow(HWND_OBJECT, WC_STATIC, "other", 0, 0, 0, 0, 0, 0, HWND_TOP, 0, nullptr,
+                             nullptr);
+    });
+    other = owner.hwnd();
+    const std::optional<MRESULT> there = win::runOnOwnerThreadUntil(
+        other, [] { return MRFROMLONG(9); }, steady_clock::now() + std::chrono::seconds(30));
+    ASSERT_TRUE(there.has_value());
+    EXPECT_EQ(LONGFROMMR(*there), 9);
+  }
   // A window that is gone answers 0 at once.
   const std::optional<MRESULT> gone = win::runOnOwnerThreadUntil(
       other, [] { return MRFROMLONG(5); }, steady_clock::now());
