@@ -25,7 +25,20 @@ void checkBitmap(const pm::gpi::DecodedBitmap& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const pm::gpi::DecodeResult result = pm::gpi::decodeOs2Image(std::span<const std::uint8_t>(data, size));
+  const std::span<const std::uint8_t> bytes(data, size);
+  // A load decodes one image at most, and never more pels than eight for each byte of data.
+  const pm::gpi::DecodeResult chosen = pm::gpi::decodeOs2ImageFor(bytes, 1024, 768);
+  if (chosen.images.size() > 1) {
+    std::abort();
+  }
+  for (const pm::gpi::DecodedImage& image : chosen.images) {
+    checkBitmap(image.bitmap);
+    if (static_cast<std::uint64_t>(image.bitmap.width) * static_cast<std::uint64_t>(image.bitmap.height) >
+        size * 8) {
+      std::abort();
+    }
+  }
+  const pm::gpi::DecodeResult result = pm::gpi::decodeOs2Image(bytes);
   for (const pm::gpi::DecodedImage& image : result.images) {
     checkBitmap(image.bitmap);
     if (image.colour) {

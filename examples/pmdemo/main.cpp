@@ -120,8 +120,9 @@ int main() {
     return 1;
   }
   std::string why;
+  // The platform has told why on standard error already, when it tried at WinInitialize;
+  // the demonstration only refuses to go on without its channel.
   if (!pm::control::startFromEnvironment(why)) {
-    std::fprintf(stderr, "pmdemo: PM_CONTROL: %s\n", why.c_str());
     return 1;
   }
   const HWND desk = registerClasses(hab) ? createWindows() : 0;

@@ -9,24 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/unique_fd.h"
+
 namespace pm::control {
 namespace {
-
-class Socket {
- public:
-  Socket() : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-  ~Socket() {
-    if (m_fd >= 0) {
-      ::close(m_fd);
-    }
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  int fd() const { return m_fd; }
-
- private:
-  int m_fd;
-};
 
 bool sendAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -81,22 +67,22 @@ bool connectTo(int fd, const std::string& path, std::string& whyNot) {
 }  // namespace
 
 std::optional<std::string> exchange(const std::string& path, std::string_view lines, std::string& whyNot) {
-  Socket socket;
-  if (socket.fd() < 0) {
+  const core::UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!socket.valid()) {
     whyNot = std::string("socket: ") + std::strerror(errno);
     return std::nullopt;
   }
-  if (!connectTo(socket.fd(), path, whyNot)) {
+  if (!connectTo(socket.get(), path, whyNot)) {
     return std::nullopt;
   }
-  if (!sendAll(socket.fd(), lines) || ::shutdown(socket.fd(), SHUT_WR) != 0) {
+  if (!sendAll(socket.get(), lines) || ::shutdown(socket.get(), SHUT_WR) != 0) {
     whyNot = path + ": " + std::strerror(errno);
     return std::nullopt;
   }
   std::string answer;
   char buffer[4096];
   for (;;) {
-    const ssize_t got = ::recv(socket.fd(), buffer, sizeof buffer, 0);
+    const ssize_t got = ::recv(socket.get(), buffer, sizeof buffer, 0);
     if (got < 0 && errno == EINTR) {
       continue;
     }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace pm::control {
@@ -63,7 +64,8 @@ ParseResult parsePointer(PointerAction action, const std::vector<std::string_vie
   POINTL point{0, 0};
   if (args.size() != 2 || !parseInteger(args[0], kMaxCoordinate, point.x) ||
       !parseInteger(args[1], kMaxCoordinate, point.y)) {
-    return refuse("expected two whole numbers X Y");
+    return refuse("expected two whole numbers X Y, each from -" + std::to_string(kMaxCoordinate) + " to " +
+                  std::to_string(kMaxCoordinate));
   }
   return accept(PointerCommand{action, point});
 }
@@ -105,7 +107,7 @@ ParseResult parseWaitIdle(const std::vector<std::string_view>& args) {
   WaitIdleCommand command;
   LONG ms = 0;
   if (args.size() > 1 || (args.size() == 1 && (!parseInteger(args[0], kMaxIdleWaitMs, ms) || ms < 0))) {
-    return refuse("takes at most a time in milliseconds (0 to 600000)");
+    return refuse("takes at most a time in milliseconds (0 to " + std::to_string(kMaxIdleWaitMs) + ")");
   }
   if (args.size() == 1) {
     command.timeoutMs = static_cast<ULONG>(ms);
@@ -172,6 +174,26 @@ ParseResult parseCommand(std::string_view line) {
     result->error = std::string(name) + ": " + result->error;
   }
   return std::move(*result);
+}
+
+std::string commandSummary() {
+  const std::string limit = std::to_string(kMaxCoordinate);
+  return "tree               the window tree as one line of JSON\n"
+         "boxes              the message boxes shown, as one line of JSON\n"
+         "shot FILE          the desktop as a PNG file: a new file, or a regular file of yours\n"
+         "click X Y          button 1 pressed and released at a screen point\n"
+         "move X Y           the pointer moved to a screen point\n"
+         "down X Y           button 1 pressed at a screen point\n"
+         "up X Y             button 1 released at a screen point\n"
+         "key NAME           a key with its modifiers: F1, Tab, Enter, Esc, Up, Alt+F4, Shift+Tab...\n"
+         "type TEXT          the characters of TEXT (UTF-8) as key presses\n"
+         "wait-idle [MS]     until every queue is empty and nothing needs painting (at most MS\n"
+         "                   milliseconds, 0 to " +
+         std::to_string(kMaxIdleWaitMs) + ", " + std::to_string(kDefaultIdleWaitMs) +
+         " by default; \"busy\" when a window thread\n"
+         "                   does not answer in that time)\n"
+         "Points are screen pels in PM coordinates (origin lower left), whole numbers from -" +
+         limit + " to " + limit + ".\n";
 }
 
 }  // namespace pm::control

@@ -66,6 +66,9 @@ struct ParseResult {
 
 ParseResult parseCommand(std::string_view line);
 
+// The commands and their arguments, one a line, as `pmctl help` lists them.
+std::string commandSummary();
+
 }  // namespace pm::control
 
 #endif

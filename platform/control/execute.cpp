@@ -1,6 +1,8 @@
 // The commands' effects.
 #include "control/execute.h"
 
+#include <mutex>
+
 #include "control/boxes.h"
 #include "control/idle.h"
 #include "control/window_tree.h"
@@ -13,6 +15,13 @@ namespace pm::control {
 namespace {
 
 constexpr int kButton1 = 1;
+
+// Clients are served on threads of their own; one client's chord or text must not be
+// interleaved with another's.
+std::mutex& inputMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 void pressAndRelease(const KeyStroke& stroke) {
   display::inputKey(stroke.virtualKey, stroke.character, stroke.scanCode, true);
@@ -42,23 +51,30 @@ struct Executor {
                    "point " + std::to_string(p.x) + " " + std::to_string(p.y) + " is outside the " +
                        std::to_string(screen.cx) + "x" + std::to_string(screen.cy) + " screen"};
     }
+    std::lock_guard lock(inputMutex());
     sendPointer(pointer.action, p, kButton1);
     return {};
   }
 
   Reply operator()(const KeyCommand& key) const {
+    std::lock_guard lock(inputMutex());
     sendKeyChord(key.chord);
     return {};
   }
 
   Reply operator()(const TypeCommand& type) const {
+    std::lock_guard lock(inputMutex());
     sendKeyStrokes(type.strokes);
     return {};
   }
 
   Reply operator()(const WaitIdleCommand& wait) const {
-    if (!waitForIdle(wait.timeoutMs)) {
-      return Reply{{}, "not idle after " + std::to_string(wait.timeoutMs) + " ms"};
+    switch (waitUntilIdle(wait.timeoutMs)) {
+      case IdleResult::Idle: return {};
+      case IdleResult::NotIdle: return Reply{{}, "not idle after " + std::to_string(wait.timeoutMs) + " ms"};
+      case IdleResult::Busy:
+        return Reply{{},
+                     "busy: a window thread did not answer within " + std::to_string(wait.timeoutMs) + " ms"};
     }
     return {};
   }

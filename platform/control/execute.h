@@ -1,9 +1,11 @@
 // Carrying out the channel's commands: input goes to the system input queue, pictures come
 // from the display, the tree from the window manager's public calls.
 //
-// Runs on the channel's thread, without any platform lock held; a command waits for nothing
-// but what it names (wait-idle waits for the queues, tree may wait for a window's thread to
-// answer a query).
+// Runs on a client's thread of the channel, without any platform lock held, and may run on
+// several at once; a command waits for nothing but what it names (wait-idle waits for the
+// queues, and for a window thread to answer no longer than its time limit: past it the answer
+// is a "busy" error; tree waits for windows' texts a quarter of a second at most). Input commands are carried
+// out one at a time, so that one client's keys are not mixed into another's.
 #ifndef PM_CONTROL_EXECUTE_H
 #define PM_CONTROL_EXECUTE_H
 

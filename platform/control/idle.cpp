@@ -2,6 +2,7 @@
 #include "control/idle.h"
 
 #include <chrono>
+#include <optional>
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
@@ -51,27 +52,39 @@ HWND someWindowOf(const win::MessageQueue& queue) {
   return windows.empty() ? 0 : windows.front();
 }
 
-// Meets the queue's thread on that thread and asks there whether work is left. A thread that
+using Deadline = std::chrono::steady_clock::time_point;
+
+enum class Meeting { Quiet, Work, Busy };
+
+// Meets the queue's thread on that thread and asks there whether work is left, waiting no
+// longer than the deadline: a thread stuck inside a window procedure is busy. A thread that
 // ended meanwhile answers 0: it has nothing left either.
-bool workLeftWhenMet(const std::shared_ptr<win::MessageQueue>& queue, HWND hwnd) {
-  const MRESULT answer = win::runOnOwnerThread(hwnd, [&queue]() -> MRESULT {
-    win::MessageQueue& q = *queue;
-    bool queued = false;
-    {
-      win::QueueGuard lock(q);
-      queued = !q.posted.empty();
-    }
-    return MRFROMLONG(queued || win::nextWindowNeedingPaint(q) != 0 ? 1 : 0);
-  });
-  return answer != nullptr;
+Meeting meet(const std::shared_ptr<win::MessageQueue>& queue, HWND hwnd, Deadline deadline) {
+  const std::optional<MRESULT> answer = win::runOnOwnerThreadUntil(
+      hwnd,
+      [queue]() -> MRESULT {
+        win::MessageQueue& q = *queue;
+        bool queued = false;
+        {
+          win::QueueGuard lock(q);
+          queued = !q.posted.empty();
+        }
+        return MRFROMLONG(queued || win::nextWindowNeedingPaint(q) != 0 ? 1 : 0);
+      },
+      deadline);
+  if (!answer) {
+    return Meeting::Busy;
+  }
+  return *answer != nullptr ? Meeting::Work : Meeting::Quiet;
 }
 
 struct Pass {
   bool quiet = true;
   bool allAsleep = true;
+  bool busy = false;  // a thread did not answer before the deadline
 };
 
-Pass onePass() {
+Pass onePass(Deadline deadline) {
   Pass pass;
   pass.quiet = !pumpOwnQueue();
   const std::shared_ptr<win::MessageQueue> mine = win::currentQueue();
@@ -88,7 +101,12 @@ Pass onePass() {
       continue;
     }
     pass.allAsleep = false;
-    if (workLeftWhenMet(queue, hwnd)) {
+    const Meeting meeting = meet(queue, hwnd, deadline);
+    if (meeting == Meeting::Busy) {
+      pass.busy = true;
+      return pass;
+    }
+    if (meeting == Meeting::Work) {
       pass.quiet = false;
     }
   }
@@ -107,21 +125,28 @@ Pass onePass() {
 
 }  // namespace
 
-bool waitForIdle(ULONG guardMs) {
+IdleResult waitUntilIdle(ULONG guardMs) {
   core::assertWmLockFree();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(guardMs);
+  const Deadline deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(guardMs);
   bool quietBefore = false;
   for (int n = 0; n < kMaxIdlePasses; ++n) {
     if (std::chrono::steady_clock::now() > deadline) {
-      return false;
+      return IdleResult::NotIdle;
     }
-    const Pass pass = onePass();
+    const Pass pass = onePass(deadline);
+    if (pass.busy) {
+      return IdleResult::Busy;
+    }
     if (pass.quiet && pass.allAsleep && quietBefore) {
-      return true;
+      return IdleResult::Idle;
     }
     quietBefore = pass.quiet;
   }
-  return false;
+  return IdleResult::NotIdle;
+}
+
+bool waitForIdle(ULONG guardMs) {
+  return waitUntilIdle(guardMs) == IdleResult::Idle;
 }
 
 }  // namespace pm::control

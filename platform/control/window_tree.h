@@ -26,9 +26,11 @@ struct WindowNode {
   std::vector<WindowNode> children;  // in z-order, top first
 };
 
-// The tree below the desktop window, read through the public window-manager calls. Safe on
-// any thread; the windows may change while it is read, and a window that goes away meanwhile
-// is left out.
+// The tree below the desktop window, read through the public window-manager calls. Safe on any
+// thread; the windows may change while it is read, and a window that goes away meanwhile is left
+// out. Texts are asked of the windows on their own threads, but the tree waits for them no more
+// than a quarter of a second in all: a thread busy inside a window procedure gives the texts the
+// window manager keeps for its windows instead.
 WindowNode collectWindowTree();
 
 // A window's rectangle in screen pels, PM coordinates; nothing when the window is gone.

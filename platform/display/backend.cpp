@@ -3,7 +3,9 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string>
 
+#include "core/setting_note.h"
 #include "display/headless_backend.h"
 
 namespace pm::display {
@@ -33,6 +35,11 @@ SIZEL screenSizeFromEnvironment() {
   SIZEL size{0, 0};
   if (cross == std::string_view::npos || !parseSide(asked.substr(0, cross), size.cx) ||
       !parseSide(asked.substr(cross + 1), size.cy)) {
+    const std::string side = std::to_string(kMaxScreenSide);
+    core::tellRefusedSetting("PM_SCREEN", asked,
+                             "expected WIDTHxHEIGHT, each a whole number from 1 to " + side +
+                                 "; the screen is " + std::to_string(kDefaultScreen.cx) + "x" +
+                                 std::to_string(kDefaultScreen.cy));
     return kDefaultScreen;
   }
   return size;

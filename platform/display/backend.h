@@ -40,10 +40,12 @@ class Backend {
   virtual void present(const core::Surface& desktop, const core::Region& changed) = 0;
 };
 
-// The largest screen side a backend takes, in pels.
-constexpr LONG kMaxScreenSide = 16384;
+// The largest screen side a backend takes, in pels: an 8K screen fits; a larger desktop would
+// cost a quarter of a gigabyte for every copy of it and seconds for every snapshot.
+constexpr LONG kMaxScreenSide = 8192;
 
-// The screen size that PM_SCREEN=WxH asks for, 1024x768 when unset or unusable.
+// The screen size that PM_SCREEN=WxH asks for, 1024x768 when unset or unusable; an unusable
+// value is told on standard error once, with the range it must be in.
 SIZEL screenSizeFromEnvironment();
 
 // Makes the backend of the given name ("headless"); null, with the reason, for a name that

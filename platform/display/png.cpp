@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,36 @@
 namespace pm::display {
 namespace {
 
+// Kernel and control file systems whose "regular" files are interfaces, not storage: a
+// snapshot written into one of them would change the system instead of making a picture.
+bool onPseudoFileSystem(int fd) {
+  struct statfs info {};
+  if (::fstatfs(fd, &info) != 0) {
+    return true;
+  }
+  constexpr long kPseudo[] = {
+      0x9fa0,      // proc
+      0x62656572,  // sysfs
+      0x27e0eb,    // cgroup
+      0x63677270,  // cgroup2
+      0x64626720,  // debugfs
+      0x74726163,  // tracefs
+      0x73636673,  // securityfs
+      0x62656570,  // configfs
+      0xcafe4a11,  // bpf
+      0x6e736673,  // nsfs
+      0xf97cff8c,  // selinuxfs
+      0x42494e4d,  // binfmt_misc
+      0x1cd1,      // devpts
+  };
+  for (const long magic : kPseudo) {
+    if (static_cast<long>(info.f_type) == magic) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Opens the file for writing without following a link at its last component, and without
 // blocking on (or writing into) a FIFO or device someone placed there. -1 with the reason.
 int openForSnapshot(const std::string& path, std::string& whyNot) {
@@ -25,7 +56,7 @@ int openForSnapshot(const std::string& path, std::string& whyNot) {
     return -1;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || onPseudoFileSystem(fd)) {
     whyNot = path + ": not a regular file";
     ::close(fd);
     return -1;

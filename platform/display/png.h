@@ -11,7 +11,8 @@
 namespace pm::display {
 
 // Writes a surface as an RGB PNG. The file is opened without following a symbolic link and
-// created owner-only; an existing file is replaced only when it is a regular file. False, with
+// created owner-only; an existing file is replaced only when it is a regular file of a file
+// system that stores files (never one in /proc, /sys or another kernel interface). False, with
 // the reason, when it cannot be written.
 bool writePng(const core::Surface& surface, const std::string& path, std::string& whyNot);
 

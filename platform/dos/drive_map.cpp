@@ -42,13 +42,22 @@ int letterIndex(char letter) {
 
 }  // namespace
 
-std::shared_ptr<DriveMap> DriveMap::fromText(std::string_view text) {
+std::shared_ptr<DriveMap> DriveMap::fromText(std::string_view text, std::vector<std::string>* refused) {
   std::shared_ptr<DriveMap> map(new DriveMap);
+  auto refuse = [refused](std::string_view entry, const char* why) {
+    if (refused) {
+      refused->push_back("\"" + std::string(entry) + "\" " + why);
+    }
+  };
   while (!text.empty()) {
     const std::size_t end = std::min(text.find(';'), text.size());
     const std::string_view entry = trimBlanks(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
-    if (entry.size() < 3 || entry[1] != '=') {
+    if (entry.empty()) {
+      continue;
+    }
+    if (entry.size() < 2 || entry[1] != '=') {
+      refuse(entry, "is not of the form X=PATH or X=PATH|LABEL");
       continue;
     }
     const int index = letterIndex(entry[0]);
@@ -60,7 +69,12 @@ std::shared_ptr<DriveMap> DriveMap::fromText(std::string_view text) {
       label = path.substr(bar + 1);
       path = path.substr(0, bar);
     }
-    if (index < 0 || path.empty() || path.front() != '/') {
+    if (index < 0) {
+      refuse(entry, "does not start with a drive letter A to Z");
+      continue;
+    }
+    if (path.empty() || path.front() != '/') {
+      refuse(entry, "has no absolute path (one starting with /)");
       continue;
     }
     Slot& slot = map->m_slots[static_cast<std::size_t>(index)];

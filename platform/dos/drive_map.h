@@ -41,8 +41,11 @@ class DriveMap {
  public:
   using MountFilter = std::function<bool(const MountEntry&)>;
 
-  // A fixed map from PM_DRIVES text. Entries that do not parse are left out.
-  static std::shared_ptr<DriveMap> fromText(std::string_view text);
+  // A fixed map from PM_DRIVES text. Entries that do not parse are left out, each described in
+  // `refused` when it is given: the entry in quotes and why it was refused. Empty entries (two
+  // ';' in a row, one at the end) are no entries.
+  static std::shared_ptr<DriveMap> fromText(std::string_view text,
+                                            std::vector<std::string>* refused = nullptr);
   // A map that follows the mount table. The filter picks the mounts that become drives (D
   // onwards); the default takes storage outside the system folders.
   static std::shared_ptr<DriveMap> fromMountTable(std::unique_ptr<MountSource> source,

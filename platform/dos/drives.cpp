@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -30,8 +31,18 @@ std::shared_ptr<DriveMap>& mapSlot() {
 }
 
 std::shared_ptr<DriveMap> makeDriveMap() {
+  // A wrong setting is told once, when the map is made at the first drive call, and a
+  // setting with no usable entry at all gives way to the mount table rather than no drives.
   if (const char* text = std::getenv("PM_DRIVES"); text != nullptr && *text != '\0') {
-    return DriveMap::fromText(text);
+    std::vector<std::string> refused;
+    std::shared_ptr<DriveMap> map = DriveMap::fromText(text, &refused);
+    for (const std::string& why : refused) {
+      std::fprintf(stderr, "PM_DRIVES: entry %s; it is left out\n", why.c_str());
+    }
+    if (map->letterMask() != 0) {
+      return map;
+    }
+    std::fprintf(stderr, "PM_DRIVES: no usable entry; the drives come from the mount table\n");
   }
   return DriveMap::fromMountTable(std::make_unique<ProcMountSource>());
 }

@@ -2,12 +2,10 @@
 // DosInsertMessage.
 #include "dos/message_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/file_read.h"
 #include "core/platform_lock.h"
 #include "pm/dosmsg.h"
 
@@ -58,35 +57,14 @@ ULONG numberOf(std::string_view line) {
 
 enum class ReadResult { Ok, Missing, TooLarge };
 
+// Through the one reader of outside files: no blocking on a FIFO swapped in after the search
+// found a file, and no more read than a message file may be.
 ReadResult readFile(const std::string& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return ReadResult::Missing;
+  switch (core::readWholeFile(path, kMaxMessageFileSize, out).status) {
+    case core::FileReadStatus::Ok: return ReadResult::Ok;
+    case core::FileReadStatus::TooLarge: return ReadResult::TooLarge;
+    default: return ReadResult::Missing;
   }
-  struct stat info {};
-  ReadResult result = ReadResult::Ok;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    result = ReadResult::Missing;
-  }
-  char buffer[65536];
-  while (result == ReadResult::Ok) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      result = ReadResult::Missing;
-    } else if (n == 0) {
-      break;
-    } else if (out.size() + static_cast<std::size_t>(n) > kMaxMessageFileSize) {
-      // Read no further than a message file may be, whatever the file is.
-      result = ReadResult::TooLarge;
-    } else {
-      out.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  ::close(fd);
-  return result;
 }
 
 // Which file a path named when it was read: the same device, inode, size and modification

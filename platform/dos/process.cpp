@@ -193,6 +193,8 @@ APIRET spawnError(int error) {
     case ENOMEM:
     case EAGAIN: return ERROR_NOT_ENOUGH_MEMORY;
     case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    // Arguments and environment together larger than the kernel takes.
+    case E2BIG: return ERROR_BAD_ENVIRONMENT;
     default: return ERROR_INVALID_FUNCTION;
   }
 }

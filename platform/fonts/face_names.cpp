@@ -1,9 +1,12 @@
 // PM's face names and font texts: the family a face name stands for, font texts such as
 // "10.System Proportional", and the screen's font resolution.
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "core/setting_note.h"
 #include "fonts/font.h"
 #include "fonts/font_files.h"
 
@@ -36,7 +39,14 @@ bool isBitmapFace(std::string_view face) {
 
 bool smoothTextSetting() {
   const char* setting = std::getenv("PM_SMOOTH_TEXT");
-  return setting != nullptr && std::string_view(setting) == "1";
+  if (setting == nullptr || *setting == '\0') {
+    return false;
+  }
+  const std::string_view value(setting);
+  if (value != "1" && value != "0") {
+    core::tellRefusedSetting("PM_SMOOTH_TEXT", value, "expected 1 (smooth) or 0 (crisp); drawing crisp");
+  }
+  return value == "1";
 }
 
 bool drawnCrisp(std::string_view face) {
@@ -50,14 +60,18 @@ int pointsToPels(int points, int dpi) {
 int screenFontDpi() {
   const char* setting = std::getenv("PM_FONT_DPI");
   if (!setting || !*setting) {
-    return 96;
+    return kDefaultFontDpi;
   }
-  char* end = nullptr;
-  const long dpi = std::strtol(setting, &end, 10);
-  if (*end != '\0' || dpi < 36 || dpi > 600) {
-    return 96;
+  int dpi = 0;
+  const char* end = setting + std::strlen(setting);
+  const auto [ptr, ec] = std::from_chars(setting, end, dpi);
+  if (ec != std::errc() || ptr != end || dpi < kMinFontDpi || dpi > kMaxFontDpi) {
+    core::tellRefusedSetting("PM_FONT_DPI", setting,
+                             "expected a whole number from " + std::to_string(kMinFontDpi) + " to " +
+                                 std::to_string(kMaxFontDpi) + "; using " + std::to_string(kDefaultFontDpi));
+    return kDefaultFontDpi;
   }
-  return static_cast<int>(dpi);
+  return dpi;
 }
 
 bool parseFontText(std::string_view text, FontRequest& out) {

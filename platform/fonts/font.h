@@ -121,8 +121,13 @@ int pointsToPels(int points, int dpi);
 // Parses a font text ("10.System Monospaced", "12.Helv.Bold"); false when it does not parse.
 bool parseFontText(std::string_view text, FontRequest& out);
 
-// The screen's font resolution: 96 unless PM_FONT_DPI says otherwise (a number from 36 to 600;
-// anything else is ignored). Read on every call, so a test may change it between fonts.
+constexpr int kDefaultFontDpi = 96;
+constexpr int kMinFontDpi = 36;
+constexpr int kMaxFontDpi = 600;
+
+// The screen's font resolution: 96 unless PM_FONT_DPI says otherwise (a whole number from 36 to
+// 600; anything else is told on standard error once and not taken). Read on every call, so a
+// test may change it between fonts.
 int screenFontDpi();
 
 // ---- fonts/text_mask.cpp: runs of text --------------------------------------------------------

@@ -2,9 +2,16 @@
 #include "fonts/font_files.h"
 
 #include <cctype>
+#include <memory>
+
+#include "core/file_read.h"
 
 namespace pm::fonts {
 namespace {
+
+// A private font file is no bigger than this; the largest collections of outline fonts are
+// a few tens of megabytes.
+constexpr std::size_t kMaxFontFileSize = std::size_t{64} << 20U;
 
 std::string fcString(FcPattern* pattern, const char* object) {
   FcChar8* value = nullptr;
@@ -159,24 +166,41 @@ std::vector<FaceFile> privateFaces() {
   return sys.privateFaces;
 }
 
+FT_Error openFace(const FontSystem& sys, const FaceFile& file, FT_Long index, FT_Face* face) {
+  if (file.bytes) {
+    return FT_New_Memory_Face(sys.library, reinterpret_cast<const FT_Byte*>(file.bytes->data()),
+                              static_cast<FT_Long>(file.bytes->size()), index, face);
+  }
+  return FT_New_Face(sys.library, file.file.c_str(), index, face);
+}
+
 bool addPrivateFontFile(const std::string& path) {
+  // The file is read before the font lock is taken and through the one reader of outside
+  // files, so that a FIFO or device named here neither hangs the call nor every other font
+  // user behind the lock; its faces are opened from that memory from now on.
+  FaceFile file;
+  file.file = path;
+  auto bytes = std::make_shared<std::string>();
+  if (!core::readWholeFile(path, kMaxFontFileSize, *bytes).ok()) {
+    return false;
+  }
+  file.bytes = std::move(bytes);
   FontSystem& sys = fontSystem();
   std::lock_guard lock(sys.mutex);
   if (!sys.library) {
     return false;
   }
   FT_Face face = nullptr;
-  if (FT_New_Face(sys.library, path.c_str(), 0, &face) != 0) {
+  if (openFace(sys, file, 0, &face) != 0) {
     return false;
   }
   const FT_Long faces = face->num_faces;
   FT_Done_Face(face);
   for (FT_Long i = 0; i < faces; ++i) {
-    if (FT_New_Face(sys.library, path.c_str(), i, &face) != 0) {
+    if (openFace(sys, file, i, &face) != 0) {
       continue;
     }
-    FaceFile f;
-    f.file = path;
+    FaceFile f = file;
     f.index = static_cast<int>(i);
     f.family = face->family_name ? face->family_name : path;
     const std::string style = face->style_name ? face->style_name : "";

@@ -25,6 +25,10 @@ namespace pm::fonts {
 
 struct FaceFile {
   std::string file;
+  // A private font file's content, read once when it was added and opened from memory after
+  // that, so that no later open can block on whatever the path names by then; null for the
+  // faces fontconfig lists, which are opened by path.
+  std::shared_ptr<const std::string> bytes;
   int index = 0;
   std::string face;  // full name
   std::string family;
@@ -72,6 +76,9 @@ bool resolveCachedLocked(FontSystem& sys, const FontRequest& request, FaceFile& 
 std::vector<FaceFile> listSystemFaces();
 // The faces added with addPrivateFontFile, in the order added.
 std::vector<FaceFile> privateFaces();
+// Opens one face of a file: from memory when the file's content was read already (a private
+// font), else by its path. The caller holds FontSystem::mutex.
+FT_Error openFace(const FontSystem& sys, const FaceFile& file, FT_Long index, FT_Face* face);
 
 // ---- fonts/freetype_font.cpp: faces opened through FreeType ---------------------------------
 

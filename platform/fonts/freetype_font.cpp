@@ -55,7 +55,7 @@ class FreeTypeFont final : public Font {
  public:
   FreeTypeFont(FT_Face face, FT_Stroker stroker, const FontRequest& request, const FaceFile& file, int pxX,
                int pxY, bool crisp)
-      : m_face(face), m_stroker(stroker), m_request(request), m_crisp(crisp) {
+      : m_face(face), m_stroker(stroker), m_bytes(file.bytes), m_request(request), m_crisp(crisp) {
     m_details.faceName = file.face;
     m_details.file = file.file;
     m_details.scalable = FT_IS_SCALABLE(face);
@@ -272,6 +272,7 @@ class FreeTypeFont final : public Font {
 
   FT_Face m_face;
   FT_Stroker m_stroker;
+  std::shared_ptr<const std::string> m_bytes;  // a memory face's file, kept while the face lives
   const FontRequest m_request;
   const bool m_crisp;
   std::string m_family;
@@ -294,7 +295,7 @@ std::vector<Strike> strikesOf(const FaceFile& file) {
   FontSystem& sys = fontSystem();
   std::lock_guard lock(sys.mutex);
   FT_Face face = nullptr;
-  if (!sys.library || FT_New_Face(sys.library, file.file.c_str(), file.index, &face) != 0) {
+  if (!sys.library || openFace(sys, file, file.index, &face) != 0) {
     return out;
   }
   if (!FT_IS_SCALABLE(face)) {
@@ -315,7 +316,7 @@ std::shared_ptr<const Font> openFaceFile(const FaceFile& file, const FontRequest
   FT_Stroker stroker = nullptr;
   {
     std::lock_guard lock(sys.mutex);
-    if (!sys.library || FT_New_Face(sys.library, file.file.c_str(), file.index, &face) != 0) {
+    if (!sys.library || openFace(sys, file, file.index, &face) != 0) {
       return nullptr;
     }
     if (request.outline && FT_Stroker_New(sys.library, &stroker) != 0) {

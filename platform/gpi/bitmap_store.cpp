@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <new>
 
 #include "core/handle_table.h"
 #include "core/thread_state.h"
@@ -338,9 +339,14 @@ HBITMAP createBitmapFromDecoded(const DecodedBitmap& decoded) {
 }
 
 HBITMAP loadBitmapData(std::span<const std::uint8_t> data, int cxScreen, int cyScreen) {
-  const DecodeResult result = decodeOs2Image(data);
+  const DecodeResult result = decodeOs2ImageFor(data, cxScreen, cyScreen);
   const DecodedImage* image = chooseImage(result, cxScreen, cyScreen);
-  return image && image->type == BFT_BMAP ? createBitmapFromDecoded(image->bitmap) : 0;
+  // The bitmap's pels take memory too; running out of it fails the load, as bad data does.
+  try {
+    return image && image->type == BFT_BMAP ? createBitmapFromDecoded(image->bitmap) : 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 HBITMAP copyBitmap(const Bitmap& bitmap) {

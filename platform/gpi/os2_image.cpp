@@ -6,6 +6,7 @@
 // parser read past the end.
 #include "gpi/os2_image.h"
 
+#include <new>
 #include <set>
 
 namespace pm::gpi {
@@ -39,6 +40,26 @@ class Reader {
 
  private:
   std::span<const std::uint8_t> m_data;
+};
+
+// What one load may decode: an honest file holds at least one bit for every pel it describes,
+// so a file whose headers describe more pels than that (entries or masks that share one block of
+// bits) is refused before its pels cost memory.
+constexpr std::uint64_t kPelsPerByte = 8;
+
+class Budget {
+ public:
+  explicit Budget(std::uint64_t dataSize) : m_left(dataSize * kPelsPerByte) {}
+  bool take(std::uint64_t pels) {
+    if (pels > m_left) {
+      return false;
+    }
+    m_left -= pels;
+    return true;
+  }
+
+ private:
+  std::uint64_t m_left;
 };
 
 bool isImageType(USHORT type) {
@@ -76,8 +97,9 @@ ImageError readFormatAt(const Reader& in, std::uint64_t offset, BitmapFormat& fo
 
 // One bitmap file header at `offset` and the bits it points at. `next` is where the header's
 // colour table ends (where a second header of an icon follows).
+// Without a budget the header and the bits' place are only checked, and nothing is decoded.
 ImageError readBitmapAt(const Reader& in, std::uint64_t offset, USHORT& type, int& xHot, int& yHot,
-                        DecodedBitmap& out, std::uint64_t& next) {
+                        DecodedBitmap& out, std::uint64_t& next, Budget* budget) {
   if (!in.has(offset, kFileHeaderLength)) {
     return ImageError::Truncated;
   }
@@ -99,6 +121,15 @@ ImageError readBitmapAt(const Reader& in, std::uint64_t offset, USHORT& type, in
   if (!in.has(offBits, length)) {
     return ImageError::Truncated;
   }
+  if (!budget) {
+    out.width = static_cast<int>(format.width);
+    out.height = static_cast<int>(format.height);
+    out.bitCount = format.bitCount;
+    return ImageError::None;
+  }
+  if (!budget->take(std::uint64_t{format.width} * format.height)) {
+    return ImageError::TooLarge;
+  }
   if (!decodeBits(in.span(offBits, length), static_cast<int>(format.width), static_cast<int>(format.height),
                   format.bitCount, std::move(palette), out)) {
     return ImageError::Truncated;
@@ -107,9 +138,9 @@ ImageError readBitmapAt(const Reader& in, std::uint64_t offset, USHORT& type, in
 }
 
 // A bitmap, icon or pointer whose file header starts at `offset`.
-ImageError readImageAt(const Reader& in, std::uint64_t offset, DecodedImage& out) {
+ImageError readImageAt(const Reader& in, std::uint64_t offset, DecodedImage& out, Budget* budget) {
   std::uint64_t next = 0;
-  if (ImageError e = readBitmapAt(in, offset, out.type, out.xHotspot, out.yHotspot, out.bitmap, next);
+  if (ImageError e = readBitmapAt(in, offset, out.type, out.xHotspot, out.yHotspot, out.bitmap, next, budget);
       e != ImageError::None) {
     return e;
   }
@@ -130,7 +161,7 @@ ImageError readImageAt(const Reader& in, std::uint64_t offset, DecodedImage& out
   int x = 0;
   int y = 0;
   std::uint64_t after = 0;
-  if (ImageError e = readBitmapAt(in, next, type, x, y, colour, after); e != ImageError::None) {
+  if (ImageError e = readBitmapAt(in, next, type, x, y, colour, after, budget); e != ImageError::None) {
     return e;
   }
   if (colour.width != out.bitmap.width || colour.height * 2 != out.bitmap.height) {
@@ -140,40 +171,119 @@ ImageError readImageAt(const Reader& in, std::uint64_t offset, DecodedImage& out
   return ImageError::None;
 }
 
-void readArray(const Reader& in, DecodeResult& result) {
+// One entry of a bitmap array: where its image starts and the display it was made for.
+struct ArrayEntry {
+  std::uint64_t image = 0;
+  int cxDisplay = 0;
+  int cyDisplay = 0;
+};
+
+// Walks an array's chain, checking each entry's image without decoding it, up to its end or
+// the first break, which `error` then names.
+std::vector<ArrayEntry> arrayEntries(const Reader& in, ImageError& error) {
+  std::vector<ArrayEntry> entries;
   std::set<std::uint64_t> visited;
   std::uint64_t offset = 0;
   while (true) {
     if (!in.has(offset, kArrayHeaderLength)) {
-      result.error = ImageError::Truncated;
-      return;
+      error = ImageError::Truncated;
+      return entries;
     }
     if (in.u16(offset) != BFT_BITMAPARRAY) {
-      result.error = ImageError::BadArray;
-      return;
+      error = ImageError::BadArray;
+      return entries;
     }
     visited.insert(offset);
+    DecodedImage unused;
+    if (ImageError e = readImageAt(in, offset + kArrayHeaderLength, unused, nullptr); e != ImageError::None) {
+      error = e;
+      return entries;
+    }
+    entries.push_back({offset + kArrayHeaderLength, in.u16(offset + 10), in.u16(offset + 12)});
+    const std::uint64_t link = in.u32(offset + 6);
+    if (link == 0) {
+      return entries;
+    }
+    if (link >= in.size()) {
+      error = ImageError::BadArray;
+      return entries;
+    }
+    if (visited.count(link) != 0) {
+      error = ImageError::ArrayLoop;
+      return entries;
+    }
+    offset = link;
+  }
+}
+
+// Decodes the entries (all, or the one at `only`) into the result, within the budget.
+void decodeEntries(const Reader& in, const std::vector<ArrayEntry>& entries, const ArrayEntry* only,
+                   Budget& budget, DecodeResult& result) {
+  for (const ArrayEntry& entry : entries) {
+    if (only && &entry != only) {
+      continue;
+    }
     DecodedImage image;
-    image.cxDisplay = in.u16(offset + 10);
-    image.cyDisplay = in.u16(offset + 12);
-    if (ImageError e = readImageAt(in, offset + kArrayHeaderLength, image); e != ImageError::None) {
+    image.cxDisplay = entry.cxDisplay;
+    image.cyDisplay = entry.cyDisplay;
+    if (ImageError e = readImageAt(in, entry.image, image, &budget); e != ImageError::None) {
       result.error = e;
       return;
     }
     result.images.push_back(std::move(image));
-    const std::uint64_t link = in.u32(offset + 6);
-    if (link == 0) {
-      return;
+  }
+}
+
+// The whole decode, entry by entry; `chosen` set decodes only the array entry for that screen.
+DecodeResult decode(std::span<const std::uint8_t> data, const SIZEL* chosen) {
+  DecodeResult result;
+  const Reader in(data);
+  Budget budget(in.size());
+  if (!in.has(0, 2)) {
+    result.error = ImageError::Truncated;
+    return result;
+  }
+  const USHORT type = in.u16(0);
+  if (type == BFT_BITMAPARRAY) {
+    ImageError chainError = ImageError::None;
+    const std::vector<ArrayEntry> entries = arrayEntries(in, chainError);
+    const ArrayEntry* only = nullptr;
+    if (chosen && !entries.empty()) {
+      only = &entries.front();
+      for (const ArrayEntry& entry : entries) {
+        if (entry.cxDisplay == chosen->cx && entry.cyDisplay == chosen->cy) {
+          only = &entry;
+          break;
+        }
+      }
     }
-    if (link >= in.size()) {
-      result.error = ImageError::BadArray;
-      return;
+    decodeEntries(in, entries, only, budget, result);
+    if (result.ok()) {
+      result.error = chainError;
     }
-    if (visited.count(link) != 0) {
-      result.error = ImageError::ArrayLoop;
-      return;
-    }
-    offset = link;
+    return result;
+  }
+  if (!isImageType(type)) {
+    result.error = ImageError::BadType;
+    return result;
+  }
+  DecodedImage image;
+  result.error = readImageAt(in, 0, image, &budget);
+  if (result.ok()) {
+    result.images.push_back(std::move(image));
+  }
+  return result;
+}
+
+// A load that runs out of memory fails like one with bad data: nothing leaves the call but
+// its result.
+DecodeResult decodeOrFail(std::span<const std::uint8_t> data, const SIZEL* chosen) {
+  try {
+    return decode(data, chosen);
+  } catch (const std::bad_alloc&) {
+    DecodeResult result;
+    result.error = ImageError::OutOfMemory;
+    return result;
   }
 }
 
@@ -190,6 +300,8 @@ std::string_view imageErrorText(ImageError error) {
     case ImageError::BadMask: return "icon or pointer mask does not fit its image";
     case ImageError::BadArray: return "broken bitmap-array entry or link";
     case ImageError::ArrayLoop: return "bitmap-array links form a loop";
+    case ImageError::TooLarge: return "image data describes more pels than it holds bits for";
+    case ImageError::OutOfMemory: return "not enough memory to decode the image";
   }
   return "unknown image error";
 }
@@ -344,27 +456,12 @@ const DecodedImage* chooseImage(const DecodeResult& result, int cxScreen, int cy
 }
 
 DecodeResult decodeOs2Image(std::span<const std::uint8_t> data) {
-  DecodeResult result;
-  const Reader in(data);
-  if (!in.has(0, 2)) {
-    result.error = ImageError::Truncated;
-    return result;
-  }
-  const USHORT type = in.u16(0);
-  if (type == BFT_BITMAPARRAY) {
-    readArray(in, result);
-    return result;
-  }
-  if (!isImageType(type)) {
-    result.error = ImageError::BadType;
-    return result;
-  }
-  DecodedImage image;
-  result.error = readImageAt(in, 0, image);
-  if (result.ok()) {
-    result.images.push_back(std::move(image));
-  }
-  return result;
+  return decodeOrFail(data, nullptr);
+}
+
+DecodeResult decodeOs2ImageFor(std::span<const std::uint8_t> data, int cxScreen, int cyScreen) {
+  const SIZEL screen{cxScreen, cyScreen};
+  return decodeOrFail(data, &screen);
 }
 
 }  // namespace pm::gpi

@@ -30,6 +30,9 @@ enum class ImageError {
                 // whose colour bitmap does not fit the mask
   BadArray,     // a bitmap-array entry that is not one, or a chain link outside the data
   ArrayLoop,    // a bitmap-array chain that comes back to an entry already visited
+  TooLarge,     // the headers describe more pels than the data holds bits for (images sharing
+                // one block of bits): decoding them would cost far more memory than the data
+  OutOfMemory,  // memory ran out while the image was decoded
 };
 std::string_view imageErrorText(ImageError error);
 
@@ -79,8 +82,17 @@ struct DecodeResult {
   bool ok() const { return error == ImageError::None; }
 };
 
-// Decodes a whole bitmap, icon, pointer or bitmap-array file (or resource).
+// Decodes a whole bitmap, icon, pointer or bitmap-array file (or resource). What one call
+// decodes in all is bounded by the data: no more pels than eight for each byte of it, which any
+// honest file keeps to; past that the decode stops with TooLarge. Memory running out gives
+// OutOfMemory; no exception leaves the call.
 DecodeResult decodeOs2Image(std::span<const std::uint8_t> data);
+
+// As decodeOs2Image, but an array's entries are only checked, and the one that chooseImage
+// would pick for a screen of cxScreen by cyScreen pels is the only one decoded: `images` holds
+// that entry alone (and `error` any break in the chain after it). What loading a bitmap or
+// pointer uses.
+DecodeResult decodeOs2ImageFor(std::span<const std::uint8_t> data, int cxScreen, int cyScreen);
 
 // The image to use on a screen of cxScreen by cyScreen pels: outside an array the one image;
 // in an array the first entry made for that display size, else the first entry. Null when

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <new>
 
 #include "core/handle_table.h"
 #include "core/thread_state.h"
@@ -234,9 +235,14 @@ HPOINTER createPointerFromDecoded(const DecodedImage& decoded) {
 }
 
 HPOINTER loadPointerData(std::span<const std::uint8_t> data, int cxScreen, int cyScreen) {
-  const DecodeResult result = decodeOs2Image(data);
+  const DecodeResult result = decodeOs2ImageFor(data, cxScreen, cyScreen);
   const DecodedImage* image = chooseImage(result, cxScreen, cyScreen);
-  return image ? createPointerFromDecoded(*image) : 0;
+  // The pointer's images take memory too; running out of it fails the load, as bad data does.
+  try {
+    return image ? createPointerFromDecoded(*image) : 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 std::optional<PointerImage> currentPointerImage() {

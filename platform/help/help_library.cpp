@@ -1,7 +1,6 @@
 // Finding and reading help libraries.
 #include "help/help_library.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/file_read.h"
 #include "pm/help.h"
 
 #ifndef PM_HELP_DATA_DIR
@@ -67,37 +67,23 @@ void report(const std::string& file, int line, const std::string& reason) {
   }
 }
 
-// The whole file, or the HMERR_ code that says why not.
+// The whole file, or the HMERR_ code that says why not. Read through the one reader of outside
+// files: a FIFO or device put where the search found a file is refused instead of blocking.
 std::variant<std::string, ULONG> readLibrary(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    report(path, 0, std::strerror(errno));
-    return HMERR_OPEN_LIB_FILE;
-  }
   std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      report(path, 0, std::strerror(errno));
-      ::close(fd);
-      return HMERR_READ_LIB_FILE;
-    }
-    if (n == 0) {
-      break;
-    }
-    if (text.size() + static_cast<std::size_t>(n) > kMaxLibrarySize) {
+  const core::FileReadResult read = core::readWholeFile(path, kMaxLibrarySize, text);
+  switch (read.status) {
+    case core::FileReadStatus::Ok: return text;
+    case core::FileReadStatus::TooLarge:
       report(path, 0, "larger than a help library may be");
-      ::close(fd);
       return HMERR_INVALID_LIB_FILE;
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
+    case core::FileReadStatus::Missing:
+    case core::FileReadStatus::NotRegular:
+    case core::FileReadStatus::Failed: break;
   }
-  ::close(fd);
-  return text;
+  report(path, 0, core::fileReadText(read));
+  // A file that opened but could not be read is a read fault; any other, one that cannot open.
+  return read.errorNumber == EIO ? HMERR_READ_LIB_FILE : HMERR_OPEN_LIB_FILE;
 }
 
 std::variant<Library, ULONG> loadLibrary(const std::string& name) {

@@ -1,5 +1,6 @@
 // WinLoadPointer and GpiLoadBitmap: icons, pointers and bitmaps of a module's resources, read
 // by the one image parser, the bitmap-array entry chosen for the screen.
+#include <new>
 #include <span>
 
 #include "core/thread_state.h"
@@ -89,19 +90,26 @@ HBITMAP GpiLoadBitmap(HPS hps, HMODULE hmod, ULONG id, LONG cx, LONG cy) {
   if (data.empty()) {
     return 0;
   }
-  const gpi::DecodeResult decoded = gpi::decodeOs2Image(data);
   const SIZEL screen = display::screenSize();
+  // Of a bitmap array only the entry for this screen is decoded.
+  const gpi::DecodeResult decoded = gpi::decodeOs2ImageFor(data, screen.cx, screen.cy);
   const gpi::DecodedImage* image = gpi::chooseImage(decoded, screen.cx, screen.cy);
   if (!image || image->type != BFT_BMAP) {
-    core::setError(PMERR_INVALID_RESOURCE_FORMAT);
+    core::setError(decoded.error == gpi::ImageError::OutOfMemory ? PMERR_NOT_ENOUGH_MEMORY
+                                                                 : PMERR_INVALID_RESOURCE_FORMAT);
     return 0;
   }
   // Both sizes 0 keep the bitmap's own; otherwise it is stretched to the size asked for, a 0
-  // side keeping its own length.
-  if (cx == 0 && cy == 0) {
-    return gpi::createBitmapFromDecoded(image->bitmap);
+  // side keeping its own length. Memory running out for the pels fails the call.
+  try {
+    if (cx == 0 && cy == 0) {
+      return gpi::createBitmapFromDecoded(image->bitmap);
+    }
+    const int width = cx != 0 ? static_cast<int>(cx) : image->bitmap.width;
+    const int height = cy != 0 ? static_cast<int>(cy) : image->bitmap.height;
+    return gpi::createBitmapFromDecoded(res::stretched(image->bitmap, width, height));
+  } catch (const std::bad_alloc&) {
+    core::setError(PMERR_NOT_ENOUGH_MEMORY);
+    return 0;
   }
-  const int width = cx != 0 ? static_cast<int>(cx) : image->bitmap.width;
-  const int height = cy != 0 ? static_cast<int>(cy) : image->bitmap.height;
-  return gpi::createBitmapFromDecoded(res::stretched(image->bitmap, width, height));
 }

@@ -14,29 +14,13 @@
 #include <ctime>
 #include <string_view>
 
+#include "core/file_read.h"
+#include "core/unique_fd.h"
 #include "shell/profile_text.h"
 #include "shell/profile_trace.h"
 
 namespace pm::shell {
 namespace {
-
-// A descriptor closed when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : m_fd(fd) {}
-  ~Fd() {
-    if (m_fd >= 0) {
-      ::close(m_fd);
-    }
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return m_fd; }
-  bool valid() const { return m_fd >= 0; }
-
- private:
-  int m_fd;
-};
 
 std::string envOrEmpty(const char* name) {
   const char* value = std::getenv(name);
@@ -82,22 +66,6 @@ bool makeDirectories(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// A profile that is a symbolic link is saved where the link points, so that the rename of a
-// save replaces the file and keeps the link.
-std::string followLink(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-    return path;
-  }
-  char* target = ::realpath(path.c_str(), nullptr);
-  if (!target) {
-    return path;
-  }
-  std::string resolved(target);
-  std::free(target);
-  return resolved;
-}
-
 std::string directoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) {
@@ -106,41 +74,58 @@ std::string directoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Links followed before a profile's path is called a loop, as the kernel's own bound.
+constexpr int kMaxLinks = 40;
+
+// A profile that is a symbolic link is saved where the link points, so that the rename of a
+// save replaces the file and keeps the link. That holds for a link whose target does not exist
+// yet too: the first save makes the file there. Each link is read by hand so that a dangling
+// one still leads somewhere; a chain longer than the kernel follows is left as it is, and the
+// open then fails.
+std::string followLink(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      return current;
+    }
+    char target[4096];
+    const ssize_t n = ::readlink(current.c_str(), target, sizeof target - 1);
+    if (n <= 0) {
+      return current;
+    }
+    const std::string link(target, static_cast<std::size_t>(n));
+    if (link.front() == '/') {
+      current = link;
+    } else {
+      current = directoryOf(current).append("/").append(link);
+    }
+  }
+  return path;
+}
+
 void syncDirectory(const std::string& dir) {
-  Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  core::UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.valid()) {
     ::fsync(fd.get());
   }
 }
 
-enum class ReadResult { Ok, Missing, Failed };
+enum class ReadResult { Ok, Missing, TooLarge, Failed };
 
-// Reads at most one byte more than a profile may hold, so that a huge file costs no memory.
+// Through the one reader of outside files: a FIFO or device named as a profile is refused
+// instead of blocking, and a file past the bound is not read at all.
 ReadResult readFile(const std::string& path, std::string& out) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) {
-    return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+  const core::FileReadResult result = core::readWholeFile(path, kMaxProfileFileSize, out);
+  switch (result.status) {
+    case core::FileReadStatus::Ok: return ReadResult::Ok;
+    case core::FileReadStatus::Missing: return ReadResult::Missing;
+    case core::FileReadStatus::TooLarge: return ReadResult::TooLarge;
+    case core::FileReadStatus::NotRegular:
+    case core::FileReadStatus::Failed: break;
   }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return ReadResult::Failed;
-  }
-  out.clear();
-  char buffer[65536];
-  while (out.size() <= kMaxProfileFileSize) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      return ReadResult::Failed;
-    }
-    if (n == 0) {
-      break;
-    }
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  return ReadResult::Ok;
+  trace("profile %s: %s", path.c_str(), core::fileReadText(result));
+  return ReadResult::Failed;
 }
 
 std::string utcStamp() {
@@ -190,7 +175,9 @@ bool setAside(const std::string& path) {
 class ProfileLock {
  public:
   explicit ProfileLock(const std::string& path)
-      : m_fd(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+      // O_NOFOLLOW: a link planted at NAME.lock must not make us create or lock a file
+      // elsewhere; the save then fails instead.
+      : m_fd(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600)) {
     if (!m_fd.valid()) {
       return;
     }
@@ -203,7 +190,7 @@ class ProfileLock {
   bool held() const { return m_held; }
 
  private:
-  Fd m_fd;
+  core::UniqueFd m_fd;
   bool m_held = false;
 };
 
@@ -213,10 +200,12 @@ std::optional<ProfileData> currentContent(const std::string& path) {
   switch (readFile(path, text)) {
     case ReadResult::Missing: return ProfileData{};
     case ReadResult::Failed: return std::nullopt;
-    case ReadResult::Ok: break;
-  }
-  if (auto data = parseProfileText(text)) {
-    return data;
+    case ReadResult::TooLarge: break;
+    case ReadResult::Ok:
+      if (auto data = parseProfileText(text)) {
+        return data;
+      }
+      break;
   }
   if (!setAside(path)) {
     return std::nullopt;
@@ -260,13 +249,21 @@ bool writeAll(int fd, const std::string& text) {
 
 // Replaces the file at path with text so that a crash leaves the old or the new file.
 bool replaceFile(const std::string& path, const std::string& text) {
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  // The rename would replace a file whatever its mode; one the user made read-only is left
+  // alone, as a write into it would be refused. Its mode is looked at as well as access(),
+  // since access() lets root write everything.
+  if (exists && ((old.st_mode & 0222U) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+    errno = EACCES;
+    return false;
+  }
   std::string temp = path + ".tmp-XXXXXX";
-  Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+  core::UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd.valid()) {
     return false;
   }
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) {
+  if (exists) {
     ::fchmod(fd.get(), old.st_mode & 07777U);
   }
   if (!writeAll(fd.get(), text) || ::fsync(fd.get()) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
@@ -298,13 +295,16 @@ std::optional<ProfileData> loadProfile(const std::string& path) {
   switch (readFile(path, text)) {
     case ReadResult::Missing: return ProfileData{};
     case ReadResult::Failed: return std::nullopt;
-    case ReadResult::Ok: break;
+    case ReadResult::TooLarge: trace("profile %s: larger than a profile may be", path.c_str()); break;
+    case ReadResult::Ok: {
+      ProfileParseError error;
+      if (auto data = parseProfileText(text, &error)) {
+        return data;
+      }
+      trace("profile %s: line %zu: %s", path.c_str(), error.line, error.what.c_str());
+      break;
+    }
   }
-  ProfileParseError error;
-  if (auto data = parseProfileText(text, &error)) {
-    return data;
-  }
-  trace("profile %s: line %zu: %s", path.c_str(), error.line, error.what.c_str());
   // Another process may have replaced the file meanwhile; decide under the lock.
   ProfileLock lock(path);
   if (!lock.held()) {
@@ -326,7 +326,13 @@ bool saveProfile(const std::string& path, const std::vector<ProfileChange>& chan
   }
   removeStaleTemporaries(path);
   applyChanges(*data, changes);
-  if (!replaceFile(path, formatProfileText(*data))) {
+  const std::string text = formatProfileText(*data);
+  // What the reader would refuse is never written: the old file stays as it is.
+  if (text.size() > kMaxProfileFileSize) {
+    trace("profile %s: the save would make it larger than a profile may be", path.c_str());
+    return false;
+  }
+  if (!replaceFile(path, text)) {
     trace("profile %s: cannot write it (%s)", path.c_str(), std::strerror(errno));
     return false;
   }

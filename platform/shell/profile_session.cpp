@@ -8,6 +8,7 @@
 #include "pm/pmerr.h"
 #include "pm/shell.h"
 #include "shell/profile_file.h"
+#include "shell/profile_text.h"
 
 namespace pm::shell {
 namespace {
@@ -47,7 +48,40 @@ std::optional<ProfileData> loadBoth() {
   return both;
 }
 
+// The formatted parts of the content once the change is made, from those it has now.
+std::size_t partsAfter(const ProfileData& data, std::size_t parts, const ProfileChange& change) {
+  const ProfileApp* app = data.findApp(change.app);
+  const ProfileValue* old = app ? data.find(change.app, change.key) : nullptr;
+  switch (change.kind) {
+    case ProfileChange::Kind::Set:
+      parts += app ? 0 : formattedAppSize(change.app);
+      parts -= old ? formattedEntrySize(change.key, *old) : 0;
+      return parts + formattedEntrySize(change.key, change.value);
+    case ProfileChange::Kind::EraseKey:
+      if (old) {
+        parts -= formattedEntrySize(change.key, *old);
+        // An application exists only while it holds a key.
+        parts -= app->size() == 1 ? formattedAppSize(change.app) : 0;
+      }
+      return parts;
+    case ProfileChange::Kind::EraseApp:
+      if (app) {
+        parts -= formattedAppSize(change.app);
+        for (const auto& [key, value] : *app) {
+          parts -= formattedEntrySize(key, value);
+        }
+      }
+      return parts;
+  }
+  return parts;
+}
+
 }  // namespace
+
+OpenProfile::OpenProfile(std::string path, ProfileData data)
+    : m_path(std::move(path)), m_data(std::move(data)), m_parts(formattedSize(m_data)) {
+  m_parts += m_data.empty() ? 0U : 1U;
+}
 
 bool OpenProfile::read(const std::function<void(const ProfileData&)>& reader) {
   std::lock_guard lock(m_mutex);
@@ -58,14 +92,21 @@ bool OpenProfile::read(const std::function<void(const ProfileData&)>& reader) {
   return true;
 }
 
-bool OpenProfile::change(ProfileChange change) {
+ChangeResult OpenProfile::change(ProfileChange change) {
   std::lock_guard lock(m_mutex);
   if (m_closed) {
-    return false;
+    return ChangeResult::Closed;
+  }
+  // The reader refuses a file past the bound and would set it aside, losing every value in it;
+  // so the content never grows past what it may save.
+  const std::size_t parts = partsAfter(m_data, m_parts, change);
+  if (parts > kMaxProfileFileSize + 1) {
+    return ChangeResult::TooLarge;
   }
   applyChanges(m_data, {change});
+  m_parts = parts;
   m_changes.push_back(std::move(change));
-  return true;
+  return ChangeResult::Done;
 }
 
 bool OpenProfile::close() {
@@ -114,8 +155,9 @@ bool changeProfile(HINI hini, ProfileChange change) {
     return true;
   }
   std::shared_ptr<OpenProfile> profile = table().find(hini);
-  if (!profile || !profile->change(std::move(change))) {
-    core::setError(PMERR_INVALID_INI_FILE_HANDLE);
+  const ChangeResult result = profile ? profile->change(std::move(change)) : ChangeResult::Closed;
+  if (result != ChangeResult::Done) {
+    core::setError(result == ChangeResult::TooLarge ? PMERR_INI_WRITE_FAIL : PMERR_INVALID_INI_FILE_HANDLE);
     return false;
   }
   return true;

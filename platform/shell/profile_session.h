@@ -18,14 +18,17 @@
 
 namespace pm::shell {
 
+enum class ChangeResult { Done, Closed, TooLarge };
+
 class OpenProfile {
  public:
-  OpenProfile(std::string path, ProfileData data) : m_path(std::move(path)), m_data(std::move(data)) {}
+  OpenProfile(std::string path, ProfileData data);
 
   // Runs reader on the content; false once the profile is closed.
   bool read(const std::function<void(const ProfileData&)>& reader);
-  // Applies a change and keeps it for the save; false once the profile is closed.
-  bool change(ProfileChange change);
+  // Applies a change and keeps it for the save. Closed once the profile is closed; TooLarge,
+  // changing nothing, when the content would no longer fit in a profile file.
+  ChangeResult change(ProfileChange change);
   // Ends the profile, saving its changes when there are any. False when the save failed.
   bool close();
 
@@ -33,6 +36,7 @@ class OpenProfile {
   std::mutex m_mutex;
   const std::string m_path;
   ProfileData m_data;
+  std::size_t m_parts = 0;  // the content's formatted parts (see formattedSize), kept up to date
   std::vector<ProfileChange> m_changes;
   bool m_closed = false;
 };

@@ -368,4 +368,28 @@ std::string formatProfileText(const ProfileData& data) {
   return out;
 }
 
+std::size_t formattedEntrySize(const std::string& key, const ProfileValue& value) {
+  std::string line;
+  appendName(line, key, true);
+  appendValue(line, value);
+  return line.size() + 2;  // '=' and the newline
+}
+
+std::size_t formattedAppSize(const std::string& app) {
+  std::string line;
+  appendName(line, app, false);
+  return line.size() + 4;  // the brackets, the newline and the blank line before
+}
+
+std::size_t formattedSize(const ProfileData& data) {
+  std::size_t size = 0;
+  for (const auto& [app, keys] : data.apps()) {
+    size += formattedAppSize(app);
+    for (const auto& [key, value] : keys) {
+      size += formattedEntrySize(key, value);
+    }
+  }
+  return size == 0 ? 0 : size - 1;
+}
+
 }  // namespace pm::shell

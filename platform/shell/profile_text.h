@@ -21,11 +21,12 @@
 #include <string>
 #include <string_view>
 
+#include "pm/shell.h"
 #include "shell/profile_data.h"
 
 namespace pm::shell {
 
-constexpr std::size_t kMaxProfileFileSize = std::size_t{16} << 20U;
+constexpr std::size_t kMaxProfileFileSize = PRF_MAXFILESIZE;
 
 struct ProfileParseError {
   std::size_t line = 0;  // 1-based line of the fault
@@ -36,6 +37,14 @@ struct ProfileParseError {
 std::optional<ProfileData> parseProfileText(std::string_view text, ProfileParseError* error = nullptr);
 
 std::string formatProfileText(const ProfileData& data);
+
+// What formatProfileText writes, measured in parts, so that a change's effect on the size of
+// the file can be told before it is made: the line of one entry, and the header line of one
+// application with the blank line that parts it from the one before. The text of data is the
+// sum of its applications' and entries' parts, less one when it holds anything.
+std::size_t formattedEntrySize(const std::string& key, const ProfileValue& value);
+std::size_t formattedAppSize(const std::string& app);
+std::size_t formattedSize(const ProfileData& data);
 
 }  // namespace pm::shell
 

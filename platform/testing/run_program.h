@@ -1,5 +1,5 @@
 // Running one of the project's programs from a test: arguments and extra environment in, exit
-// status and standard output out. The program is started with posix_spawn, never a shell.
+// status, standard output and standard error out. The program is started with posix_spawn, never a shell.
 #ifndef PM_TESTING_RUN_PROGRAM_H
 #define PM_TESTING_RUN_PROGRAM_H
 
@@ -13,6 +13,7 @@ namespace pm::testing {
 struct ProgramResult {
   int exitStatus = -1;  // -1 when it did not start or was killed by a signal
   std::string output;   // standard output
+  std::string errors;   // standard error
 };
 
 // Runs the program to its end. `environment` entries (NAME=VALUE) are added to this process's

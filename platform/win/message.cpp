@@ -6,6 +6,7 @@
 // of sends that comes back to the caller (A to B to A) completes.
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <unordered_set>
 
 #include "core/thread_state.h"
@@ -41,19 +42,15 @@ inline void cpuRelax() {
 #endif
 }
 
-MRESULT sendToThread(const std::shared_ptr<MessageQueue>& target, HWND hwnd, ULONG msg, MPARAM mp1,
-                     MPARAM mp2, const std::function<MRESULT()>* call) {
+using Deadline = std::chrono::steady_clock::time_point;
+
+// Queues a message on another thread and waits for its answer, handling what is sent to the
+// caller meanwhile. With a deadline the wait ends there: a message not yet taken is withdrawn,
+// one being handled is answered to nobody. Nothing when the deadline came first.
+std::optional<MRESULT> sendAndWait(const std::shared_ptr<MessageQueue>& target,
+                                   const std::shared_ptr<SentMessage>& sent, const Deadline* deadline) {
   std::shared_ptr<MessageQueue> me = replyQueue();
-  auto sent = std::make_shared<SentMessage>();
-  sent->hwnd = hwnd;
-  sent->msg = msg;
-  sent->mp1 = mp1;
-  sent->mp2 = mp2;
-  sent->call = call;
   sent->replyTo = me;
-  if (!call && anySendHooks()) {
-    callSendHooks(hwnd, msg, mp1, mp2, true);
-  }
   {
     QueueGuard lock(*target);
     if (!target->alive) {
@@ -87,8 +84,47 @@ MRESULT sendToThread(const std::shared_ptr<MessageQueue>& target, HWND hwnd, ULO
       lock.lock();
       continue;
     }
-    me->cv.wait(lock.raw());
+    if (!deadline) {
+      me->cv.wait(lock.raw());
+    } else if (me->cv.wait_until(lock.raw(), *deadline) == std::cv_status::timeout && !sent->done) {
+      break;
+    }
   }
+  lock.unlock();
+  QueueGuard targetLock(*target);
+  std::erase(target->sent, sent);
+  return std::nullopt;
+}
+
+MRESULT sendToThread(const std::shared_ptr<MessageQueue>& target, HWND hwnd, ULONG msg, MPARAM mp1,
+                     MPARAM mp2, const std::function<MRESULT()>* call) {
+  auto sent = std::make_shared<SentMessage>();
+  sent->hwnd = hwnd;
+  sent->msg = msg;
+  sent->mp1 = mp1;
+  sent->mp2 = mp2;
+  sent->call = call;
+  if (!call && anySendHooks()) {
+    callSendHooks(hwnd, msg, mp1, mp2, true);
+  }
+  return *sendAndWait(target, sent, nullptr);
+}
+
+// The queue of the thread that owns hwnd when that is another thread; null when the caller
+// may run a call itself (its own window or a system window). False when the window is gone.
+bool ownerQueue(HWND hwnd, std::shared_ptr<MessageQueue>& target) {
+  core::WmLock lock;
+  const Window* w = findWindowOrFail(hwnd);
+  if (!w) {
+    return false;
+  }
+  if (w->tid != 0 && w->tid != core::currentTid()) {
+    target = w->queue;
+    if (!target) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // Which messages a WinGetMsg or WinPeekMsg call takes: those for the filter window and its
@@ -346,23 +382,31 @@ MRESULT sendMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT runOnOwnerThread(HWND hwnd, const std::function<MRESULT()>& fn) {
   std::shared_ptr<MessageQueue> target;
-  {
-    core::WmLock lock;
-    const Window* w = findWindowOrFail(hwnd);
-    if (!w) {
-      return nullptr;
-    }
-    if (w->tid != 0 && w->tid != core::currentTid()) {
-      target = w->queue;
-      if (!target) {
-        return nullptr;
-      }
-    }
+  if (!ownerQueue(hwnd, target)) {
+    return nullptr;
   }
   if (!target) {
     return fn();
   }
   return sendToThread(target, hwnd, WM_NULL, nullptr, nullptr, &fn);
+}
+
+std::optional<MRESULT> runOnOwnerThreadUntil(HWND hwnd, std::function<MRESULT()> fn,
+                                             std::chrono::steady_clock::time_point deadline) {
+  std::shared_ptr<MessageQueue> target;
+  if (!ownerQueue(hwnd, target)) {
+    return nullptr;
+  }
+  if (!target) {
+    return fn();
+  }
+  // The message owns its call: the owner may still run it after the caller stopped waiting.
+  auto sent = std::make_shared<SentMessage>();
+  sent->hwnd = hwnd;
+  sent->msg = WM_NULL;
+  sent->ownedCall = std::make_shared<const std::function<MRESULT()>>(std::move(fn));
+  sent->call = sent->ownedCall.get();
+  return sendAndWait(target, sent, &deadline);
 }
 
 void wakeOwnerThread(HWND hwnd) {

@@ -36,6 +36,9 @@ struct SentMessage {
   // When set, the receiver runs this instead of the window procedure (runOnOwnerThread); it
   // lives on the waiting sender's stack.
   const std::function<MRESULT()>* call = nullptr;
+  // The call itself when the message owns it (runOnOwnerThreadUntil): the sender may stop
+  // waiting, and the call must outlive it.
+  std::shared_ptr<const std::function<MRESULT()>> ownedCall;
   std::shared_ptr<struct MessageQueue> replyTo;  // the sender's queue, woken by the answer
   MRESULT result = nullptr;                      // guarded by replyTo->mutex
   bool done = false;                             // guarded by replyTo->mutex

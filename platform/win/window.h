@@ -12,10 +12,12 @@
 #ifndef PM_WIN_WINDOW_H
 #define PM_WIN_WINDOW_H
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,11 @@ MRESULT sendMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // running fn) when the window is gone or its thread ended first. This is how operations on
 // another thread's window deliver their notifications on the owner thread.
 MRESULT runOnOwnerThread(HWND hwnd, const std::function<MRESULT()>& fn);
+// As runOnOwnerThread, but waits for the owner only until the deadline; nothing when it has not
+// answered by then. fn may still run on the owner later (or never), so it must own or share
+// everything it touches.
+std::optional<MRESULT> runOnOwnerThreadUntil(HWND hwnd, std::function<MRESULT()> fn,
+                                             std::chrono::steady_clock::time_point deadline);
 // Wakes the thread that owns hwnd so that it looks again for work it makes itself (a window to
 // paint). The paint module calls it after adding to an update region from another thread.
 void wakeOwnerThread(HWND hwnd);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control/channel.h"
+#include "pmctl/pretty.h"
 #include "pmctl/request.h"
 #include "testing/run_program.h"
 #include "testing/temp_folder.h"
@@ -25,6 +26,8 @@ const RequestCase kRequestCases[] = {
     {{"shot", "pic.png"}, "/c", "/c", "shot /home/u/pic.png\n"},
     {{"shot", "/abs/pic.png"}, "/c", "/c", "shot /abs/pic.png\n"},
     {{"key", "Alt+F4"}, "/c", "/c", "key Alt+F4\n"},
+    {{"tree", "--pretty"}, "/c", "/c", "tree\n"},
+    {{"type", "--pretty"}, "/c", "/c", "type --pretty\n"},
     {{"tree"}, nullptr, nullptr, nullptr},
     {{"tree"}, "", nullptr, nullptr},
     {{}, "/c", nullptr, nullptr},
@@ -48,7 +51,29 @@ TEST(PmctlRequest, MakesOneCommandLineFromTheArguments) {
     ASSERT_TRUE(request.has_value()) << context << ": " << why;
     EXPECT_EQ(request->socketPath, c.socket) << context;
     EXPECT_EQ(request->line, c.line) << context;
+    EXPECT_EQ(request->pretty, c.args.size() == 2 && c.args[0] == "tree") << context;
   }
+  // help needs no channel.
+  for (const char* word : {"help", "--help", "-h"}) {
+    std::string why;
+    const auto request = pmctl::makeRequest({word}, nullptr, "/home/u", why);
+    ASSERT_TRUE(request.has_value()) << word;
+    EXPECT_TRUE(request->help) << word;
+  }
+}
+
+TEST(PmctlPretty, IndentsJsonAndLeavesStringsAlone) {
+  EXPECT_EQ(pmctl::prettyJson(R"({"a":[1,{"b":"x,{y}:\"z"}],"c":[],"d":{}})"),
+            "{\n"
+            "  \"a\": [\n"
+            "    1,\n"
+            "    {\n"
+            "      \"b\": \"x,{y}:\\\"z\"\n"
+            "    }\n"
+            "  ],\n"
+            "  \"c\": [],\n"
+            "  \"d\": {}\n"
+            "}");
 }
 
 class PmctlProgram : public ::testing::Test {
@@ -72,17 +97,34 @@ class PmctlProgram : public ::testing::Test {
 };
 
 TEST_F(PmctlProgram, PrintsTheAnswerAndExitsByItsLastLine) {
+  // Standard output holds the JSON alone, for a JSON tool; the status line goes to standard
+  // error and the exit status.
   const auto ok = runProgram(PMCTL_BINARY, {"tree"}, {"PM_CONTROL=" + m_channel->path()});
   EXPECT_EQ(ok.exitStatus, 0);
-  EXPECT_EQ(ok.output, "{\"handle\":\"0x00000001\"}\nok\n");
+  EXPECT_EQ(ok.output, "{\"handle\":\"0x00000001\"}\n");
+  EXPECT_EQ(ok.errors, "ok\n");
+  const auto pretty = runProgram(PMCTL_BINARY, {"tree", "--pretty"}, {"PM_CONTROL=" + m_channel->path()});
+  EXPECT_EQ(pretty.exitStatus, 0);
+  EXPECT_EQ(pretty.output, "{\n  \"handle\": \"0x00000001\"\n}\n");
 
   const auto failed = runProgram(PMCTL_BINARY, {"--socket", m_channel->path(), "wait-idle"});
   EXPECT_EQ(failed.exitStatus, 1);
-  EXPECT_EQ(failed.output, "error: not idle\n");
+  EXPECT_EQ(failed.output, "");
+  EXPECT_EQ(failed.errors, "error: not idle\n");
 
   const auto refused = runProgram(PMCTL_BINARY, {"--socket", m_channel->path(), "dance"});
   EXPECT_EQ(refused.exitStatus, 1);
-  EXPECT_EQ(refused.output, "error: unknown command \"dance\"\n");
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors, "error: unknown command \"dance\"\n");
+}
+
+TEST_F(PmctlProgram, HelpListsTheCommandsWithoutAChannel) {
+  const auto help = runProgram(PMCTL_BINARY, {"help"}, {"PM_CONTROL="});
+  EXPECT_EQ(help.exitStatus, 0);
+  for (const char* command : {"tree", "boxes", "shot FILE", "click X Y", "move X Y", "down X Y", "up X Y",
+                              "key NAME", "type TEXT", "wait-idle [MS]", "--pretty", "1000000"}) {
+    EXPECT_NE(help.output.find(command), std::string::npos) << command << " in\n" << help.output;
+  }
 }
 
 TEST_F(PmctlProgram, FailsWithoutAChannel) {

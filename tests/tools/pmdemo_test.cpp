@@ -97,6 +97,9 @@ TEST(Pmdemo, RefusesToStartWithAChannelInAFolderOthersCanReach) {
       runProgram(PMDEMO_BINARY, {}, {"PM_CONTROL=/tmp/pmdemo-test-ctl", "PM_DISPLAY=headless"});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_FALSE(std::filesystem::exists("/tmp/pmdemo-test-ctl"));
+  // The reason is told once.
+  EXPECT_EQ(result.errors,
+            "PM_CONTROL: /tmp is open to other users (mode 1777); use a folder only you can enter\n");
 }
 
 }  // namespace

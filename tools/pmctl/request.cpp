@@ -8,6 +8,10 @@ namespace pmctl {
 std::optional<Request> makeRequest(const std::vector<std::string>& args, const char* pmControl,
                                    const std::string& currentFolder, std::string& whyNot) {
   Request request;
+  if (!args.empty() && (args[0] == "help" || args[0] == "--help" || args[0] == "-h")) {
+    request.help = true;
+    return request;
+  }
   std::size_t first = 0;
   if (!args.empty() && args[0] == "--socket") {
     if (args.size() < 2) {
@@ -27,7 +31,12 @@ std::optional<Request> makeRequest(const std::vector<std::string>& args, const c
     whyNot = "no command given";
     return std::nullopt;
   }
+  const bool json = args[first] == "tree" || args[first] == "boxes";
   for (std::size_t i = first; i < args.size(); ++i) {
+    if (json && i > first && args[i] == "--pretty") {
+      request.pretty = true;
+      continue;
+    }
     // One command per call: a line break in an argument would send a second one.
     if (args[i].find_first_of("\n\r") != std::string::npos) {
       whyNot = "arguments must not contain line breaks";

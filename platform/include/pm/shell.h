@@ -22,6 +22,8 @@ constexpr ULONG PMERR_INI_WRITE_FAIL = 0x1306;
 // The largest value, and the longest application or key name, a profile holds (bytes). Longer
 // ones are refused with PMERR_INVALID_PARAMETERS.
 constexpr ULONG PRF_MAXVALUESIZE = 65536;
+// The largest profile file, in bytes of its text form.
+constexpr ULONG PRF_MAXFILESIZE = 16U << 20U;
 
 HINI PrfOpenProfile(HAB hab, PCSZ pszFileName);
 BOOL PrfCloseProfile(HINI hini);
@@ -34,7 +36,11 @@ ULONG PrfQueryProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszDefault
                             ULONG cchBufferMax);
 LONG PrfQueryProfileInt(HINI hini, PCSZ pszApp, PCSZ pszKey, LONG sDefault);
 
-// Writes a value. A null value deletes the key; a null key deletes the whole application.
+// Writes a value. A null value deletes the key; a null key deletes the whole application. A
+// profile file holds at most PRF_MAXFILESIZE bytes of text: a write that would take it past
+// that is refused with PMERR_INI_WRITE_FAIL and changes nothing, and so is a save (at
+// PrfCloseProfile, or of the user profile) whose merge with the file would, or one into a file
+// whose mode forbids writing; the file is then left as it was.
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG cchDataLen);
 BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszData);
 

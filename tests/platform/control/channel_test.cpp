@@ -7,11 +7,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "control/client.h"
 #include "testing/temp_folder.h"
@@ -88,7 +91,7 @@ TEST_F(ChannelTest, MalformedLinesAreRefusedAndNeverCarriedOut) {
                                  std::string(kMaxLineLength + 10, 'q') + "\ntype \x1b\n");
   EXPECT_EQ(answer,
             "error: unknown command \"frob\"\n"
-            "error: click: expected two whole numbers X Y\n"
+            "error: click: expected two whole numbers X Y, each from -1000000 to 1000000\n"
             "error: key: unknown key \"Hyper+Q\"\n"
             "error: empty command\n"
             "error: shot: needs an absolute file path\n"
@@ -175,6 +178,126 @@ TEST(ChannelStart, DoesNothingWithoutPmControl) {
   std::string why;
   EXPECT_TRUE(startFromEnvironment(why));
   EXPECT_TRUE(why.empty());
+}
+
+// Asks on a thread of its own and gives the answer, or nothing when none came within a few
+// seconds; release then lets go whatever holds the channel, so that the test fails instead of
+// hanging.
+template <typename Release>
+std::optional<std::string> askWithin(const std::string& path, const std::string& lines, Release release) {
+  auto asking = std::async(std::launch::async, [&path, &lines] {
+    std::string why;
+    return exchange(path, lines, why);
+  });
+  if (asking.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    release();
+    asking.wait();
+    return std::nullopt;
+  }
+  return asking.get();
+}
+
+// Sixteen clients that never send, or send without reading, do not keep another one out: the
+// one that did nothing longest makes room at once.
+TEST_F(ChannelTest, IdleAndNonReadingClientsDoNotLockOthersOut) {
+  std::vector<int> idle;
+  const std::string commands = [] {
+    std::string lines;
+    for (int i = 0; i < 50000; ++i) {
+      lines += "tree\n";
+    }
+    return lines;
+  }();
+  for (std::size_t i = 0; i < kMaxClients; ++i) {
+    const int fd = connectSilently();
+    ASSERT_GE(fd, 0);
+    if (i % 2 == 1) {
+      // Sends more commands than the answers' socket buffer holds, and never reads.
+      ::send(fd, commands.data(), commands.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
+    idle.push_back(fd);
+  }
+  auto closeIdle = [&idle] {
+    for (int& fd : idle) {
+      ::close(fd);
+      fd = -1;
+    }
+  };
+  for (int round = 0; round < 3; ++round) {
+    const std::optional<std::string> answer = askWithin(m_channel->path(), "boxes\n", closeIdle);
+    ASSERT_TRUE(answer.has_value()) << "locked out by idle clients";
+    EXPECT_EQ(*answer, "boxes done\nok\n");
+  }
+  closeIdle();
+}
+
+// A client that does nothing for the idle limit is dropped: its connection ends.
+TEST(ChannelStart, ClientsThatDoNothingAreDropped) {
+  testing::TempFolder folder;
+  std::string why;
+  auto channel = Channel::start(
+      folder / "ctl", [](const Command&) { return Reply{}; }, why, std::chrono::milliseconds(100));
+  ASSERT_NE(channel, nullptr) << why;
+  for (const char* sent : {"", "tr", "tree\n"}) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, channel->path().c_str(), sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::send(fd, sent, std::strlen(sent), 0), static_cast<ssize_t>(std::strlen(sent)));
+    // Without the drop the read below would wait for ever; a generous timeout makes that a
+    // failure.
+    const timeval limit{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::string got;
+    char buffer[64];
+    ssize_t n = 0;
+    while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0) {
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(n, 0) << "\"" << sent << "\": the connection was not dropped";
+    EXPECT_EQ(got, std::strlen(sent) == 5 ? "ok\n" : "") << sent;
+    ::close(fd);
+  }
+}
+
+// A command that waits (here for the test to let it go) holds up only its own client.
+TEST(ChannelStart, AWaitingCommandDoesNotDelayOtherClients) {
+  testing::TempFolder folder;
+  std::mutex mutex;
+  std::condition_variable released;
+  bool go = false;
+  std::string why;
+  auto channel = Channel::start(
+      folder / "ctl",
+      [&](const Command& command) -> Reply {
+        if (std::holds_alternative<WaitIdleCommand>(command)) {
+          std::unique_lock lock(mutex);
+          released.wait(lock, [&] { return go; });
+          return Reply{"waited\n", {}};
+        }
+        return Reply{"at once\n", {}};
+      },
+      why);
+  ASSERT_NE(channel, nullptr) << why;
+  auto release = [&] {
+    {
+      std::lock_guard lock(mutex);
+      go = true;
+    }
+    released.notify_all();
+  };
+  auto waiting = std::async(std::launch::async, [&] {
+    std::string whyNot;
+    return exchange(channel->path(), "wait-idle\n", whyNot);
+  });
+  for (const char* line : {"boxes\n", "tree\n", "click 1 1\n"}) {
+    const std::optional<std::string> answer = askWithin(channel->path(), line, release);
+    ASSERT_TRUE(answer.has_value()) << line << " waited behind another client's command";
+    EXPECT_EQ(*answer, "at once\nok\n");
+  }
+  release();
+  EXPECT_EQ(waiting.get().value_or(""), "waited\nok\n");
 }
 
 }  // namespace

@@ -5,17 +5,27 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 
+#include "core/file_read.h"
 #include "display/display.h"
 #include "display/png.h"
 #include "pm/os2.h"
 #include "testing/msgbox_answerer.h"
 #include "testing/session.h"
+#include "testing/stopped_thread.h"
 #include "testing/temp_folder.h"
 
 namespace pm::control {
 namespace {
+
+std::string readWhole(const std::string& path) {
+  std::string text;
+  pm::core::readWholeFile(path, 4096, text);
+  return text;
+}
 
 Reply run(std::string_view line) {
   const ParseResult parsed = parseCommand(line);
@@ -58,6 +68,14 @@ TEST(Execute, ShotWritesTheDesktopOrSaysWhyNot) {
   EXPECT_EQ(formatReply(missing).rfind("error: ", 0), 0U);
   ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
   EXPECT_FALSE(run("shot " + folder / "fifo").error.empty());
+  // Files of the kernel's interfaces and devices are not pictures' places, even when the
+  // process owns them and they call themselves regular.
+  const std::string comm = readWhole("/proc/self/comm");
+  for (const char* target : {"/proc/self/comm", "/dev/null"}) {
+    EXPECT_NE(formatReply(run(std::string("shot ") + target)).find("not a regular file"), std::string::npos)
+        << target;
+  }
+  EXPECT_EQ(readWhole("/proc/self/comm"), comm);
 }
 
 TEST(Execute, TreeAndBoxesAnswerOneLineOfJson) {
@@ -138,6 +156,48 @@ TEST(Execute, KeysAndTextReachTheFocusWindowAsAKeyboardWouldSendThem) {
   // Every key went up again: nothing stays held for the next command.
   EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_SHIFT) & 0x8000, 0);
   EXPECT_EQ(WinGetKeyState(HWND_DESKTOP, VK_ALT) & 0x8000, 0);
+}
+
+// A control keeps its text itself; the tree asks it, so the text shown is the one it holds now.
+TEST(Execute, TreeShowsTheTextAControlHolds) {
+  testing::Session session;
+  const HWND label = WinCreateWindow(HWND_DESKTOP, WC_STATIC, "Before", WS_VISIBLE | SS_TEXT, 0, 0, 60, 20, 0,
+                                     HWND_TOP, 5, nullptr, nullptr);
+  ASSERT_NE(label, 0U);
+  ASSERT_TRUE(WinSetWindowText(label, "After"));
+  const Reply tree = run("tree");
+  EXPECT_NE(tree.body.find("\"text\":\"After\""), std::string::npos) << tree.body;
+  EXPECT_EQ(tree.body.find("\"text\":\"Before\""), std::string::npos) << tree.body;
+  WinDestroyWindow(label);
+}
+
+// With the program's window thread stopped, the tree still comes with the window's text (the
+// window manager keeps it), and wait-idle gives up within its time with a "busy" error
+// instead of waiting for the thread. Should a command wait anyway, the thread is let go after
+// a while so that the test fails instead of hanging.
+TEST(Execute, CommandsAnswerWhileTheWindowThreadIsStopped) {
+  testing::Session session;
+  testing::StoppedWindowThread program(HWND_DESKTOP, "Stuck here", WS_VISIBLE);
+  ASSERT_NE(program.hwnd(), 0U);
+  testing::TempFolder folder;
+  const std::string shot = "shot " + folder / "stopped.png";
+  for (const std::string& line : {std::string("tree"), std::string("wait-idle 200"), std::string("boxes"),
+                                  shot, std::string("move 1 1")}) {
+    auto answer = std::async(std::launch::async, [line] { return run(line); });
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << line << " waited for the stopped window thread";
+      program.letGo();
+    }
+    const Reply reply = answer.get();
+    if (line.starts_with("wait-idle")) {
+      EXPECT_EQ(reply.error.rfind("busy: ", 0), 0U) << reply.error;
+    } else {
+      EXPECT_TRUE(reply.error.empty()) << line << ": " << reply.error;
+    }
+    if (line == "tree") {
+      EXPECT_NE(reply.body.find("\"text\":\"Stuck here\""), std::string::npos) << reply.body;
+    }
+  }
 }
 
 }  // namespace

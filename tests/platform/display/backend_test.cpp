@@ -10,7 +10,8 @@
 namespace pm::display {
 namespace {
 
-// PM_SCREEN is read when a backend is made; a bad value falls back to the default.
+// PM_SCREEN is read when a backend is made; a bad value falls back to the default, and is
+// named on standard error once, with the range it must be in.
 TEST(ScreenSize, FromEnvironment) {
   struct Case {
     const char* value;
@@ -18,11 +19,13 @@ TEST(ScreenSize, FromEnvironment) {
     LONG cy;
   };
   const Case cases[] = {
-      {nullptr, 1024, 768},          {"800x600", 800, 600},        {"1x1", 1, 1},
-      {"16384x16384", 16384, 16384}, {"16385x10", 1024, 768},      {"0x10", 1024, 768},
-      {"-5x10", 1024, 768},          {"800", 1024, 768},           {"800x", 1024, 768},
-      {"x600", 1024, 768},           {"800x600x2", 1024, 768},     {" 800x600", 1024, 768},
-      {"800X600", 1024, 768},        {"99999999999x1", 1024, 768},
+      {nullptr, 1024, 768},         {"800x600", 800, 600},      {"1x1", 1, 1},
+      {"8192x8192", 8192, 8192},    {"16384x16384", 1024, 768}, {"8193x10", 1024, 768},
+      {"100000x100000", 1024, 768}, {"abc", 1024, 768},         {"0x0", 1024, 768},
+      {"16385x10", 1024, 768},      {"0x10", 1024, 768},        {"-5x10", 1024, 768},
+      {"800", 1024, 768},           {"800x", 1024, 768},        {"x600", 1024, 768},
+      {"800x600x2", 1024, 768},     {" 800x600", 1024, 768},    {"800X600", 1024, 768},
+      {"99999999999x1", 1024, 768},
   };
   const char* saved = std::getenv("PM_SCREEN");
   const std::string keep = saved ? saved : "";
@@ -36,6 +39,17 @@ TEST(ScreenSize, FromEnvironment) {
     EXPECT_EQ(size.cx, c.cx) << (c.value ? c.value : "(unset)");
     EXPECT_EQ(size.cy, c.cy) << (c.value ? c.value : "(unset)");
   }
+  ::setenv("PM_SCREEN", "640y480", 1);
+  ::testing::internal::CaptureStderr();
+  screenSizeFromEnvironment();
+  screenSizeFromEnvironment();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "PM_SCREEN=640y480: expected WIDTHxHEIGHT, each a whole number from 1 to 8192; the screen is "
+            "1024x768\n");
+  ::setenv("PM_SCREEN", "640x480", 1);
+  ::testing::internal::CaptureStderr();
+  screenSizeFromEnvironment();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   if (saved) {
     ::setenv("PM_SCREEN", keep.c_str(), 1);
   } else {

@@ -127,7 +127,16 @@ TEST(MountInfoTest, TellsStorageFromPseudoFileSystemsAndSystemFolders) {
 }
 
 TEST(DriveMapTest, TextMapGivesLettersPathsAndLabels) {
-  auto map = DriveMap::fromText("C=/;D=/home/|HOME; e=/media/usb ;Q=relative;7=/x;F=;G=/g|");
+  std::vector<std::string> refused;
+  auto map =
+      DriveMap::fromText("C=/;D=/home/|HOME; e=/media/usb ;Q=relative;7=/x;F=;G=/g|;;nonsense", &refused);
+  const std::vector<std::string> expected = {
+      "\"Q=relative\" has no absolute path (one starting with /)",
+      "\"7=/x\" does not start with a drive letter A to Z",
+      "\"F=\" has no absolute path (one starting with /)",
+      "\"nonsense\" is not of the form X=PATH or X=PATH|LABEL",
+  };
+  EXPECT_EQ(refused, expected);
   EXPECT_EQ(map->letterMask(), (1U << 2) | (1U << 3) | (1U << 4) | (1U << 6));
   const Drive d = map->drive(3);
   EXPECT_EQ(d.state, Drive::State::Mapped);
@@ -140,6 +149,25 @@ TEST(DriveMapTest, TextMapGivesLettersPathsAndLabels) {
   EXPECT_EQ(map->drive(6).label, "");
   EXPECT_EQ(map->drive(16).state, Drive::State::Unmapped);
   EXPECT_EQ(map->drive(26).state, Drive::State::Unmapped);
+}
+
+// A setting whose every entry is refused names each entry and why on standard error, once,
+// and the drives come from the mount table instead of there being none.
+TEST(DriveMapTest, SettingWithoutAUsableEntryIsToldAndGivesWayToTheMountTable) {
+  ::setenv("PM_DRIVES", "Q=relative;7=/x", 1);
+  setDriveMap(nullptr);
+  ::testing::internal::CaptureStderr();
+  const std::shared_ptr<DriveMap> map = driveMap();
+  driveMap();
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  ::unsetenv("PM_DRIVES");
+  setDriveMap(nullptr);
+  EXPECT_EQ(told,
+            "PM_DRIVES: entry \"Q=relative\" has no absolute path (one starting with /); it is left out\n"
+            "PM_DRIVES: entry \"7=/x\" does not start with a drive letter A to Z; it is left out\n"
+            "PM_DRIVES: no usable entry; the drives come from the mount table\n");
+  EXPECT_NE(map->letterMask() & (1U << 2), 0U);
+  EXPECT_EQ(map->drive(2).path, "/");
 }
 
 bool ext4Only(const MountEntry& entry) {

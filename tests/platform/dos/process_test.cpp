@@ -242,6 +242,16 @@ TEST_F(ProcessTest, MissingProgramAndRefusedFlags) {
   ASSERT_EQ(DosExecPgm(nullptr, 0, EXEC_SYNC, block.c_str(), nullptr, &bareResult, "true"), NO_ERROR);
   EXPECT_EQ(bareResult.codeResult, 0U);
 
+  // An argument longer than the kernel takes for one word is refused with the code that says
+  // the arguments and environment are too large.
+  const std::string huge = argBlock("/bin/true", std::string(std::size_t{256} * 1024, 'x'));
+  char failedHuge[100] = {};
+  RESULTCODES hugeResult{};
+  EXPECT_EQ(
+      DosExecPgm(failedHuge, sizeof failedHuge, EXEC_SYNC, huge.c_str(), nullptr, &hugeResult, "/bin/true"),
+      ERROR_BAD_ENVIRONMENT);
+  EXPECT_STREQ(failedHuge, "/bin/true");
+
   char tiny[5];
   RESULTCODES result{};
   EXPECT_EQ(DosExecPgm(tiny, sizeof tiny, EXEC_SYNC, nullptr, nullptr, &result, "/nonexistent/x"),

@@ -160,10 +160,33 @@ TEST(FontTest, FontDpiSettingScalesTheMetrics) {
     EXPECT_EQ(m.sXDeviceRes, 120);
     EXPECT_EQ(m.sNominalPointSize, 100);
   }
-  for (const char* bad : {"abc", "0", "20000", "96x96", ""}) {
+  // A wrong value is named once, with the range, however often the resolution is read; an
+  // empty one is no setting.
+  for (const char* bad : {"abc", "0", "10000", "96x96", "-120", ""}) {
     const ScopedDpi dpi(bad);
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(screenFontDpi(), 96) << bad;
+    EXPECT_EQ(screenFontDpi(), 96) << bad;
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, *bad == '\0' ? std::string()
+                                 : "PM_FONT_DPI=" + std::string(bad) +
+                                       ": expected a whole number from 36 to 600; using 96\n");
   }
+}
+
+// PM_SMOOTH_TEXT takes 1 or 0; anything else is named once and the bitmap faces stay crisp.
+TEST(FontTest, WrongSmoothTextSettingIsNamedOnce) {
+  ::setenv("PM_SMOOTH_TEXT", "yes", 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(drawnCrisp("Helv"));
+  EXPECT_TRUE(drawnCrisp("Courier"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "PM_SMOOTH_TEXT=yes: expected 1 (smooth) or 0 (crisp); drawing crisp\n");
+  ::setenv("PM_SMOOTH_TEXT", "0", 1);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(drawnCrisp("Helv"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  ::unsetenv("PM_SMOOTH_TEXT");
 }
 
 TEST(FontTest, DialogFontGivesTheDialogUnits) {

@@ -1,11 +1,15 @@
 // Tests of the font catalogue as GpiQueryFonts lists it: counts, records, order, face filter,
 // private fonts and bitmap strikes with their design resolution.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -171,6 +175,23 @@ TEST(QueryFontsTest, PrivateBitmapStrikesCarryTheirDesignResolution) {
   fillFontMetrics(*openFont(matched, 96, 96), 96, 96, m);
   EXPECT_EQ(m.sYDeviceRes, 75);
   EXPECT_EQ(m.sNominalPointSize, 77);
+
+  // The added file was read once: the name now leading to a FIFO neither blocks a later open
+  // of its face nor adds anything. A hang shows as a failure, released through the FIFO's
+  // other end.
+  std::remove(path);
+  ASSERT_EQ(mkfifo(path, 0600), 0);
+  auto later = std::async(std::launch::async, [&] {
+    const bool added = addPrivateFontFile(path);
+    return std::pair(added, openFont(request, 75, 75)->details().scalable);
+  });
+  if (later.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "a FIFO named as a font file blocked";
+    const int other = open(path, O_RDWR | O_NONBLOCK);
+    close(other);
+  }
+  EXPECT_EQ(later.get(), std::pair(false, false));
+  EXPECT_EQ(query(QF_PRIVATE, nullptr).size(), 1U);
   std::remove(path);
 }
 

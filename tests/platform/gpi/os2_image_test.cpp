@@ -340,6 +340,62 @@ TEST(Os2ImageTest, BrokenArrayChainsStopWithTheEntriesReadSoFar) {
   }
 }
 
+// A bitmap array of `entries` entries for display sizes 1 x 1, 2 x 2 and so on, whose
+// bitmaps (side x side pels, 1 bit per pel) all point at one shared block of bits.
+Bytes sharedBlockArray(std::uint32_t entries, std::uint32_t side) {
+  Bytes file;
+  std::vector<std::size_t> offsets;
+  const Picture p{side, side, 1, {0x000000, 0xFFFFFF}, {}};
+  for (std::uint32_t i = 0; i < entries; ++i) {
+    const std::size_t at = file.size();
+    file.resize(at + 14, 0);
+    put16(file, at, BFT_BITMAPARRAY);
+    put16(file, at + 10, i + 1);
+    put16(file, at + 12, i + 1);
+    offsets.push_back(appendHeader(file, BFT_BMAP, p, 12));
+    put32(file, at + 6, i + 1 < entries ? static_cast<std::uint32_t>(file.size()) : 0U);
+  }
+  const std::uint32_t block = static_cast<std::uint32_t>(file.size());
+  Bytes bits(static_cast<std::size_t>((side + 31) / 32 * 4) * side, 0);
+  bits[0] = 0x80;  // the first pel of the bottom row is white in every entry
+  file.insert(file.end(), bits.begin(), bits.end());
+  for (const std::size_t field : offsets) {
+    put32(file, field, block);
+  }
+  return file;
+}
+
+// Entries that all share one block of bits describe far more pels than the data holds bits
+// for. Loading decodes only the entry chosen for the screen; decoding every entry stops once
+// the pels pass what the data could honestly describe, keeping the ones before.
+TEST(Os2ImageTest, ArrayEntriesSharingOneBlockCostOnlyTheChosenEntry) {
+  const Bytes file = sharedBlockArray(64, 256);
+  const DecodeResult chosen = decodeOs2ImageFor(file, 5, 5);
+  ASSERT_TRUE(chosen.ok()) << imageErrorText(chosen.error);
+  ASSERT_EQ(chosen.images.size(), 1U);
+  EXPECT_EQ(chosen.images[0].cxDisplay, 5);
+  EXPECT_EQ(chosen.images[0].bitmap.colourAt(0, 0), 0xFFFFFFU);
+  EXPECT_EQ(decodeOs2ImageFor(file, 1024, 768).images.at(0).cxDisplay, 1);  // no match: the first
+
+  const DecodeResult all = decodeOs2Image(file);
+  EXPECT_EQ(all.error, ImageError::TooLarge);
+  EXPECT_GT(all.images.size(), 0U);
+  EXPECT_LT(all.images.size(), 64U);
+
+  const HBITMAP hbm = loadBitmapData(file, 5, 5);
+  ASSERT_NE(hbm, 0U);
+  EXPECT_EQ(findBitmap(hbm)->decoded().width, 256);
+  GpiDeleteBitmap(hbm);
+
+  // A broken chain still gives the entry chosen before the break, and names the break.
+  Bytes broken = file;
+  put32(broken, 6, 0xFFFFFF00U);
+  const DecodeResult cut = decodeOs2ImageFor(broken, 2, 2);
+  EXPECT_EQ(cut.error, ImageError::BadArray);
+  ASSERT_EQ(cut.images.size(), 1U);
+  EXPECT_EQ(cut.images[0].cxDisplay, 1);
+}
+
 // An array with entries for 640 x 480 and 1024 x 768 yields the second on a 1024 x 768 screen and
 // the first on any other.
 TEST(Os2ImageTest, ChoosesTheArrayEntryForTheScreen) {

@@ -1,9 +1,14 @@
 // The profile functions as a program calls them: locations, reading files of every kind,
 // short buffers, enumeration, deletion, saving, stale handles and corrupt files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +17,8 @@
 #include "pm/pmerr.h"
 #include "pm/shell.h"
 #include "profile_test_dir.h"
+#include "shell/profile_data.h"
+#include "shell/profile_text.h"
 
 namespace {
 
@@ -352,3 +359,140 @@ TEST_F(ProfileApi, ThreadsShareHandlesAndSaves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs call on a thread of its own and waits a few seconds for it. A call that blocks on the
+// FIFO at fifo meanwhile fails the test and is released by opening the FIFO's other end, so
+// that a hang shows as a failure, not as a test that never ends.
+template <typename Call>
+auto withoutBlocking(const std::string& fifo, Call call) {
+  auto running = std::async(std::launch::async, call);
+  if (running.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the call blocked on " << fifo;
+    const int other = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    if (other >= 0) {
+      ::close(other);
+    }
+  }
+  return running.get();
+}
+
+std::string binaryValue(int n) {
+  return std::string(pm::shell::kMaxValueSize, static_cast<char>('a' + n % 26));
+}
+
+}  // namespace
+
+// The file never grows past what the reader accepts: the write that would take it there is
+// refused and changes nothing, and every value written before survives the save and the next
+// open. A merge at close that would pass the bound fails the close and keeps the file.
+TEST_F(ProfileApi, WritesPastTheFileBoundAreRefusedAndNothingIsLost) {
+  HINI hini = open();
+  int accepted = 0;
+  for (int n = 0; n < 200; ++n) {
+    const std::string value = binaryValue(n);
+    if (!PrfWriteProfileData(hini, "BIG", std::to_string(n).c_str(), value.data(),
+                             static_cast<ULONG>(value.size()))) {
+      EXPECT_EQ(lastError(), PMERR_INI_WRITE_FAIL);
+      break;
+    }
+    ++accepted;
+  }
+  ASSERT_GT(accepted, 100);
+  ASSERT_LT(accepted, 200);
+  EXPECT_EQ(queryData(hini, "BIG", std::to_string(accepted).c_str()), "<missing>");
+  ASSERT_TRUE(PrfCloseProfile(hini));
+  EXPECT_TRUE(m_dir.named("plenora.ini.corrupt-").empty());
+  EXPECT_LE(std::filesystem::file_size(m_dir.file("plenora.ini")), pm::shell::kMaxProfileFileSize);
+
+  hini = open();
+  for (int n = 0; n < accepted; ++n) {
+    ASSERT_EQ(queryData(hini, "BIG", std::to_string(n).c_str()), binaryValue(n)) << n;
+  }
+  // Room for a few values is left by another handle's deletions; their merge with a file that
+  // has grown meanwhile would not fit, and the close says so.
+  const HINI other = open();
+  for (int n = 0; n < 4; ++n) {
+    EXPECT_TRUE(PrfWriteProfileData(hini, "BIG", std::to_string(n).c_str(), nullptr, 0));
+    EXPECT_TRUE(PrfWriteProfileData(other, "BIG", std::to_string(n).c_str(), nullptr, 0));
+  }
+  for (int n = 0; n < 4; ++n) {
+    const std::string value = binaryValue(n);
+    EXPECT_TRUE(PrfWriteProfileData(hini, "NEW", std::to_string(n).c_str(), value.data(),
+                                    static_cast<ULONG>(value.size())));
+    EXPECT_TRUE(PrfWriteProfileData(other, "OTHER", std::to_string(n).c_str(), value.data(),
+                                    static_cast<ULONG>(value.size())));
+  }
+  EXPECT_TRUE(PrfWriteProfileData(other, "BIG", std::to_string(10).c_str(), nullptr, 0));
+  ASSERT_TRUE(PrfCloseProfile(other));
+  const std::string saved = m_dir.read("plenora.ini");
+  EXPECT_FALSE(PrfCloseProfile(hini));
+  EXPECT_EQ(lastError(), PMERR_INI_WRITE_FAIL);
+  EXPECT_EQ(m_dir.read("plenora.ini"), saved);
+}
+
+// A file the user made read-only is not replaced by a save, through a handle or through the
+// user profile.
+TEST_F(ProfileApi, ReadOnlyProfileIsLeftAlone) {
+  const std::string content = "[A]\nk=\"old\"\n";
+  for (const char* name : {"plenora.ini", "os2.ini"}) {
+    m_dir.write(name, content);
+    std::filesystem::permissions(m_dir.file(name), std::filesystem::perms::owner_read);
+  }
+  const HINI hini = open();
+  EXPECT_TRUE(PrfWriteProfileString(hini, "A", "k", "new"));
+  EXPECT_FALSE(PrfCloseProfile(hini));
+  EXPECT_EQ(lastError(), PMERR_INI_WRITE_FAIL);
+  EXPECT_FALSE(PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "new"));
+  EXPECT_EQ(lastError(), PMERR_INI_WRITE_FAIL);
+  for (const char* name : {"plenora.ini", "os2.ini"}) {
+    EXPECT_EQ(m_dir.read(name), content) << name;
+    EXPECT_EQ(std::filesystem::status(m_dir.file(name)).permissions(), std::filesystem::perms::owner_read);
+  }
+  EXPECT_TRUE(m_dir.named("plenora.ini.tmp-").empty());
+}
+
+// A dangling link as the profile keeps the link: the first save makes the file it points at.
+// A link planted as the lock file is not followed, so nothing appears at its target.
+TEST_F(ProfileApi, LinksKeepTheirRuleAndTheLockFileIsNeverFollowed) {
+  std::filesystem::create_symlink("real.ini", m_dir.file("plenora.ini"));
+  HINI hini = open();
+  EXPECT_TRUE(PrfWriteProfileString(hini, "A", "k", "v"));
+  ASSERT_TRUE(PrfCloseProfile(hini));
+  EXPECT_TRUE(std::filesystem::is_symlink(m_dir.file("plenora.ini")));
+  EXPECT_EQ(m_dir.read("real.ini"), "[A]\nk=\"v\"\n");
+
+  std::filesystem::create_symlink(m_dir.file("planted"), m_dir.file("other.ini.lock"));
+  hini = open("other.ini");
+  EXPECT_TRUE(PrfWriteProfileString(hini, "A", "k", "v"));
+  EXPECT_FALSE(PrfCloseProfile(hini));
+  EXPECT_EQ(lastError(), PMERR_INI_WRITE_FAIL);
+  EXPECT_FALSE(std::filesystem::exists(m_dir.file("planted")));
+  EXPECT_FALSE(m_dir.exists("other.ini"));
+}
+
+// A FIFO where a profile should be is refused at once, as a profile that cannot be read,
+// instead of blocking the program for ever; it stays a FIFO.
+TEST_F(ProfileApi, FifoAsAProfileIsRefusedWithoutBlocking) {
+  for (const char* name : {"plenora.ini", "os2.ini"}) {
+    ASSERT_EQ(::mkfifo(m_dir.file(name).c_str(), 0600), 0);
+  }
+  EXPECT_EQ(withoutBlocking(m_dir.file("plenora.ini"), [] { return PrfOpenProfile(1, "plenora.ini"); }),
+            NULLHANDLE);
+  // The last error belongs to the thread that made the call.
+  const auto written = withoutBlocking(m_dir.file("os2.ini"), [] {
+    const BOOL ok = PrfWriteProfileString(HINI_USERPROFILE, "A", "k", "v");
+    return std::pair(ok, lastError());
+  });
+  EXPECT_EQ(written, std::pair(FALSE, PMERR_INI_WRITE_FAIL));
+  char buffer[8];
+  EXPECT_EQ(
+      withoutBlocking(
+          m_dir.file("os2.ini"),
+          [&] { return PrfQueryProfileString(HINI_USERPROFILE, "A", "k", "none", buffer, sizeof buffer); }),
+      0U);
+  for (const char* name : {"plenora.ini", "os2.ini"}) {
+    EXPECT_TRUE(std::filesystem::is_fifo(m_dir.file(name))) << name;
+  }
+}

@@ -9,6 +9,7 @@
 namespace {
 
 using pm::shell::formatProfileText;
+using pm::shell::formattedSize;
 using pm::shell::kMaxValueSize;
 using pm::shell::parseProfileText;
 using pm::shell::ProfileData;
@@ -139,6 +140,9 @@ TEST(ProfileText, WrittenTextReadsBackToTheSameContent) {
   ASSERT_TRUE(back) << "line " << error.line << ": " << error.what << "\n" << written;
   EXPECT_EQ(*back, data);
   EXPECT_EQ(formatProfileText(*back), written);
+  // The size the writer's bound is checked against is the size of what it writes.
+  EXPECT_EQ(formattedSize(data), written.size());
+  EXPECT_EQ(formattedSize(ProfileData{}), 0U);
 }
 
 TEST(ProfileText, WriterUsesTheDocumentedForm) {
