@@ -31,10 +31,13 @@ ULONG notStarted() {
 // process's other threads see these steps as one.
 [[noreturn]] void endWorker(GuiThreadRecord* record, ULONG code) {
   DosEnterCritSec();
-  record->fEnded.store(1, std::memory_order_release);
+  // Everything the end needs is read before the record says it ended: from then on its starter
+  // may start it again and write the fields anew (the critical section holds back only the
+  // platform calls of other threads, not their plain work).
   const HAB hab = record->hab.load(std::memory_order_relaxed);
   const HMQ hmq = record->hmq.load(std::memory_order_relaxed);
   const HWND notify = record->hwndNotify;
+  record->fEnded.store(1, std::memory_order_release);
   if (notify != 0 && WinIsWindow(hab, notify)) {
     WinPostMsg(notify, WM_GUITHREADENDED, MPFROMP(record), MPFROMLONG(code));
   }
