@@ -323,6 +323,21 @@ constexpr USHORT MLN_MEMERROR = 0x000A;
 constexpr USHORT MLN_UNDOOVERFLOW = 0x000B;
 constexpr USHORT MLN_CLPBDFAIL = 0x000F;
 
+// What MLN_OVERFLOW's mp2 points at: why the text did not fit (MLFEFR_ flags) and by how much.
+constexpr ULONG MLFEFR_RESIZE = 0x0001;
+constexpr ULONG MLFEFR_TABSTOP = 0x0002;
+constexpr ULONG MLFEFR_FONT = 0x0004;
+constexpr ULONG MLFEFR_TEXT = 0x0008;
+constexpr ULONG MLFEFR_WORDWRAP = 0x0010;
+constexpr ULONG MLFETL_TEXTBYTES = 0x0020;
+struct MLEOVERFLOW {
+  ULONG afErrInd;
+  LONG nBytesOver;
+  LONG pixHorzOver;
+  LONG pixVertOver;
+};
+using PMLEOVERFLOW = MLEOVERFLOW*;
+
 struct MLECTLDATA {
   USHORT cbCtlData;
   USHORT afIEFormat;
