@@ -82,8 +82,8 @@ struct Mle {
   // The first row shown: a row of topLine, counted from the line's first row.
   std::size_t topLine = 0;
   std::size_t topRow = 0;
-  LONG xOffset = 0;     // pels scrolled to the left, without wrapping
-  LONG goalX = -1;      // where up and down keep the cursor, -1 when not moving vertically
+  LONG xOffset = 0;  // pels scrolled to the left, without wrapping
+  LONG goalX = -1;   // where up and down keep the cursor, -1 when not moving vertically
   bool cursorOn = false;
   bool selecting = false;
 };
@@ -493,8 +493,8 @@ std::size_t replace(HWND hwnd, Mle& m, std::size_t from, std::size_t removed, st
     return 0;
   }
   if (m.undoEnabled) {
-    const bool joins = typing && removed == 0 && m.undo.valid && m.undo.typing &&
-                       m.undo.pos + m.undo.inserted == from;
+    const bool joins =
+        typing && removed == 0 && m.undo.valid && m.undo.typing && m.undo.pos + m.undo.inserted == from;
     if (joins) {
       m.undo.inserted += bytes.size();
     } else {
@@ -602,8 +602,10 @@ Colours coloursOf(HWND hwnd) {
   return Colours{
       menu::presColour(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT),
       menu::presColour(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_ENTRYFIELD),
-      menu::presColour(hwnd, PP_HILITEFOREGROUNDCOLOR, PP_HILITEFOREGROUNDCOLORINDEX, SYSCLR_HILITEFOREGROUND),
-      menu::presColour(hwnd, PP_HILITEBACKGROUNDCOLOR, PP_HILITEBACKGROUNDCOLORINDEX, SYSCLR_HILITEBACKGROUND),
+      menu::presColour(hwnd, PP_HILITEFOREGROUNDCOLOR, PP_HILITEFOREGROUNDCOLORINDEX,
+                       SYSCLR_HILITEFOREGROUND),
+      menu::presColour(hwnd, PP_HILITEBACKGROUNDCOLOR, PP_HILITEBACKGROUNDCOLORINDEX,
+                       SYSCLR_HILITEBACKGROUND),
       menu::presColour(hwnd, PP_BORDERCOLOR, PP_BORDERCOLORINDEX, SYSCLR_WINDOWFRAME),
   };
 }
@@ -993,7 +995,9 @@ MRESULT onExport(Mle& m, MPARAM mp1, MPARAM mp2) {
 MRESULT onDelete(HWND hwnd, Mle& m, MPARAM mp1, MPARAM mp2) {
   const std::size_t at = iptOr(m, signedOf(mp1));
   const LONG count = signedOf(mp2);
-  const std::size_t n = count < 0 ? m.text.size() - at : std::min<std::size_t>(static_cast<std::size_t>(count), m.text.size() - at);
+  const std::size_t n = count < 0
+                            ? m.text.size() - at
+                            : std::min<std::size_t>(static_cast<std::size_t>(count), m.text.size() - at);
   replace(hwnd, m, at, n, "");
   return MRFROMLONG(n);
 }
@@ -1162,8 +1166,8 @@ MRESULT mleMessage(HWND hwnd, Mle& m, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MLM_QUERYFORMATTEXTLENGTH: {
       const std::size_t at = iptOr(m, signedOf(mp1));
       const LONG count = signedOf(mp2);
-      return MRFROMLONG(formatLength(m.text, at, count < 0 ? m.text.size() : static_cast<std::size_t>(count),
-                                     m.format));
+      return MRFROMLONG(
+          formatLength(m.text, at, count < 0 ? m.text.size() : static_cast<std::size_t>(count), m.format));
     }
     case MLM_FORMAT: {
       const ULONG format = LONGFROMMP(mp1);
@@ -1221,8 +1225,7 @@ MRESULT mleMessage(HWND hwnd, Mle& m, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MLM_RESETUNDO: m.undo = Undo{}; return MRFROMLONG(TRUE);
     case MLM_QUERYFONT: return onQueryFont(hwnd, m, mp1);
     case MLM_SETFONT: return onSetFont(hwnd, m, mp1);
-    case MLM_QUERYFIRSTCHAR:
-      return MRFROMLONG(spanOf(hwnd, m, RowPos{m.topLine, m.topRow}).first);
+    case MLM_QUERYFIRSTCHAR: return MRFROMLONG(spanOf(hwnd, m, RowPos{m.topLine, m.topRow}).first);
     case MLM_SETFIRSTCHAR: {
       const RowPos p = rowOf(hwnd, m, iptOr(m, signedOf(mp1)));
       m.topLine = p.line;
@@ -1279,7 +1282,8 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       break;
     case WM_CHAR: return onChar(hwnd, *m, mp1, mp2);
-    case WM_BUTTON1DOWN: onButtonDown(hwnd, *m, mp1); return MRFROMLONG(TRUE);
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK: onButtonDown(hwnd, *m, mp1); return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
       onMouseMove(hwnd, *m, mp1);
       WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_TEXT, FALSE));
@@ -1292,9 +1296,8 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-const core::StartupRegistration kMleClass(core::StartupStage::kClasses, [] {
-  win::setPublicClassProcedure(WC_MLE, mleProc);
-});
+const core::StartupRegistration kMleClass(core::StartupStage::kClasses,
+                                          [] { win::setPublicClassProcedure(WC_MLE, mleProc); });
 
 }  // namespace
 }  // namespace pm::controls
