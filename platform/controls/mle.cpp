@@ -24,12 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "controls/menu.h"
+#include "controls/control_common.h"
 #include "controls/mle_text.h"
 #include "core/startup.h"
 #include "pm/gpi.h"
 #include "pm/gpibitmap.h"
 #include "pm/gpifont.h"
+#include "pm/winclip.h"
 #include "pm/winctl.h"
 #include "pm/winframe.h"
 #include "pm/wininput.h"
@@ -87,14 +88,6 @@ struct Mle {
   bool cursorOn = false;
   bool selecting = false;
 };
-
-Mle* mleOf(HWND hwnd) {
-  return static_cast<Mle*>(WinQueryWindowPtr(hwnd, static_cast<LONG>(win::kControlStateOffset)));
-}
-
-ULONG styleOf(HWND hwnd) {
-  return WinQueryWindowULong(hwnd, QWL_STYLE);
-}
 
 // ---- Formats ------------------------------------------------------------------------------------
 
@@ -356,14 +349,6 @@ void invalidate(HWND hwnd, const Mle& m) {
   }
 }
 
-MRESULT notify(HWND hwnd, USHORT code, MPARAM mp2) {
-  const HWND owner = WinQueryWindow(hwnd, QW_OWNER);
-  if (owner == 0) {
-    return nullptr;
-  }
-  return WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(WinQueryWindowUShort(hwnd, QWS_ID), code), mp2);
-}
-
 // Scrolls so that the cursor's row and column are in view.
 void showCursor(HWND hwnd, Mle& m) {
   measure(hwnd, m);
@@ -402,10 +387,10 @@ void showCursor(HWND hwnd, Mle& m) {
   m.topLine = top.line;
   m.topRow = top.row;
   if (top.line != oldTop.line || top.row != oldTop.row) {
-    notify(hwnd, MLN_VSCROLL, MPFROMHWND(hwnd));
+    notifyOwner(hwnd, MLN_VSCROLL, MPFROMHWND(hwnd));
   }
   if (m.xOffset != oldX) {
-    notify(hwnd, MLN_HSCROLL, MPFROMHWND(hwnd));
+    notifyOwner(hwnd, MLN_HSCROLL, MPFROMHWND(hwnd));
   }
 }
 
@@ -435,7 +420,7 @@ bool scrollRows(HWND hwnd, Mle& m, long rows) {
   if (moved) {
     m.topLine = top.line;
     m.topRow = top.row;
-    notify(hwnd, MLN_VSCROLL, MPFROMHWND(hwnd));
+    notifyOwner(hwnd, MLN_VSCROLL, MPFROMHWND(hwnd));
     invalidate(hwnd, m);
   }
   return moved;
@@ -475,7 +460,7 @@ std::size_t roomFor(HWND hwnd, Mle& m, std::size_t removed, std::size_t wanted) 
       return std::min(room, wanted);
     }
     MLEOVERFLOW over{MLFETL_TEXTBYTES, static_cast<LONG>(wanted - room), 0, 0};
-    if (notify(hwnd, MLN_OVERFLOW, MPFROMP(&over)) == nullptr) {
+    if (notifyOwner(hwnd, MLN_OVERFLOW, MPFROMP(&over)) == nullptr) {
       return room;
     }
   }
@@ -508,7 +493,7 @@ std::size_t replace(HWND hwnd, Mle& m, std::size_t from, std::size_t removed, st
   m.changed = true;
   clampTop(hwnd, m);
   invalidate(hwnd, m);
-  notify(hwnd, MLN_CHANGE, MPFROMHWND(hwnd));
+  notifyOwner(hwnd, MLN_CHANGE, MPFROMHWND(hwnd));
   return bytes.size();
 }
 
@@ -548,7 +533,7 @@ void undo(HWND hwnd, Mle& m) {
   clampTop(hwnd, m);
   showCursor(hwnd, m);
   invalidate(hwnd, m);
-  notify(hwnd, MLN_CHANGE, MPFROMHWND(hwnd));
+  notifyOwner(hwnd, MLN_CHANGE, MPFROMHWND(hwnd));
 }
 
 // The kept bytes a Backspace or Delete takes from pos: a CR LF pair as one.
@@ -588,31 +573,48 @@ std::size_t wordRight(const Mle& m, std::size_t pos) {
   return pos;
 }
 
+// ---- Clipboard ----------------------------------------------------------------------------------
+
+// The selection goes to the clipboard as CF_TEXT, its line breaks as CR LF.
+bool copySelection(const Mle& m) {
+  if (selMin(m) == selMax(m)) {
+    return false;
+  }
+  const std::string text = exportString(m.text, selMin(m), selMax(m) - selMin(m), MLFIE_CFTEXT);
+  const HAB hab = 0;
+  if (!WinOpenClipbrd(hab)) {
+    return false;
+  }
+  WinEmptyClipbrd(hab);
+  const BOOL done =
+      WinSetClipbrdData(hab, reinterpret_cast<std::uintptr_t>(text.c_str()), CF_TEXT, CFI_POINTER);
+  WinCloseClipbrd(hab);
+  return done != 0;
+}
+
+// The clipboard's CF_TEXT replaces the selection, CR LF read as a line break.
+void paste(HWND hwnd, Mle& m) {
+  std::string text;
+  const HAB hab = 0;
+  if (!WinOpenClipbrd(hab)) {
+    return;
+  }
+  if (const std::uintptr_t data = WinQueryClipbrdData(hab, CF_TEXT); data != 0) {
+    text = reinterpret_cast<const char*>(data);
+  }
+  WinCloseClipbrd(hab);
+  if (!text.empty()) {
+    typeBytes(hwnd, m, toStored(text, MLFIE_CFTEXT));
+  }
+}
+
+void cut(HWND hwnd, Mle& m) {
+  if (!m.readOnly && copySelection(m)) {
+    typeBytes(hwnd, m, "");
+  }
+}
+
 // ---- Painting -----------------------------------------------------------------------------------
-
-struct Colours {
-  LONG fore;
-  LONG back;
-  LONG hiliteFore;
-  LONG hiliteBack;
-  LONG border;
-};
-
-Colours coloursOf(HWND hwnd) {
-  return Colours{
-      menu::presColour(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT),
-      menu::presColour(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_ENTRYFIELD),
-      menu::presColour(hwnd, PP_HILITEFOREGROUNDCOLOR, PP_HILITEFOREGROUNDCOLORINDEX,
-                       SYSCLR_HILITEFOREGROUND),
-      menu::presColour(hwnd, PP_HILITEBACKGROUNDCOLOR, PP_HILITEBACKGROUNDCOLORINDEX,
-                       SYSCLR_HILITEBACKGROUND),
-      menu::presColour(hwnd, PP_BORDERCOLOR, PP_BORDERCOLORINDEX, SYSCLR_WINDOWFRAME),
-  };
-}
-
-bool hasFocus(HWND hwnd) {
-  return WinQueryFocus(HWND_DESKTOP) == hwnd;
-}
 
 // The rectangle of the cursor bar in window coordinates, for a cursor in view.
 std::optional<RECTL> cursorRect(HWND hwnd, const Mle& m) {
@@ -635,8 +637,8 @@ std::optional<RECTL> cursorRect(HWND hwnd, const Mle& m) {
   return RECTL{x, top - m.height, x + 1, top};
 }
 
-void paintRow(HPS hps, const Mle& m, RowSpan span, LONG left, LONG top, const Colours& col, bool showSel,
-              const RECTL& area) {
+void paintRow(HPS hps, const Mle& m, RowSpan span, LONG left, LONG top, const ControlColours& col,
+              bool showSel, const RECTL& area) {
   const std::size_t s0 = showSel ? selMin(m) : 0;
   const std::size_t s1 = showSel ? selMax(m) : 0;
   LONG x = 0;
@@ -699,17 +701,16 @@ void onPaint(HWND hwnd, Mle& m) {
   if (hps == 0) {
     return;
   }
-  GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-  const Colours col = coloursOf(hwnd);
+  useRgb(hps);
+  ControlColours col = controlColours(hwnd, SYSCLR_WINDOWTEXT, SYSCLR_ENTRYFIELD);
+  if (!isEnabled(hwnd)) {
+    col.fore = col.disabledFore;
+  }
   RECTL whole{0, 0, 0, 0};
   WinQueryWindowRect(hwnd, &whole);
   WinFillRect(hps, &whole, col.back);
   if ((styleOf(hwnd) & MLS_BORDER) != 0) {
-    GpiSetColor(hps, col.border);
-    POINTL p{whole.xLeft, whole.yBottom};
-    GpiMove(hps, &p);
-    POINTL q{whole.xRight - 1, whole.yTop - 1};
-    GpiBox(hps, DRO_OUTLINE, &q, 0, 0);
+    drawFrame(hps, whole, col.border);
   }
   const RECTL a = textArea(hwnd);
   selectFont(m, hps);
@@ -791,11 +792,6 @@ std::size_t verticalTarget(HWND hwnd, Mle& m, long rows) {
   return posAtX(m, spanOf(hwnd, m, c), m.goalX);
 }
 
-MRESULT passToOwner(HWND hwnd, MPARAM mp1, MPARAM mp2) {
-  const HWND owner = WinQueryWindow(hwnd, QW_OWNER);
-  return owner != 0 ? WinSendMsg(owner, WM_CHAR, mp1, mp2) : MRFROMLONG(FALSE);
-}
-
 bool onVirtualKey(HWND hwnd, Mle& m, USHORT vk, bool shift, bool ctrl) {
   const bool keepGoal = vk == VK_UP || vk == VK_DOWN || vk == VK_PAGEUP || vk == VK_PAGEDOWN;
   if (!keepGoal) {
@@ -852,13 +848,26 @@ bool onVirtualKey(HWND hwnd, Mle& m, USHORT vk, bool shift, bool ctrl) {
       typeBytes(hwnd, m, "");
       return true;
     case VK_DELETE:
-      if (shift || ctrl) {
+      if (shift) {
+        cut(hwnd, m);
+        return true;
+      }
+      if (ctrl) {
         return false;
       }
       if (m.anchor == m.cursor) {
         m.anchor = m.cursor + charAfter(m, m.cursor);
       }
       typeBytes(hwnd, m, "");
+      return true;
+    case VK_INSERT:
+      if (ctrl) {
+        copySelection(m);
+      } else if (shift) {
+        paste(hwnd, m);
+      } else {
+        return false;
+      }
       return true;
     case VK_NEWLINE:
     case VK_ENTER: typeBytes(hwnd, m, "\n"); return true;
@@ -875,7 +884,7 @@ bool onVirtualKey(HWND hwnd, Mle& m, USHORT vk, bool shift, bool ctrl) {
 MRESULT onChar(HWND hwnd, Mle& m, MPARAM mp1, MPARAM mp2) {
   const USHORT fs = SHORT1FROMMP(mp1);
   if ((fs & KC_KEYUP) != 0) {
-    return passToOwner(hwnd, mp1, mp2);
+    return passKeyToOwner(hwnd, mp1, mp2);
   }
   const bool shift = (fs & KC_SHIFT) != 0;
   const bool ctrl = (fs & KC_CTRL) != 0;
@@ -886,7 +895,7 @@ MRESULT onChar(HWND hwnd, Mle& m, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(TRUE);
     }
     if (vk != VK_SPACE) {
-      return passToOwner(hwnd, mp1, mp2);
+      return passKeyToOwner(hwnd, mp1, mp2);
     }
   }
   const USHORT ch = SHORT1FROMMP(mp2);
@@ -896,7 +905,7 @@ MRESULT onChar(HWND hwnd, Mle& m, MPARAM mp1, MPARAM mp2) {
     typeBytes(hwnd, m, std::string_view(&c, 1));
     return MRFROMLONG(TRUE);
   }
-  return passToOwner(hwnd, mp1, mp2);
+  return passKeyToOwner(hwnd, mp1, mp2);
 }
 
 void onButtonDown(HWND hwnd, Mle& m, MPARAM mp1) {
@@ -942,13 +951,13 @@ void onFocus(HWND hwnd, Mle& m, bool gaining) {
   if (gaining) {
     restartBlink(hwnd, m);
     invalidateCursor(hwnd, m);
-    notify(hwnd, MLN_SETFOCUS, MPFROMHWND(hwnd));
+    notifyOwner(hwnd, MLN_SETFOCUS, MPFROMHWND(hwnd));
   } else {
     WinStopTimer(0, hwnd, TID_CURSOR);
     invalidateCursor(hwnd, m);
     m.cursorOn = false;
     onButtonUp(hwnd, m);
-    notify(hwnd, MLN_KILLFOCUS, MPFROMHWND(hwnd));
+    notifyOwner(hwnd, MLN_KILLFOCUS, MPFROMHWND(hwnd));
   }
 }
 
@@ -1087,8 +1096,7 @@ MRESULT onSetWindowParams(HWND hwnd, Mle& m, MPARAM mp1) {
 }
 
 MRESULT onCreate(HWND hwnd, MPARAM mp1, MPARAM mp2) {
-  auto* m = new Mle;
-  WinSetWindowPtr(hwnd, static_cast<LONG>(win::kControlStateOffset), m);
+  Mle* m = attachState<Mle>(hwnd);
   const ULONG style = styleOf(hwnd);
   m->readOnly = (style & MLS_READONLY) != 0;
   m->wrap = (style & MLS_WORDWRAP) != 0;
@@ -1231,9 +1239,16 @@ MRESULT mleMessage(HWND hwnd, Mle& m, ULONG msg, MPARAM mp1, MPARAM mp2) {
       m.topLine = p.line;
       m.topRow = p.row;
       invalidate(hwnd, m);
-      notify(hwnd, MLN_VSCROLL, MPFROMHWND(hwnd));
+      notifyOwner(hwnd, MLN_VSCROLL, MPFROMHWND(hwnd));
       return MRFROMLONG(TRUE);
     }
+    case MLM_COPY: copySelection(m); return MRFROMLONG(0);
+    case MLM_CUT: cut(hwnd, m); return MRFROMLONG(0);
+    case MLM_PASTE:
+      if (!m.readOnly) {
+        paste(hwnd, m);
+      }
+      return MRFROMLONG(0);
     case MLM_DISABLEREFRESH: ++m.refreshOff; return MRFROMLONG(TRUE);
     case MLM_ENABLEREFRESH:
       if (m.refreshOff > 0 && --m.refreshOff == 0) {
@@ -1248,7 +1263,7 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == WM_CREATE) {
     return onCreate(hwnd, mp1, mp2);
   }
-  Mle* m = mleOf(hwnd);
+  Mle* m = stateOf<Mle>(hwnd);
   if (m == nullptr) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
@@ -1258,8 +1273,7 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_DESTROY:
       WinStopTimer(0, hwnd, TID_CURSOR);
-      delete m;
-      WinSetWindowPtr(hwnd, static_cast<LONG>(win::kControlStateOffset), nullptr);
+      detachState<Mle>(hwnd);
       return MRFROMLONG(0);
     case WM_PAINT: onPaint(hwnd, *m); return MRFROMLONG(0);
     case WM_SIZE:
@@ -1286,7 +1300,7 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_BUTTON1DBLCLK: onButtonDown(hwnd, *m, mp1); return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:
       onMouseMove(hwnd, *m, mp1);
-      WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_TEXT, FALSE));
+      showControlPointer(hwnd, WinQuerySysPointer(HWND_DESKTOP, SPTR_TEXT, FALSE));
       return MRFROMLONG(TRUE);
     case WM_BUTTON1UP: onButtonUp(hwnd, *m); return MRFROMLONG(TRUE);
     case WM_QUERYWINDOWPARAMS: return onQueryWindowParams(*m, mp1);

@@ -8,6 +8,7 @@
 
 #include "pm/gpifont.h"
 #include "pm/win.h"
+#include "pm/winclip.h"
 #include "pm/winctl.h"
 #include "pm/wininput.h"
 #include "pm/winpos.h"
@@ -312,6 +313,32 @@ TEST_F(MleTest, ReadOnlyRefusesKeys) {
   EXPECT_EQ(sel(MLFQS_MAXSEL), 1) << "moving and selecting still work";
 }
 
+// The clipboard carries the selection as CF_TEXT with CR LF; a paste takes CR LF back as one
+// line break; a read-only entry copies but does not cut.
+TEST_F(MleTest, ClipboardCarriesCrLf) {
+  importText(mle, "a\nb");
+  setSel(0, 3);
+  WinSendMsg(mle, MLM_COPY, nullptr, nullptr);
+  ASSERT_TRUE(WinOpenClipbrd(m_session.hab()));
+  const std::uintptr_t data = WinQueryClipbrdData(m_session.hab(), CF_TEXT);
+  ASSERT_NE(data, 0U);
+  EXPECT_STREQ(reinterpret_cast<const char*>(data), "a\r\nb");
+  WinCloseClipbrd(m_session.hab());
+  setSel(3, 3);
+  WinSendMsg(mle, MLM_PASTE, nullptr, nullptr);
+  EXPECT_EQ(exportText(mle), "a\nba\nb");
+  WinSendMsg(mle, MLM_SETREADONLY, MPFROMSHORT(TRUE), nullptr);
+  setSel(0, 2);
+  WinSendMsg(mle, MLM_CUT, nullptr, nullptr);
+  EXPECT_EQ(exportText(mle), "a\nba\nb");
+  WinSendMsg(mle, MLM_SETREADONLY, MPFROMSHORT(FALSE), nullptr);
+  focus();
+  keys({"Shift+Delete"});
+  EXPECT_EQ(exportText(mle), "ba\nb") << "Shift+Delete cuts";
+  keys({"Ctrl+End", "Shift+Insert"});
+  EXPECT_EQ(exportText(mle), "ba\nba\n");
+}
+
 // Focus comes and goes with MLN_SETFOCUS and MLN_KILLFOCUS.
 TEST_F(MleTest, FocusNotifications) {
   WinSetFocus(HWND_DESKTOP, mle);
@@ -414,7 +441,7 @@ TEST_F(MleTest, Pixels) {
     return static_cast<std::uint32_t>(WinQuerySysColor(HWND_DESKTOP, sysclr, 0)) & 0xFFFFFFU;
   };
   const std::uint32_t back = colour(SYSCLR_ENTRYFIELD);
-  const std::uint32_t frame = colour(SYSCLR_WINDOWFRAME);
+  const std::uint32_t frame = colour(SYSCLR_BUTTONDARK);
   const std::uint32_t text = colour(SYSCLR_WINDOWTEXT);
   const std::uint32_t hiliteBack = colour(SYSCLR_HILITEBACKGROUND);
   const FATTRS f = queryFont(bordered);
