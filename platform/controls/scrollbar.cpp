@@ -337,9 +337,13 @@ MRESULT onChar(HWND hwnd, ScrollBar& b, MPARAM mp1, MPARAM mp2) {
 // ---- Messages ---------------------------------------------------------------------------------
 
 void setRange(HWND hwnd, ScrollBar& b, SHORT pos, SHORT first, SHORT last) {
+  const ScrollBar before = b;
   b.first = std::min(first, last);
   b.last = std::max(first, last);
   b.pos = std::clamp(pos, b.first, b.last);
+  if (b.first == before.first && b.last == before.last && b.pos == before.pos) {
+    return;
+  }
   if (b.pressed != Part::None && !canScroll(b)) {
     endPress(hwnd, b);
   }
@@ -387,11 +391,16 @@ MRESULT scrollBarProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case SBM_QUERYPOS: return MRFROMSHORT(b->pos);
     case SBM_QUERYRANGE: return MRFROM2SHORT(b->first, b->last);
-    case SBM_SETTHUMBSIZE:
-      b->visible = static_cast<SHORT>(SHORT1FROMMP(mp1));
-      b->total = static_cast<SHORT>(SHORT2FROMMP(mp1));
-      WinInvalidateRect(hwnd, nullptr, FALSE);
+    case SBM_SETTHUMBSIZE: {
+      const auto visible = static_cast<SHORT>(SHORT1FROMMP(mp1));
+      const auto total = static_cast<SHORT>(SHORT2FROMMP(mp1));
+      if (visible != b->visible || total != b->total) {
+        b->visible = visible;
+        b->total = total;
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+      }
       return MRFROMLONG(TRUE);
+    }
     case WM_BUTTON1DOWN:
     case WM_BUTTON1DBLCLK: onButtonDown(hwnd, *b, mp1); return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control_fixture.h"
 #include "pm/gpifont.h"
 #include "pm/win.h"
 #include "pm/winclip.h"
@@ -437,24 +438,12 @@ TEST_F(MleTest, Pixels) {
   const HWND bordered = make(MLS_BORDER, 140, 10, 50, 40, "");
   importText(bordered, "ab\ncd");
   ASSERT_TRUE(m_session.waitIdle());
-  const auto colour = [](LONG sysclr) {
-    return static_cast<std::uint32_t>(WinQuerySysColor(HWND_DESKTOP, sysclr, 0)) & 0xFFFFFFU;
-  };
-  const std::uint32_t back = colour(SYSCLR_ENTRYFIELD);
-  const std::uint32_t frame = colour(SYSCLR_BUTTONDARK);
-  const std::uint32_t text = colour(SYSCLR_WINDOWTEXT);
-  const std::uint32_t hiliteBack = colour(SYSCLR_HILITEBACKGROUND);
+  const std::uint32_t back = sysRgb(SYSCLR_ENTRYFIELD);
+  const std::uint32_t frame = sysRgb(SYSCLR_BUTTONDARK);
+  const std::uint32_t text = sysRgb(SYSCLR_WINDOWTEXT);
+  const std::uint32_t hiliteBack = sysRgb(SYSCLR_HILITEBACKGROUND);
   const FATTRS f = queryFont(bordered);
   const LONG row = f.lMaxBaselineExt;
-  const auto count = [](const core::Surface& image, RECTL band, std::uint32_t c) {
-    int n = 0;
-    for (LONG y = band.yBottom; y < band.yTop; ++y) {
-      for (LONG x = band.xLeft; x < band.xRight; ++x) {
-        n += image.at(static_cast<int>(x), static_cast<int>(y)) == c ? 1 : 0;
-      }
-    }
-    return n;
-  };
   core::Surface image = m_session.snapshotOf(bordered);
   // Corners and edges are the frame, the inside the background where there is no text.
   for (const auto& [x, y] :
@@ -466,24 +455,24 @@ TEST_F(MleTest, Pixels) {
   const RECTL row1{3, 37 - row, 47, 37};
   const RECTL row2{3, 37 - 2 * row, 47, 37 - row};
   const RECTL below{3, 1, 47, 37 - 2 * row};
-  EXPECT_GT(count(image, row1, text), 0);
-  EXPECT_GT(count(image, row2, text), 0);
-  EXPECT_EQ(count(image, below, text), 0);
-  EXPECT_EQ(count(image, row1, hiliteBack), 0);
+  EXPECT_GT(countColour(image, row1, text), 0);
+  EXPECT_GT(countColour(image, row2, text), 0);
+  EXPECT_EQ(countColour(image, below, text), 0);
+  EXPECT_EQ(countColour(image, row1, hiliteBack), 0);
   // Selecting the second line colours only its row.
   WinSendMsg(bordered, MLM_SETSEL, MPFROMLONG(3), MPFROMLONG(5));
   ASSERT_TRUE(m_session.waitIdle());
   image = m_session.snapshotOf(bordered);
-  EXPECT_EQ(count(image, row1, hiliteBack), 0);
-  EXPECT_GT(count(image, row2, hiliteBack), 0);
-  EXPECT_EQ(count(image, below, hiliteBack), 0);
+  EXPECT_EQ(countColour(image, row1, hiliteBack), 0);
+  EXPECT_GT(countColour(image, row2, hiliteBack), 0);
+  EXPECT_EQ(countColour(image, below, hiliteBack), 0);
   // With the focus the cursor is a bar one pel wide and a row high at the cursor, after "cd".
   WinSendMsg(bordered, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(0));
   WinSetFocus(HWND_DESKTOP, bordered);
   ASSERT_TRUE(m_session.waitIdle());
   image = m_session.snapshotOf(bordered);
   const RECTL bar{3, 37 - row, 4, 37};
-  EXPECT_EQ(count(image, bar, text), row) << "the cursor bar at the start of the text";
+  EXPECT_EQ(countColour(image, bar, text), row) << "the cursor bar at the start of the text";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "control_fixture.h"
 #include "pm/win.h"
 #include "pm/winctl.h"
 #include "pm/winframe.h"
@@ -232,15 +233,12 @@ TEST_F(ScrollBarTest, KeysWhenFocused) {
 // The look: raised arrow buttons with arrows pointing out of the bar, the track in the scroll
 // bar colour, and a raised thumb whose place and length follow the position and SBM_SETTHUMBSIZE.
 TEST_F(ScrollBarTest, Pixels) {
-  const auto rgb = [](LONG sysclr) {
-    return static_cast<std::uint32_t>(WinQuerySysColor(HWND_DESKTOP, sysclr, 0)) & 0xFFFFFFU;
-  };
-  const std::uint32_t track = rgb(SYSCLR_SCROLLBAR);
-  const std::uint32_t face = rgb(SYSCLR_BUTTONMIDDLE);
-  const std::uint32_t arrowInk = rgb(SYSCLR_WINDOWTEXT);
+  const std::uint32_t track = sysRgb(SYSCLR_SCROLLBAR);
+  const std::uint32_t face = sysRgb(SYSCLR_BUTTONMIDDLE);
+  const std::uint32_t arrowInk = sysRgb(SYSCLR_WINDOWTEXT);
   const LONG arrow = WinQuerySysValue(HWND_DESKTOP, SV_CYVSCROLLARROW);
-  const std::uint32_t light = rgb(SYSCLR_BUTTONLIGHT);
-  const std::uint32_t dark = rgb(SYSCLR_BUTTONDARK);
+  const std::uint32_t light = sysRgb(SYSCLR_BUTTONLIGHT);
+  const std::uint32_t dark = sysRgb(SYSCLR_BUTTONDARK);
   // The thumb's top and bottom rows in the vertical bar's track: its lit top edge and its
   // shaded bottom edge down the middle column (the face has the track's grey).
   const auto thumb = [&](const core::Surface& image) {
