@@ -148,29 +148,6 @@ Part partAt(const Geometry& g, const ScrollBar& b, POINTL pt) {
 
 // ---- Painting ---------------------------------------------------------------------------------
 
-// A solid triangle pointing up, down, left or right, centred in r.
-void drawArrow(HPS hps, const RECTL& r, bool vert, bool up, LONG colour) {
-  const LONG cx = (r.xLeft + r.xRight) / 2;
-  const LONG cy = (r.yBottom + r.yTop) / 2;
-  constexpr LONG kRows = 4;
-  for (LONG row = 0; row < kRows; ++row) {
-    // Rows of a vertical arrow from the bottom, columns of a horizontal one from the left.
-    const LONG half = up != vert ? row : kRows - 1 - row;
-    const LONG at = (vert ? cy : cx) - kRows / 2 + row;
-    const RECTL line =
-        vert ? RECTL{cx - half, at, cx + half + 1, at + 1} : RECTL{at, cy - half, at + 1, cy + half + 1};
-    WinFillRect(hps, &line, colour);
-  }
-}
-
-void drawButton(HPS hps, HWND hwnd, const RECTL& r, bool pressed) {
-  const LONG face = presColour(hwnd, PP_BUTTONBACKGROUNDCOLOR, 0, SYSCLR_BUTTONMIDDLE);
-  const LONG light = presColour(hwnd, PP_BUTTONBORDERLIGHTCOLOR, 0, SYSCLR_BUTTONLIGHT);
-  const LONG dark = presColour(hwnd, PP_BUTTONBORDERDARKCOLOR, 0, SYSCLR_BUTTONDARK);
-  WinFillRect(hps, &r, face);
-  drawEdge(hps, r, pressed ? dark : light, pressed ? light : dark);
-}
-
 void onPaint(HWND hwnd, const ScrollBar& b) {
   const HPS hps = WinBeginPaint(hwnd, 0, nullptr);
   if (hps == 0) {
@@ -183,14 +160,14 @@ void onPaint(HWND hwnd, const ScrollBar& b) {
   const LONG arrow = active ? presColour(hwnd, PP_ARROWCOLOR, 0, SYSCLR_WINDOWTEXT)
                             : presColour(hwnd, PP_ARROWDISABLEDCOLOR, 0, SYSCLR_BUTTONDARK);
   const bool held = b.inside && active;
-  drawButton(hps, hwnd, g.upArrow(), held && b.pressed == Part::LineUp);
-  drawArrow(hps, g.upArrow(), g.vert, true, arrow);
-  drawButton(hps, hwnd, g.downArrow(), held && b.pressed == Part::LineDown);
-  drawArrow(hps, g.downArrow(), g.vert, false, arrow);
+  drawRaisedButton(hps, hwnd, g.upArrow(), held && b.pressed == Part::LineUp);
+  drawArrow(hps, g.upArrow(), g.vert ? ArrowPoints::Up : ArrowPoints::Left, arrow);
+  drawRaisedButton(hps, hwnd, g.downArrow(), held && b.pressed == Part::LineDown);
+  drawArrow(hps, g.downArrow(), g.vert ? ArrowPoints::Down : ArrowPoints::Right, arrow);
   if (active) {
     const ThumbSpan t = thumbAt(g, b, b.pressed == Part::Thumb ? b.trackPos : b.pos);
     const RECTL thumb = g.span(t.start, t.end);
-    drawButton(hps, hwnd, thumb, false);
+    drawRaisedButton(hps, hwnd, thumb, false);
     if (hasFocus(hwnd)) {
       drawFocusFrame(hps, inflated(thumb, -2), presColour(hwnd, PP_ARROWCOLOR, 0, SYSCLR_WINDOWTEXT));
     }
