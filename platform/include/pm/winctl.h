@@ -195,6 +195,10 @@ constexpr USHORT CBN_LBSCROLL = 5;
 constexpr USHORT CBN_SHOWLIST = 6;
 constexpr USHORT CBN_ENTER = 7;
 
+// The ids of a combo box's list and entry field.
+constexpr USHORT CBID_LIST = 0x029A;
+constexpr USHORT CBID_EDIT = 0x029B;
+
 constexpr ULONG CBM_SHOWLIST = 0x0170;
 constexpr ULONG CBM_HILITE = 0x0171;
 constexpr ULONG CBM_ISLISTSHOWING = 0x0172;
