@@ -206,6 +206,28 @@ TEST_F(ComboTest, KeysOpenChooseAndClose) {
   EXPECT_SEQUENCE(expected, "keys");
 }
 
+// A press on the dropped list's scroll bar scrolls the list and leaves it down, with the focus
+// and the activation where they were.
+TEST_F(ComboTest, ScrollBarOfTheDroppedList) {
+  const HWND cb = combo(CBS_DROPDOWN);
+  WinSetActiveWindow(HWND_DESKTOP, owner);
+  WinSendMsg(cb, CBM_SHOWLIST, MPFROMSHORT(TRUE), MPVOID);
+  ASSERT_TRUE(session.waitIdle());
+  const HWND list = listOf(cb);
+  RECTL r{};
+  WinQueryWindowRect(list, &r);
+  // The down arrow at the bottom right, inside the list's edge.
+  clickAt(list, r.xRight - 1 - WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL) / 2, 3);
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(cb, LM_QUERYTOPINDEX, MPVOID, MPVOID)), 1);
+  EXPECT_TRUE(showing(cb));
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), entryOf(cb));
+  EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), owner);
+  EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), cb) << "the combo box holds the pointer again";
+  clickItem(cb, 0);
+  EXPECT_EQ(textOf(cb), "Banana") << "the top item after scrolling";
+  EXPECT_FALSE(showing(cb));
+}
+
 // The list goes away when the focus leaves the combo box, and on a press outside it.
 TEST_F(ComboTest, ClosesOnFocusLossAndOutsidePress) {
   const HWND cb = combo(CBS_DROPDOWN);
