@@ -87,6 +87,8 @@ struct Mle {
   LONG goalX = -1;   // where up and down keep the cursor, -1 when not moving vertically
   bool cursorOn = false;
   bool selecting = false;
+  HWND vbar = 0;  // MLS_VSCROLL's scroll bar
+  HWND hbar = 0;  // MLS_HSCROLL's
 };
 
 // ---- Formats ------------------------------------------------------------------------------------
@@ -206,14 +208,25 @@ LONG advance(const Mle& m, char c, LONG x) {
 
 // ---- Layout -------------------------------------------------------------------------------------
 
+// Inside the border: the text area and the scroll bars.
+RECTL insideBorder(HWND hwnd) {
+  return inflated(windowRect(hwnd), (styleOf(hwnd) & MLS_BORDER) != 0 ? -kBorder : 0);
+}
+
+LONG vertBarWidth(HWND hwnd) {
+  return (styleOf(hwnd) & MLS_VSCROLL) != 0 ? WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL) : 0;
+}
+LONG horzBarHeight(HWND hwnd) {
+  return (styleOf(hwnd) & MLS_HSCROLL) != 0 ? WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL) : 0;
+}
+
 RECTL textArea(HWND hwnd) {
-  RECTL r{0, 0, 0, 0};
-  WinQueryWindowRect(hwnd, &r);
-  const LONG inset = kMargin + ((styleOf(hwnd) & MLS_BORDER) != 0 ? kBorder : 0);
-  r.xLeft += inset;
-  r.yBottom += inset;
-  r.xRight = std::max(r.xLeft, r.xRight - inset);
-  r.yTop = std::max(r.yBottom, r.yTop - inset);
+  RECTL r = insideBorder(hwnd);
+  r.xRight -= vertBarWidth(hwnd);
+  r.yBottom += horzBarHeight(hwnd);
+  r = inflated(r, -kMargin);
+  r.xRight = std::max(r.xLeft, r.xRight);
+  r.yTop = std::max(r.yBottom, r.yTop);
   return r;
 }
 
@@ -573,6 +586,116 @@ std::size_t wordRight(const Mle& m, std::size_t pos) {
   return pos;
 }
 
+// ---- Scroll bars --------------------------------------------------------------------------------
+//
+// The vertical bar counts lines (scaled down to the bar's 16-bit range for very long texts); the
+// horizontal one pels, up to the widest row in view.
+
+constexpr LONG kBarRange = 32000;
+
+LONG lineScale(const Mle& m) {
+  return static_cast<LONG>(m.text.lineCount() / kBarRange + 1);
+}
+
+void placeScrollBars(HWND hwnd, const Mle& m) {
+  const RECTL in = insideBorder(hwnd);
+  const LONG vw = vertBarWidth(hwnd);
+  const LONG hh = horzBarHeight(hwnd);
+  if (m.vbar != 0) {
+    WinSetWindowPos(m.vbar, 0, in.xRight - vw, in.yBottom + hh, vw,
+                    std::max<LONG>(0, in.yTop - in.yBottom - hh), SWP_MOVE | SWP_SIZE);
+  }
+  if (m.hbar != 0) {
+    WinSetWindowPos(m.hbar, 0, in.xLeft, in.yBottom, std::max<LONG>(0, in.xRight - in.xLeft - vw), hh,
+                    SWP_MOVE | SWP_SIZE);
+  }
+}
+
+void syncScrollBars(HWND hwnd, const Mle& m) {
+  if (m.vbar != 0) {
+    const LONG scale = lineScale(m);
+    const auto lines = static_cast<LONG>(m.text.lineCount());
+    const auto shown = static_cast<LONG>(visibleRows(hwnd, m));
+    WinSendMsg(m.vbar, SBM_SETSCROLLBAR,
+               MPFROMSHORT(static_cast<USHORT>(static_cast<LONG>(m.topLine) / scale)),
+               MPFROM2SHORT(0, static_cast<USHORT>(std::max<LONG>(lines - 1, 0) / scale)));
+    WinSendMsg(m.vbar, SBM_SETTHUMBSIZE,
+               MPFROM2SHORT(static_cast<USHORT>(std::max<LONG>(shown / scale, 1)),
+                            static_cast<USHORT>(std::max<LONG>(lines / scale, 1))),
+               nullptr);
+  }
+  if (m.hbar != 0) {
+    const RECTL a = textArea(hwnd);
+    const LONG width = a.xRight - a.xLeft;
+    LONG widest = 0;
+    if (!m.wrap) {
+      RowPos p{m.topLine, 0};
+      for (std::size_t i = 0; i < visibleRows(hwnd, m); ++i) {
+        const RowSpan span = spanOf(hwnd, m, p);
+        widest = std::max(widest, xOf(m, span, span.last));
+        if (!nextRow(hwnd, m, p)) {
+          break;
+        }
+      }
+    }
+    const LONG total = std::min<LONG>(std::max(widest, m.xOffset + width), kBarRange);
+    WinSendMsg(m.hbar, SBM_SETSCROLLBAR, MPFROMSHORT(static_cast<USHORT>(std::min(m.xOffset, kBarRange))),
+               MPFROM2SHORT(0, static_cast<USHORT>(std::max<LONG>(total - width, 0))));
+    WinSendMsg(m.hbar, SBM_SETTHUMBSIZE,
+               MPFROM2SHORT(static_cast<USHORT>(std::max<LONG>(width, 1)),
+                            static_cast<USHORT>(std::max<LONG>(total, 1))),
+               nullptr);
+  }
+}
+
+void onVScroll(HWND hwnd, Mle& m, SHORT pos, USHORT code) {
+  const auto page = static_cast<long>(std::max<std::size_t>(visibleRows(hwnd, m), 2) - 1);
+  switch (code) {
+    case SB_LINEUP: scrollRows(hwnd, m, -1); break;
+    case SB_LINEDOWN: scrollRows(hwnd, m, 1); break;
+    case SB_PAGEUP: scrollRows(hwnd, m, -page); break;
+    case SB_PAGEDOWN: scrollRows(hwnd, m, page); break;
+    case SB_SLIDERTRACK:
+    case SB_SLIDERPOSITION: {
+      const std::size_t line = std::min<std::size_t>(
+          static_cast<std::size_t>(std::max<SHORT>(pos, 0)) * static_cast<std::size_t>(lineScale(m)),
+          m.text.lineCount() - 1);
+      if (line != m.topLine || m.topRow != 0) {
+        m.topLine = line;
+        m.topRow = 0;
+        notifyOwner(hwnd, MLN_VSCROLL, MPFROMHWND(hwnd));
+        invalidate(hwnd, m);
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+void onHScroll(HWND hwnd, Mle& m, SHORT pos, USHORT code) {
+  if (m.wrap) {
+    return;
+  }
+  const RECTL a = textArea(hwnd);
+  const LONG page = std::max<LONG>((a.xRight - a.xLeft) * 2 / 3, 1);
+  LONG x = m.xOffset;
+  switch (code) {
+    case SB_LINELEFT: x -= m.aveWidth; break;
+    case SB_LINERIGHT: x += m.aveWidth; break;
+    case SB_PAGELEFT: x -= page; break;
+    case SB_PAGERIGHT: x += page; break;
+    case SB_SLIDERTRACK:
+    case SB_SLIDERPOSITION: x = pos; break;
+    default: return;
+  }
+  x = std::max<LONG>(0, x);
+  if (x != m.xOffset) {
+    m.xOffset = x;
+    notifyOwner(hwnd, MLN_HSCROLL, MPFROMHWND(hwnd));
+    invalidate(hwnd, m);
+  }
+}
+
 // ---- Clipboard ----------------------------------------------------------------------------------
 
 // The selection goes to the clipboard as CF_TEXT, its line breaks as CR LF.
@@ -697,6 +820,8 @@ void paintRow(HPS hps, const Mle& m, RowSpan span, LONG left, LONG top, const Co
 
 void onPaint(HWND hwnd, Mle& m) {
   measure(hwnd, m);
+  // The bars show what is painted.
+  syncScrollBars(hwnd, m);
   const HPS hps = WinBeginPaint(hwnd, 0, nullptr);
   if (hps == 0) {
     return;
@@ -1110,6 +1235,16 @@ MRESULT onCreate(HWND hwnd, MPARAM mp1, MPARAM mp2) {
       m->limit = static_cast<LONG>(std::min<ULONG>(data->cchText, 0x7FFFFFFF));
     }
   }
+  const ULONG barStyle = WS_VISIBLE | ((style & WS_DISABLED) != 0 ? WS_DISABLED : 0);
+  if ((style & MLS_VSCROLL) != 0) {
+    m->vbar = WinCreateWindow(hwnd, WC_SCROLLBAR, "", barStyle | SBS_VERT, 0, 0, 0, 0, hwnd, HWND_TOP,
+                              FID_VERTSCROLL, nullptr, nullptr);
+  }
+  if ((style & MLS_HSCROLL) != 0) {
+    m->hbar = WinCreateWindow(hwnd, WC_SCROLLBAR, "", barStyle | SBS_HORZ, 0, 0, 0, 0, hwnd, HWND_TOP,
+                              FID_HORZSCROLL, nullptr, nullptr);
+  }
+  placeScrollBars(hwnd, *m);
   const auto* cs = static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2));
   if (cs != nullptr && cs->pszText != nullptr && cs->pszText[0] != '\0') {
     const std::string stored = toStored(cs->pszText, m->format);
@@ -1277,15 +1412,29 @@ MRESULT mleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(0);
     case WM_PAINT: onPaint(hwnd, *m); return MRFROMLONG(0);
     case WM_SIZE:
+      placeScrollBars(hwnd, *m);
       clampTop(hwnd, *m);
       invalidate(hwnd, *m);
+      return MRFROMLONG(0);
+    case WM_VSCROLL:
+      onVScroll(hwnd, *m, static_cast<SHORT>(SHORT1FROMMP(mp2)), SHORT2FROMMP(mp2));
+      return MRFROMLONG(0);
+    case WM_HSCROLL:
+      onHScroll(hwnd, *m, static_cast<SHORT>(SHORT1FROMMP(mp2)), SHORT2FROMMP(mp2));
       return MRFROMLONG(0);
     case WM_PRESPARAMCHANGED:
       m->measured = false;
       invalidate(hwnd, *m);
       break;
-    case WM_SYSCOLORCHANGE:
-    case WM_ENABLE: invalidate(hwnd, *m); break;
+    case WM_ENABLE:
+      for (const HWND bar : {m->vbar, m->hbar}) {
+        if (bar != 0) {
+          WinEnableWindow(bar, SHORT1FROMMP(mp1));
+        }
+      }
+      invalidate(hwnd, *m);
+      break;
+    case WM_SYSCOLORCHANGE: invalidate(hwnd, *m); break;
     case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_MLE);
     case WM_SETFOCUS: onFocus(hwnd, *m, SHORT1FROMMP(mp2) != 0); return MRFROMLONG(0);
     case WM_TIMER:

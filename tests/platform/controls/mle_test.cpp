@@ -11,6 +11,7 @@
 #include "pm/win.h"
 #include "pm/winclip.h"
 #include "pm/winctl.h"
+#include "pm/winframe.h"
 #include "pm/wininput.h"
 #include "pm/winpos.h"
 #include "testing/image.h"
@@ -389,6 +390,45 @@ TEST_F(MleTest, ScrollsToTheCursor) {
   EXPECT_EQ(LONGFROMMR(WinSendMsg(mle, MLM_QUERYFIRSTCHAR, nullptr, nullptr)), 0U);
   keys({"PageDown"});
   EXPECT_GT(LONGFROMMR(WinSendMsg(mle, MLM_QUERYFIRSTCHAR, nullptr, nullptr)), 0U);
+}
+
+// MLS_VSCROLL and MLS_HSCROLL give the entry scroll bars of its own that follow the text in
+// view and scroll it without moving the cursor.
+TEST_F(MleTest, ScrollBarsOfItsOwn) {
+  const HWND bars = make(MLS_VSCROLL | MLS_HSCROLL, 10, 10, 150, 100);
+  std::string text;
+  for (int i = 0; i < 100; ++i) {
+    text += "line " + std::to_string(i) + (i == 3 ? std::string(200, '=') : "") + "\n";
+  }
+  importText(bars, text);
+  ASSERT_TRUE(m_session.waitIdle());
+  const HWND vbar = WinWindowFromID(bars, FID_VERTSCROLL);
+  const HWND hbar = WinWindowFromID(bars, FID_HORZSCROLL);
+  ASSERT_NE(vbar, 0U);
+  ASSERT_NE(hbar, 0U);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(vbar, SBM_QUERYRANGE, nullptr, nullptr)), 100U << 16) << "a line each";
+  const auto firstLine = [&] {
+    const auto first = LONGFROMMR(WinSendMsg(bars, MLM_QUERYFIRSTCHAR, nullptr, nullptr));
+    return LONGFROMMR(WinSendMsg(bars, MLM_LINEFROMCHAR, MPFROMLONG(first), nullptr));
+  };
+  clearRecorded();
+  const RECTL vr = *m_session.screenRect(vbar);
+  click(POINTL{(vr.xLeft + vr.xRight) / 2, vr.yBottom + 3});
+  ASSERT_TRUE(m_session.waitIdle());
+  EXPECT_EQ(firstLine(), 1U) << "the down arrow scrolls a line";
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(vbar, SBM_QUERYPOS, nullptr, nullptr)), 1);
+  EXPECT_EQ(WinSendMsg(bars, MLM_QUERYSEL, MPFROMLONG(MLFQS_CURSORSEL), nullptr), nullptr)
+      << "the cursor stays";
+  const MsgEntry scrolled[] = {note(MLN_VSCROLL)};
+  EXPECT_SEQUENCE(scrolled, "scrolled by its bar");
+  const LONG range = SHORT2FROMMR(WinSendMsg(hbar, SBM_QUERYRANGE, nullptr, nullptr));
+  EXPECT_GT(range, 100) << "the long line in view is wider than the window";
+  const RECTL hr = *m_session.screenRect(hbar);
+  click(POINTL{hr.xRight - 3, (hr.yBottom + hr.yTop) / 2});
+  ASSERT_TRUE(m_session.waitIdle());
+  EXPECT_GT(SHORT1FROMMR(WinSendMsg(hbar, SBM_QUERYPOS, nullptr, nullptr)), 0);
+  const MsgEntry across[] = {note(MLN_HSCROLL)};
+  EXPECT_SEQUENCE(across, "scrolled across");
 }
 
 // With word wrap a long line breaks into rows after a blank: Down moves within the one line,
