@@ -356,6 +356,16 @@ void onControl(HWND hwnd, Combo& c, USHORT id, USHORT code) {
   }
 }
 
+// The procedure of a public class, for a subclassed child whose combo box has already gone (its
+// own WM_DESTROY comes after the combo box's).
+MRESULT classProc(PCSZ cls, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  CLASSINFO info{};
+  if (WinQueryClassInfo(0, cls, &info) && info.pfnWindowProc != nullptr) {
+    return info.pfnWindowProc(hwnd, msg, mp1, mp2);
+  }
+  return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
 // The list of a simple combo box passes the keys it does not use to the combo box; the pop-up
 // list never has the focus.
 MRESULT popupListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -363,7 +373,7 @@ MRESULT popupListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Combo* c = combo != 0 ? comboOf(combo) : nullptr;
   const PFNWP base = c != nullptr ? c->listProc : nullptr;
   if (base == nullptr) {
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    return classProc(WC_LISTBOX, hwnd, msg, mp1, mp2);
   }
   // A press that reaches the pop-up itself (the combo box did not hold the pointer) is handled
   // as if it had.
@@ -384,7 +394,7 @@ MRESULT entryOfListProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   const HWND combo = WinQueryWindow(hwnd, QW_PARENT);
   Combo* c = combo != 0 ? comboOf(combo) : nullptr;
   if (c == nullptr || c->entryProc == nullptr) {
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    return classProc(WC_ENTRYFIELD, hwnd, msg, mp1, mp2);
   }
   if ((msg == WM_BUTTON1DOWN || msg == WM_BUTTON1DBLCLK) && isEnabled(combo)) {
     if (!hasFocus(hwnd)) {
