@@ -8,6 +8,7 @@
 #include "core/cp850.h"
 #include "pm/gpibitmap.h"
 #include "pm/gpifont.h"
+#include "pm/winclip.h"
 #include "pm/winpaint.h"
 
 namespace pm::controls {
@@ -144,6 +145,31 @@ LONG textWidth(HPS hps, std::string_view text) {
 
 std::string createText(const CREATESTRUCT* cs) {
   return cs && cs->pszText ? std::string(cs->pszText) : std::string();
+}
+
+bool putClipboardText(const std::string& text) {
+  const HAB hab = 0;
+  if (!WinOpenClipbrd(hab)) {
+    return false;
+  }
+  WinEmptyClipbrd(hab);
+  const BOOL done =
+      WinSetClipbrdData(hab, reinterpret_cast<std::uintptr_t>(text.c_str()), CF_TEXT, CFI_POINTER);
+  WinCloseClipbrd(hab);
+  return done != 0;
+}
+
+std::string clipboardText() {
+  std::string text;
+  const HAB hab = 0;
+  if (!WinOpenClipbrd(hab)) {
+    return text;
+  }
+  if (const std::uintptr_t data = WinQueryClipbrdData(hab, CF_TEXT); data != 0) {
+    text = reinterpret_cast<const char*>(data);
+  }
+  WinCloseClipbrd(hab);
+  return text;
 }
 
 MRESULT notifyOwner(HWND hwnd, USHORT code) {

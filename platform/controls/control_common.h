@@ -100,6 +100,14 @@ using win::takeWindowText;
 // The text a CREATESTRUCT carries ("" for none).
 std::string createText(const CREATESTRUCT* cs);
 
+// ---- Clipboard --------------------------------------------------------------------------------
+
+// Puts text on the process's clipboard as CF_TEXT (emptying it first); false when the clipboard
+// could not be opened or did not take it.
+bool putClipboardText(const std::string& text);
+// The clipboard's CF_TEXT, "" when it has none.
+std::string clipboardText();
+
 // ---- Owner ------------------------------------------------------------------------------------
 
 // WM_CONTROL (id, code) to the owner, sent; mp2 is the control's handle unless given.

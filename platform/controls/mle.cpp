@@ -30,7 +30,6 @@
 #include "pm/gpi.h"
 #include "pm/gpibitmap.h"
 #include "pm/gpifont.h"
-#include "pm/winclip.h"
 #include "pm/winctl.h"
 #include "pm/winframe.h"
 #include "pm/wininput.h"
@@ -703,29 +702,12 @@ bool copySelection(const Mle& m) {
   if (selMin(m) == selMax(m)) {
     return false;
   }
-  const std::string text = exportString(m.text, selMin(m), selMax(m) - selMin(m), MLFIE_CFTEXT);
-  const HAB hab = 0;
-  if (!WinOpenClipbrd(hab)) {
-    return false;
-  }
-  WinEmptyClipbrd(hab);
-  const BOOL done =
-      WinSetClipbrdData(hab, reinterpret_cast<std::uintptr_t>(text.c_str()), CF_TEXT, CFI_POINTER);
-  WinCloseClipbrd(hab);
-  return done != 0;
+  return putClipboardText(exportString(m.text, selMin(m), selMax(m) - selMin(m), MLFIE_CFTEXT));
 }
 
 // The clipboard's CF_TEXT replaces the selection, CR LF read as a line break.
 void paste(HWND hwnd, Mle& m) {
-  std::string text;
-  const HAB hab = 0;
-  if (!WinOpenClipbrd(hab)) {
-    return;
-  }
-  if (const std::uintptr_t data = WinQueryClipbrdData(hab, CF_TEXT); data != 0) {
-    text = reinterpret_cast<const char*>(data);
-  }
-  WinCloseClipbrd(hab);
+  const std::string text = clipboardText();
   if (!text.empty()) {
     typeBytes(hwnd, m, toStored(text, MLFIE_CFTEXT));
   }
