@@ -90,73 +90,6 @@ struct Mle {
   HWND hbar = 0;  // MLS_HSCROLL's
 };
 
-// ---- Formats ------------------------------------------------------------------------------------
-
-// The bytes the control keeps for imported bytes.
-std::string toStored(std::string_view in, ULONG format) {
-  if (format == MLFIE_NOTRANS) {
-    return std::string(in);
-  }
-  std::string out;
-  out.reserve(in.size());
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    if (format == MLFIE_WINFMT && in.compare(i, 3, "\r\r\n") == 0) {
-      i += 2;
-      continue;
-    }
-    if (in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n') {
-      continue;
-    }
-    out.push_back(in[i]);
-  }
-  return out;
-}
-
-// How many bytes a kept byte becomes in the format: a line break that is not yet CR LF gains its
-// CR outside MLFIE_NOTRANS.
-std::size_t exportedSize(const mle::Text& text, std::size_t pos, ULONG format) {
-  if (format != MLFIE_NOTRANS && text.at(pos) == '\n' && (pos == 0 || text.at(pos - 1) != '\r')) {
-    return 2;
-  }
-  return 1;
-}
-
-// Writes [pos, pos + count) in the format into out (at most room bytes); returns the kept bytes
-// used and adds what was written to written.
-std::size_t exportInto(const mle::Text& text, std::size_t pos, std::size_t count, ULONG format, char* out,
-                       std::size_t room, std::size_t& written) {
-  const std::size_t end = std::min(text.size(), pos + count);
-  std::size_t at = pos;
-  for (; at < end; ++at) {
-    const std::size_t n = exportedSize(text, at, format);
-    if (written + n > room) {
-      break;
-    }
-    if (n == 2) {
-      out[written++] = '\r';
-    }
-    out[written++] = text.at(at);
-  }
-  return at - pos;
-}
-
-std::string exportString(const mle::Text& text, std::size_t pos, std::size_t count, ULONG format) {
-  std::string out(std::min(count, text.size() - std::min(pos, text.size())) * 2, '\0');
-  std::size_t written = 0;
-  exportInto(text, pos, count, format, out.data(), out.size(), written);
-  out.resize(written);
-  return out;
-}
-
-std::size_t formatLength(const mle::Text& text, std::size_t pos, std::size_t count, ULONG format) {
-  const std::size_t end = std::min(text.size(), pos + count);
-  std::size_t n = 0;
-  for (std::size_t at = pos; at < end; ++at) {
-    n += exportedSize(text, at, format);
-  }
-  return n;
-}
-
 // ---- Fonts and measures -------------------------------------------------------------------------
 
 // Selects the control's font into a presentation space; undone by releaseFont.
@@ -702,14 +635,14 @@ bool copySelection(const Mle& m) {
   if (selMin(m) == selMax(m)) {
     return false;
   }
-  return putClipboardText(exportString(m.text, selMin(m), selMax(m) - selMin(m), MLFIE_CFTEXT));
+  return putClipboardText(mle::formatString(m.text, selMin(m), selMax(m) - selMin(m), MLFIE_CFTEXT));
 }
 
 // The clipboard's CF_TEXT replaces the selection, CR LF read as a line break.
 void paste(HWND hwnd, Mle& m) {
   const std::string text = clipboardText();
   if (!text.empty()) {
-    typeBytes(hwnd, m, toStored(text, MLFIE_CFTEXT));
+    typeBytes(hwnd, m, mle::fromFormat(text, MLFIE_CFTEXT));
   }
 }
 
@@ -1086,7 +1019,7 @@ MRESULT onImport(HWND hwnd, Mle& m, MPARAM mp1, MPARAM mp2) {
   }
   const ULONG count = std::min(LONGFROMMP(mp2), m.xferSize);
   const std::size_t at = iptOr(m, *ipt);
-  const std::string stored = toStored(std::string_view(m.xfer, count), m.format);
+  const std::string stored = mle::fromFormat(std::string_view(m.xfer, count), m.format);
   const std::size_t put = replace(hwnd, m, at, 0, stored);
   *ipt = static_cast<IPT>(at + put);
   // Cut to the limit, the part taken in is as much of the source as gives the bytes kept.
@@ -1102,7 +1035,7 @@ MRESULT onExport(Mle& m, MPARAM mp1, MPARAM mp2) {
   }
   const std::size_t at = iptOr(m, *ipt);
   std::size_t written = 0;
-  const std::size_t used = exportInto(m.text, at, *count, m.format, m.xfer, m.xferSize, written);
+  const std::size_t used = mle::toFormat(m.text, at, *count, m.format, m.xfer, m.xferSize, written);
   *ipt = static_cast<IPT>(at + used);
   *count -= static_cast<ULONG>(std::min<std::size_t>(used, *count));
   return MRFROMLONG(written);
@@ -1171,11 +1104,11 @@ MRESULT onQueryWindowParams(Mle& m, MPARAM mp1) {
     return MRFROMLONG(FALSE);
   }
   if ((wp->fsStatus & WPM_CCHTEXT) != 0) {
-    wp->cchText = static_cast<ULONG>(formatLength(m.text, 0, m.text.size(), MLFIE_CFTEXT));
+    wp->cchText = static_cast<ULONG>(mle::formatLength(m.text, 0, m.text.size(), MLFIE_CFTEXT));
   }
   if ((wp->fsStatus & WPM_TEXT) != 0 && wp->pszText != nullptr && wp->cchText > 0) {
     std::size_t written = 0;
-    exportInto(m.text, 0, m.text.size(), MLFIE_CFTEXT, wp->pszText, wp->cchText - 1, written);
+    mle::toFormat(m.text, 0, m.text.size(), MLFIE_CFTEXT, wp->pszText, wp->cchText - 1, written);
     wp->pszText[written] = '\0';
     wp->cchText = static_cast<ULONG>(written);
   }
@@ -1194,7 +1127,7 @@ MRESULT onSetWindowParams(HWND hwnd, Mle& m, MPARAM mp1) {
     return MRFROMLONG(FALSE);
   }
   const std::string_view text = wp->pszText != nullptr ? std::string_view(wp->pszText, wp->cchText) : "";
-  replace(hwnd, m, 0, m.text.size(), toStored(text.substr(0, text.find('\0')), MLFIE_CFTEXT));
+  replace(hwnd, m, 0, m.text.size(), mle::fromFormat(text.substr(0, text.find('\0')), MLFIE_CFTEXT));
   m.anchor = m.cursor = 0;
   m.topLine = m.topRow = 0;
   m.xOffset = 0;
@@ -1229,7 +1162,7 @@ MRESULT onCreate(HWND hwnd, MPARAM mp1, MPARAM mp2) {
   placeScrollBars(hwnd, *m);
   const auto* cs = static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2));
   if (cs != nullptr && cs->pszText != nullptr && cs->pszText[0] != '\0') {
-    const std::string stored = toStored(cs->pszText, m->format);
+    const std::string stored = mle::fromFormat(cs->pszText, m->format);
     m->text.insert(0, stored.substr(0, m->limit < 0 ? stored.size() : static_cast<std::size_t>(m->limit)));
   }
   return MRFROMLONG(FALSE);
@@ -1285,14 +1218,14 @@ MRESULT mleMessage(HWND hwnd, Mle& m, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (msg == MLM_QUERYLINELENGTH) {
         return MRFROMLONG(length);
       }
-      return MRFROMLONG(formatLength(m.text, at, length + (end < m.text.size() ? 1 : 0), m.format));
+      return MRFROMLONG(mle::formatLength(m.text, at, length + (end < m.text.size() ? 1 : 0), m.format));
     }
     case MLM_QUERYTEXTLENGTH: return MRFROMLONG(m.text.size());
     case MLM_QUERYFORMATTEXTLENGTH: {
       const std::size_t at = iptOr(m, signedOf(mp1));
       const LONG count = signedOf(mp2);
-      return MRFROMLONG(
-          formatLength(m.text, at, count < 0 ? m.text.size() : static_cast<std::size_t>(count), m.format));
+      return MRFROMLONG(mle::formatLength(
+          m.text, at, count < 0 ? m.text.size() : static_cast<std::size_t>(count), m.format));
     }
     case MLM_FORMAT: {
       const ULONG format = LONGFROMMP(mp1);
@@ -1316,7 +1249,7 @@ MRESULT mleMessage(HWND hwnd, Mle& m, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case MLM_DELETE: return onDelete(hwnd, m, mp1, mp2);
     case MLM_INSERT: {
       const char* text = static_cast<const char*>(PVOIDFROMMP(mp1));
-      const std::string stored = toStored(text != nullptr ? text : "", m.format);
+      const std::string stored = mle::fromFormat(text != nullptr ? text : "", m.format);
       const std::size_t from = selMin(m);
       const std::size_t put = replace(hwnd, m, from, selMax(m) - from, stored);
       m.anchor = m.cursor = from + put;
@@ -1334,7 +1267,7 @@ MRESULT mleMessage(HWND hwnd, Mle& m, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return MRFROMLONG(TRUE);
     case MLM_QUERYSEL: return onQuerySel(m, LONGFROMMP(mp1));
     case MLM_QUERYSELTEXT: {
-      const std::string text = exportString(m.text, selMin(m), selMax(m) - selMin(m), m.format);
+      const std::string text = mle::formatString(m.text, selMin(m), selMax(m) - selMin(m), m.format);
       if (auto* out = static_cast<char*>(PVOIDFROMMP(mp1))) {
         std::memcpy(out, text.c_str(), text.size() + 1);
       }

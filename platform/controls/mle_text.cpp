@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pm/winctl.h"
+
 namespace pm::controls::mle {
 
 namespace {
@@ -136,6 +138,72 @@ void Text::erase(std::size_t pos, std::size_t count) {
   }
   moveGap(pos, 0);
   m_gapEnd += count;
+}
+
+std::string fromFormat(std::string_view in, ULONG format) {
+  if (format == MLFIE_NOTRANS) {
+    return std::string(in);
+  }
+  std::string out;
+  out.reserve(in.size());
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (format == MLFIE_WINFMT && in.compare(i, 3, "\r\r\n") == 0) {
+      i += 2;
+      continue;
+    }
+    if (in[i] == '\r' && i + 1 < in.size() && in[i + 1] == '\n') {
+      continue;
+    }
+    out.push_back(in[i]);
+  }
+  return out;
+}
+
+namespace {
+
+// How many bytes a kept byte becomes in the format: a line break that is not yet CR LF gains its
+// CR outside MLFIE_NOTRANS.
+std::size_t exportedSize(const Text& text, std::size_t pos, ULONG format) {
+  if (format != MLFIE_NOTRANS && text.at(pos) == '\n' && (pos == 0 || text.at(pos - 1) != '\r')) {
+    return 2;
+  }
+  return 1;
+}
+
+}  // namespace
+
+std::size_t toFormat(const Text& text, std::size_t pos, std::size_t count, ULONG format, char* out,
+                     std::size_t room, std::size_t& written) {
+  const std::size_t end = std::min(text.size(), pos + count);
+  std::size_t at = pos;
+  for (; at < end; ++at) {
+    const std::size_t n = exportedSize(text, at, format);
+    if (written + n > room) {
+      break;
+    }
+    if (n == 2) {
+      out[written++] = '\r';
+    }
+    out[written++] = text.at(at);
+  }
+  return at - pos;
+}
+
+std::string formatString(const Text& text, std::size_t pos, std::size_t count, ULONG format) {
+  std::string out(std::min(count, text.size() - std::min(pos, text.size())) * 2, '\0');
+  std::size_t written = 0;
+  toFormat(text, pos, count, format, out.data(), out.size(), written);
+  out.resize(written);
+  return out;
+}
+
+std::size_t formatLength(const Text& text, std::size_t pos, std::size_t count, ULONG format) {
+  const std::size_t end = std::min(text.size(), pos + count);
+  std::size_t n = 0;
+  for (std::size_t at = pos; at < end; ++at) {
+    n += exportedSize(text, at, format);
+  }
+  return n;
 }
 
 }  // namespace pm::controls::mle

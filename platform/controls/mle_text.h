@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pm/types.h"
+
 namespace pm::controls::mle {
 
 class Text {
@@ -57,6 +59,22 @@ class Text {
   std::size_t m_lineGapStart = 0;
   std::size_t m_lineGapEnd = 0;
 };
+
+// ---- Formats ------------------------------------------------------------------------------------
+//
+// MLFIE_NOTRANS keeps bytes as they are. MLFIE_CFTEXT reads CR LF as a line break (LF) and
+// writes a line break not already kept as CR LF as CR LF. MLFIE_WINFMT reads like MLFIE_CFTEXT
+// and also drops CR CR LF (the soft break of a wrapped line), and writes like MLFIE_CFTEXT.
+
+// The bytes kept for bytes imported in a format.
+std::string fromFormat(std::string_view in, ULONG format);
+// Writes [pos, pos + count) of the text in a format into out, at most room bytes, a line break
+// whole or not at all; adds what it wrote to written and returns the kept bytes it used.
+std::size_t toFormat(const Text& text, std::size_t pos, std::size_t count, ULONG format, char* out,
+                     std::size_t room, std::size_t& written);
+// [pos, pos + count) in a format, and its length there.
+std::string formatString(const Text& text, std::size_t pos, std::size_t count, ULONG format);
+std::size_t formatLength(const Text& text, std::size_t pos, std::size_t count, ULONG format);
 
 }  // namespace pm::controls::mle
 
