@@ -748,6 +748,14 @@ void onPaint(HWND hwnd, Mle& m) {
   }
   RECTL whole{0, 0, 0, 0};
   WinQueryWindowRect(hwnd, &whole);
+  // The scroll bars paint themselves.
+  for (const HWND bar : {m.vbar, m.hbar}) {
+    SWP swp{};
+    if (bar != 0 && WinQueryWindowPos(bar, &swp)) {
+      RECTL r{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
+      GpiExcludeClipRectangle(hps, &r);
+    }
+  }
   WinFillRect(hps, &whole, col.back);
   if ((styleOf(hwnd) & MLS_BORDER) != 0) {
     drawFrame(hps, whole, col.border);

@@ -407,6 +407,12 @@ TEST_F(MleTest, ScrollBarsOfItsOwn) {
   ASSERT_NE(vbar, 0U);
   ASSERT_NE(hbar, 0U);
   EXPECT_EQ(LONGFROMMR(WinSendMsg(vbar, SBM_QUERYRANGE, nullptr, nullptr)), 100U << 16) << "a line each";
+  // The entry leaves the bars' pels to them: their arrows show.
+  for (const HWND bar : {vbar, hbar}) {
+    const core::Surface image = m_session.snapshotOf(bar);
+    EXPECT_GT(countColour(image, wholeOf(image), sysRgb(SYSCLR_WINDOWTEXT)), 0);
+    EXPECT_GT(countColour(image, wholeOf(image), sysRgb(SYSCLR_BUTTONMIDDLE)), 0);
+  }
   const auto firstLine = [&] {
     const auto first = LONGFROMMR(WinSendMsg(bars, MLM_QUERYFIRSTCHAR, nullptr, nullptr));
     return LONGFROMMR(WinSendMsg(bars, MLM_LINEFROMCHAR, MPFROMLONG(first), nullptr));
