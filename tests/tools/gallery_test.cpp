@@ -135,6 +135,25 @@ TEST_F(GalleryTest, DialogOfListsAndComboBoxes) {
   EXPECT_FALSE(findWindow(tree(), "#1", 300).has_value()) << "Esc closed the dialog";
 }
 
+// The multi-line entries and scroll bars: a click in the wrapping entry and typing there change
+// its text (the tree shows the window text), and the entry's own vertical bar is there.
+TEST_F(GalleryTest, DialogOfMultiLineEntries) {
+  menu(20, "m");  // Dialogs, Multi-line entry and scroll bars
+  const std::string t = tree();
+  const auto mle = findWindow(t, "#10", 401);
+  ASSERT_TRUE(mle.has_value()) << t;
+  EXPECT_EQ(mle->text.rfind("A multi-line entry wraps", 0), 0U) << mle->text;
+  EXPECT_TRUE(findWindow(t, "#8", static_cast<int>(FID_VERTSCROLL)).has_value()) << "MLS_VSCROLL's bar";
+  for (const int id : {403, 404, 405}) {
+    EXPECT_TRUE(findWindow(t, "#8", id).has_value()) << id;
+  }
+  click(mle->rect.xLeft + 4, mle->rect.yTop - 8);  // before the first character
+  ASSERT_EQ(pmctl({"type", "New. "}).exitStatus, 0);
+  ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+  EXPECT_EQ(findWindow(tree(), "#10", 401)->text.rfind("New. A multi-line entry", 0), 0U);
+  key("Esc");
+}
+
 // A message box of the menu shows its text and buttons to `boxes`, and Enter answers it.
 TEST_F(GalleryTest, MessageBoxFromTheMenu) {
   menu(80, "q");  // Message boxes, Query
