@@ -35,9 +35,9 @@ MRESULT EXPENTRY GalleryDlgProc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefDlgProc(dlg, msg, mp1, mp2);
   }
   // Buttons and texts.
-  WinSendDlgItemMsg(dlg, IDC_CHECK_ON, BM_SETCHECK, MPFROMSHORT(1), 0);
-  WinSendDlgItemMsg(dlg, IDC_CHECK_DISABLED, BM_SETCHECK, MPFROMSHORT(1), 0);
-  WinSendDlgItemMsg(dlg, IDC_RADIO_TWO, BM_SETCHECK, MPFROMSHORT(1), 0);
+  WinSendDlgItemMsg(dlg, IDC_CHECK_ON, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+  WinSendDlgItemMsg(dlg, IDC_CHECK_DISABLED, BM_SETCHECK, MPFROMSHORT(1), nullptr);
+  WinSendDlgItemMsg(dlg, IDC_RADIO_TWO, BM_SETCHECK, MPFROMSHORT(1), nullptr);
   // Entries and lists.
   fill(dlg, IDC_LIST);
   WinSendDlgItemMsg(dlg, IDC_LIST, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
@@ -52,10 +52,10 @@ MRESULT EXPENTRY GalleryDlgProc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
   WinSetDlgItemText(dlg, IDC_MLE, kMleText);
   WinSetDlgItemText(dlg, IDC_MLE_READONLY, kReadOnlyText);
   WinSendDlgItemMsg(dlg, IDC_SCROLL_HORZ, SBM_SETSCROLLBAR, MPFROMSHORT(30), MPFROM2SHORT(0, 100));
-  WinSendDlgItemMsg(dlg, IDC_SCROLL_HORZ, SBM_SETTHUMBSIZE, MPFROM2SHORT(20, 100), 0);
+  WinSendDlgItemMsg(dlg, IDC_SCROLL_HORZ, SBM_SETTHUMBSIZE, MPFROM2SHORT(20, 100), nullptr);
   WinSendDlgItemMsg(dlg, IDC_SCROLL_VERT, SBM_SETSCROLLBAR, MPFROMSHORT(0), MPFROM2SHORT(0, 10));
   WinSendDlgItemMsg(dlg, IDC_SCROLL_DISABLED, SBM_SETSCROLLBAR, MPFROMSHORT(5), MPFROM2SHORT(0, 10));
-  return 0;
+  return nullptr;
 }
 
 struct Box {
@@ -67,20 +67,22 @@ struct Box {
 MRESULT EXPENTRY ClientWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_PAINT: {
-      const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, NULL);
+      const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
       GpiErase(hps);
       POINTL at{10, 10};
       static const char kHint[] = "Choose a dialog or a message box from the menu.";
       GpiCharStringAt(hps, &at, sizeof kHint - 1, kHint);
       WinEndPaint(hps);
-      return 0;
+      return nullptr;
     }
     case WM_COMMAND: {
       const USHORT cmd = SHORT1FROMMP(mp1);
       switch (cmd) {
-        case IDM_BUTTONS: WinDlgBox(HWND_DESKTOP, hwnd, GalleryDlgProc, NULLHANDLE, IDD_BUTTONS, NULL); break;
-        case IDM_LISTS: WinDlgBox(HWND_DESKTOP, hwnd, GalleryDlgProc, NULLHANDLE, IDD_LISTS, NULL); break;
-        case IDM_MLE: WinDlgBox(HWND_DESKTOP, hwnd, GalleryDlgProc, NULLHANDLE, IDD_MLE, NULL); break;
+        case IDM_BUTTONS:
+          WinDlgBox(HWND_DESKTOP, hwnd, GalleryDlgProc, NULLHANDLE, IDD_BUTTONS, nullptr);
+          break;
+        case IDM_LISTS: WinDlgBox(HWND_DESKTOP, hwnd, GalleryDlgProc, NULLHANDLE, IDD_LISTS, nullptr); break;
+        case IDM_MLE: WinDlgBox(HWND_DESKTOP, hwnd, GalleryDlgProc, NULLHANDLE, IDD_MLE, nullptr); break;
         case IDM_BOX_INFO:
         case IDM_BOX_WARNING:
         case IDM_BOX_ERROR:
@@ -97,10 +99,10 @@ MRESULT EXPENTRY ClientWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
           WinMessageBox(HWND_DESKTOP, hwnd, box.text, box.caption, 0, box.style | MB_MOVEABLE);
           break;
         }
-        case IDM_EXIT: WinPostMsg(hwnd, WM_CLOSE, 0, 0); break;
+        case IDM_EXIT: WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr); break;
         default: break;
       }
-      return 0;
+      return nullptr;
     }
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

@@ -878,9 +878,8 @@ bool onVirtualKey(HWND hwnd, Mle& m, USHORT vk, bool shift, bool ctrl) {
       const RowSpan span = spanOf(hwnd, m, rowOf(hwnd, m, m.cursor));
       std::size_t end = span.last;
       // The end of a wrapped row is before its trailing blank; of a line, before a CR of CR LF.
-      if (end > span.first && end < m.text.size() && m.text.at(end) != '\n') {
-        --end;
-      } else if (end > span.first && m.text.at(end - 1) == '\r') {
+      const bool wrapped = end < m.text.size() && m.text.at(end) != '\n';
+      if (end > span.first && (wrapped || m.text.at(end - 1) == '\r')) {
         --end;
       }
       moveTo(hwnd, m, ctrl ? m.text.size() : end, shift);
