@@ -280,7 +280,8 @@ TEST_F(ScrollBarTest, Pixels) {
   WinSendMsg(vbar, SBM_SETTHUMBSIZE, MPFROM2SHORT(10, 20), nullptr);
   ASSERT_TRUE(m_session.waitIdle());
   const auto half = thumb(m_session.snapshotOf(vbar));
-  EXPECT_NEAR(half.first - half.second + 1, (120 - 2 * arrow) / 2, 1) << "half the track for half in view";
+  EXPECT_NEAR(half.first - half.second + 1, (120 - 2 * arrow) / 2.0, 1.0)
+      << "half the track for half in view";
   EXPECT_EQ(half.second, arrow);
   // A horizontal bar's left arrow is narrow at the left.
   image = m_session.snapshotOf(hbar);
