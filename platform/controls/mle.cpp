@@ -52,6 +52,7 @@ struct Undo {
   std::string removed;       // what the operation took out at pos
   std::size_t inserted = 0;  // how many bytes it put in at pos
   bool typing = false;       // typed characters, which the next typed character joins
+  bool redo = false;         // made by undoing: undoing it does the operation again
 };
 
 struct Mle {
@@ -471,7 +472,7 @@ void undo(HWND hwnd, Mle& m) {
   m.text.erase(u.pos, u.inserted);
   m.text.insert(u.pos, u.removed);
   // Undoing again puts the operation back.
-  m.undo = Undo{true, u.pos, removedNow, u.removed.size(), false};
+  m.undo = Undo{true, u.pos, removedNow, u.removed.size(), false, !u.redo};
   m.anchor = u.pos;
   m.cursor = u.pos + u.removed.size();
   m.changed = true;
@@ -1280,7 +1281,9 @@ MRESULT mleMessage(HWND hwnd, Mle& m, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       return MRFROMLONG(text.size());
     }
-    case MLM_QUERYUNDO: return m.undo.valid ? MRFROM2SHORT(m.undo.typing ? 1 : 2, TRUE) : MRFROMLONG(0);
+    case MLM_QUERYUNDO:
+      // What undoing would undo: typing (WM_CHAR) or another change, and whether it is a redo.
+      return m.undo.valid ? MRFROM2SHORT(m.undo.typing ? WM_CHAR : MLM_INSERT, m.undo.redo) : MRFROMLONG(0);
     case MLM_UNDO:
       if (!m.undo.valid) {
         return MRFROMLONG(FALSE);

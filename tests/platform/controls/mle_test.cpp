@@ -273,8 +273,10 @@ TEST_F(MleTest, UndoAndRedo) {
   ASSERT_TRUE(typeText("abc"));
   ASSERT_TRUE(m_session.waitIdle());
   EXPECT_TRUE(WinSendMsg(mle, MLM_QUERYCHANGED, nullptr, nullptr));
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(mle, MLM_QUERYUNDO, nullptr, nullptr)), WM_CHAR) << "typing, no redo";
   EXPECT_TRUE(WinSendMsg(mle, MLM_UNDO, nullptr, nullptr));
   EXPECT_EQ(exportText(mle), "keep ");
+  EXPECT_EQ(SHORT2FROMMR(WinSendMsg(mle, MLM_QUERYUNDO, nullptr, nullptr)), TRUE) << "now a redo";
   EXPECT_TRUE(WinSendMsg(mle, MLM_UNDO, nullptr, nullptr));
   EXPECT_EQ(exportText(mle), "keep abc");
   setSel(0, 4);
