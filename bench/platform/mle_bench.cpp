@@ -1,7 +1,8 @@
 // The multi-line entry on short and long texts: a typed character with the repaint it causes,
 // in the middle of the text, and scrolling a row down with its repaint. Each runs on a text of
-// 1 KB (16 KB for scrolling, so that there is something to scroll) and of 1 MB, in lines of 64
-// bytes; the short and the long text should cost about the same.
+// 4 KB (16 KB for scrolling, so that there is something to scroll) and of 1 MB, in lines of 64
+// bytes, more than a window full either way; the short and the long text should cost about the
+// same, nearly all of it drawing the rows in view.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,13 +23,15 @@ HAB benchThread() {
   return hab;
 }
 
+// Lines of 64 bytes, all alike, so that the rows in view hold the same text at any size.
 std::string textOf(std::size_t bytes) {
+  std::string row = "a line of the text, with some words after it and more words";
+  row.resize(63, '.');
+  row += "\n";
   std::string text;
-  text.reserve(bytes + 64);
-  for (int line = 0; text.size() < bytes; ++line) {
-    std::string row = "line " + std::to_string(line) + " of the text, with some words after it";
-    row.resize(63, '.');
-    text += row + "\n";
+  text.reserve(bytes + row.size());
+  while (text.size() < bytes) {
+    text += row;
   }
   return text;
 }
@@ -67,7 +70,23 @@ void BM_MleTypeCharacter(benchmark::State& state) {
   }
   WinDestroyWindow(hwnd);
 }
-BENCHMARK(BM_MleTypeCharacter)->Arg(1 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MleTypeCharacter)->Arg(1 << 12)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+
+// The edit alone: refresh off, so nothing is drawn; the text store and its line index.
+void BM_MleTypeCharacterUndrawn(benchmark::State& state) {
+  const HWND hwnd = makeMle(static_cast<std::size_t>(state.range(0)));
+  WinSendMsg(hwnd, MLM_DISABLEREFRESH, nullptr, nullptr);
+  int typed = 0;
+  for (auto _ : state) {
+    if (++typed % 2 != 0) {
+      sendKey(hwnd, KC_VIRTUALKEY, 0, VK_NEWLINE);  // a line break: the line index changes
+    } else {
+      sendKey(hwnd, KC_VIRTUALKEY, 0, VK_BACKSPACE);
+    }
+  }
+  WinDestroyWindow(hwnd);
+}
+BENCHMARK(BM_MleTypeCharacterUndrawn)->Arg(1 << 12)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 
 void BM_MleScrollRow(benchmark::State& state) {
   const HWND hwnd = makeMle(static_cast<std::size_t>(state.range(0)));
