@@ -8,6 +8,7 @@
 #include "core/cp850.h"
 #include "pm/gpibitmap.h"
 #include "pm/gpifont.h"
+#include "pm/winclip.h"
 #include "pm/winpaint.h"
 
 namespace pm::controls {
@@ -102,6 +103,31 @@ void drawFocusFrame(HPS hps, const RECTL& r, LONG colour) {
   }
 }
 
+void drawRaisedButton(HPS hps, HWND hwnd, const RECTL& r, bool pressed) {
+  const LONG face = presColour(hwnd, PP_BUTTONBACKGROUNDCOLOR, 0, SYSCLR_BUTTONMIDDLE);
+  const LONG light = presColour(hwnd, PP_BUTTONBORDERLIGHTCOLOR, 0, SYSCLR_BUTTONLIGHT);
+  const LONG dark = presColour(hwnd, PP_BUTTONBORDERDARKCOLOR, 0, SYSCLR_BUTTONDARK);
+  WinFillRect(hps, &r, face);
+  drawEdge(hps, r, pressed ? dark : light, pressed ? light : dark);
+}
+
+void drawArrow(HPS hps, const RECTL& r, ArrowPoints points, LONG colour) {
+  const LONG cx = (r.xLeft + r.xRight) / 2;
+  const LONG cy = (r.yBottom + r.yTop) / 2;
+  const bool vert = points == ArrowPoints::Up || points == ArrowPoints::Down;
+  // The tip is at the start of the rows (from the bottom) or columns (from the left) for Down
+  // and Left, at their end for Up and Right.
+  const bool tipFirst = points == ArrowPoints::Down || points == ArrowPoints::Left;
+  constexpr LONG kRows = 4;
+  for (LONG row = 0; row < kRows; ++row) {
+    const LONG half = tipFirst ? row : kRows - 1 - row;
+    const LONG at = (vert ? cy : cx) - kRows / 2 + row;
+    const RECTL line =
+        vert ? RECTL{cx - half, at, cx + half + 1, at + 1} : RECTL{at, cy - half, at + 1, cy + half + 1};
+    WinFillRect(hps, &line, colour);
+  }
+}
+
 TextMetrics textMetrics(HPS hps) {
   FONTMETRICS fm{};
   GpiQueryFontMetrics(hps, sizeof fm, &fm);
@@ -119,6 +145,31 @@ LONG textWidth(HPS hps, std::string_view text) {
 
 std::string createText(const CREATESTRUCT* cs) {
   return cs && cs->pszText ? std::string(cs->pszText) : std::string();
+}
+
+bool putClipboardText(const std::string& text) {
+  const HAB hab = 0;
+  if (!WinOpenClipbrd(hab)) {
+    return false;
+  }
+  WinEmptyClipbrd(hab);
+  const BOOL done =
+      WinSetClipbrdData(hab, reinterpret_cast<std::uintptr_t>(text.c_str()), CF_TEXT, CFI_POINTER);
+  WinCloseClipbrd(hab);
+  return done != 0;
+}
+
+std::string clipboardText() {
+  std::string text;
+  const HAB hab = 0;
+  if (!WinOpenClipbrd(hab)) {
+    return text;
+  }
+  if (const std::uintptr_t data = WinQueryClipbrdData(hab, CF_TEXT); data != 0) {
+    text = reinterpret_cast<const char*>(data);
+  }
+  WinCloseClipbrd(hab);
+  return text;
 }
 
 MRESULT notifyOwner(HWND hwnd, USHORT code) {

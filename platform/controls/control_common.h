@@ -73,6 +73,13 @@ void drawFrame(HPS hps, const RECTL& r, LONG colour);
 void drawFocusFrame(HPS hps, const RECTL& r, LONG colour);
 RECTL windowRect(HWND hwnd);
 RECTL inflated(const RECTL& r, LONG by);
+// A push-button face: the button colour, a raised 3-D edge (sunken when pressed), from the
+// button presentation parameters; as scroll-bar arrows and thumbs and the combo box's button
+// are drawn.
+void drawRaisedButton(HPS hps, HWND hwnd, const RECTL& r, bool pressed);
+// A solid triangle seven pels across its base, centred in r, its tip the way it points.
+enum class ArrowPoints { Up, Down, Left, Right };
+void drawArrow(HPS hps, const RECTL& r, ArrowPoints points, LONG colour);
 // The font's height and average character width in the window's PS.
 struct TextMetrics {
   LONG height;     // lMaxBaselineExt
@@ -92,6 +99,14 @@ using win::answerWindowParams;
 using win::takeWindowText;
 // The text a CREATESTRUCT carries ("" for none).
 std::string createText(const CREATESTRUCT* cs);
+
+// ---- Clipboard --------------------------------------------------------------------------------
+
+// Puts text on the process's clipboard as CF_TEXT (emptying it first); false when the clipboard
+// could not be opened or did not take it.
+bool putClipboardText(const std::string& text);
+// The clipboard's CF_TEXT, "" when it has none.
+std::string clipboardText();
 
 // ---- Owner ------------------------------------------------------------------------------------
 

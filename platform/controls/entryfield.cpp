@@ -274,16 +274,7 @@ bool copySelection(HWND hwnd, const EntryState& s) {
   if (isUnreadable(hwnd) || selMin(s) == selMax(s)) {
     return false;
   }
-  const std::string text = s.text.substr(selMin(s), selMax(s) - selMin(s));
-  const HAB hab = 0;
-  if (!WinOpenClipbrd(hab)) {
-    return false;
-  }
-  WinEmptyClipbrd(hab);
-  const BOOL done =
-      WinSetClipbrdData(hab, reinterpret_cast<std::uintptr_t>(text.c_str()), CF_TEXT, CFI_POINTER);
-  WinCloseClipbrd(hab);
-  return done != 0;
+  return putClipboardText(s.text.substr(selMin(s), selMax(s) - selMin(s)));
 }
 
 void clearSelection(HWND hwnd) {
@@ -297,15 +288,7 @@ void paste(HWND hwnd) {
   if (isReadOnly(hwnd)) {
     return;
   }
-  std::string text;
-  const HAB hab = 0;
-  if (!WinOpenClipbrd(hab)) {
-    return;
-  }
-  if (const std::uintptr_t data = WinQueryClipbrdData(hab, CF_TEXT); data != 0) {
-    text = reinterpret_cast<const char*>(data);
-  }
-  WinCloseClipbrd(hab);
+  std::string text = clipboardText();
   // One line only: the text stops at its first line break.
   text = text.substr(0, text.find_first_of("\r\n"));
   if (!text.empty()) {

@@ -6,14 +6,14 @@
 // one; LS_EXTENDEDSEL selects one item, or a range with Shift, and toggles with Ctrl. Every
 // change of the selection, by the user or by LM_SELECTITEM, notifies the owner with LN_SELECT;
 // Enter and a double click notify LN_ENTER; scrolling notifies LN_SCROLL. It draws a sunken
-// border and a plain vertical scroll bar of its own at the right.
+// border, and at the right a vertical scroll bar (a WC_SCROLLBAR child it owns) that it keeps in
+// step with the items in view and scrolls by.
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "controls/control_common.h"
-#include "controls/plain_scrollbar.h"
 #include "core/cp850.h"
 #include "core/startup.h"
 
@@ -32,13 +32,12 @@ struct ListItem {
 struct ListState {
   std::vector<ListItem> items;
   LONG top = 0;
-  LONG cursor = 0;                          // the item with the cursor (the keyboard's place)
-  LONG anchor = 0;                          // where an extended selection by Shift starts
-  LONG itemHeight = 0;                      // 0: the font's height
-  mutable LONG fontHeight = 0;              // the font's item height, measured when first needed
-  bool tracking = false;                    // button 1 down over the items, captured
-  ScrollHit scrollPress = ScrollHit::None;  // button 1 down on the scroll bar, captured
-  LONG dragOffset = 0;                      // from the pointer to the thumb's top while dragging it
+  LONG cursor = 0;              // the item with the cursor (the keyboard's place)
+  LONG anchor = 0;              // where an extended selection by Shift starts
+  LONG itemHeight = 0;          // 0: the font's height
+  mutable LONG fontHeight = 0;  // the font's item height, measured when first needed
+  bool tracking = false;        // button 1 down over the items, captured
+  HWND bar = 0;                 // the scroll bar
 };
 
 ListState* state(HWND hwnd) {
@@ -63,8 +62,14 @@ bool validIndex(const ListState& s, LONG i) {
   return i >= 0 && i < count(s);
 }
 
+void syncScrollBar(HWND hwnd, const ListState& s);
+
+// Repaints the list, and sets its scroll bar to the items and the top.
 void redraw(HWND hwnd) {
   WinInvalidateRect(hwnd, nullptr, FALSE);
+  if (const ListState* s = stateOf<ListState>(hwnd)) {
+    syncScrollBar(hwnd, *s);
+  }
 }
 
 // ---- Geometry -------------------------------------------------------------------------------
@@ -98,14 +103,27 @@ LONG visibleCount(HWND hwnd, const ListState& s) {
   return std::max<LONG>((a.yTop - a.yBottom) / itemHeight(hwnd, s), 1);
 }
 
-PlainScrollBar scrollBar(HWND hwnd, const ListState& s) {
-  PlainScrollBar bar;
+RECTL scrollBarRect(HWND hwnd) {
   const RECTL in = inner(hwnd);
-  bar.rect = RECTL{itemArea(hwnd).xRight, in.yBottom, in.xRight, in.yTop};
-  bar.total = count(s);
-  bar.visible = visibleCount(hwnd, s);
-  bar.top = s.top;
-  return bar;
+  return RECTL{itemArea(hwnd).xRight, in.yBottom, in.xRight, in.yTop};
+}
+
+void syncScrollBar(HWND hwnd, const ListState& s) {
+  if (s.bar == 0) {
+    return;
+  }
+  const LONG visible = visibleCount(hwnd, s);
+  const LONG most = std::max<LONG>(count(s) - visible, 0);
+  WinSendMsg(s.bar, SBM_SETSCROLLBAR, MPFROMSHORT(static_cast<USHORT>(s.top)), MPFROM2SHORT(0, most));
+  WinSendMsg(s.bar, SBM_SETTHUMBSIZE, MPFROM2SHORT(visible, count(s)), nullptr);
+}
+
+void placeScrollBar(HWND hwnd, const ListState& s) {
+  if (s.bar == 0) {
+    return;
+  }
+  const RECTL r = scrollBarRect(hwnd);
+  WinSetWindowPos(s.bar, 0, r.xLeft, r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom, SWP_MOVE | SWP_SIZE);
 }
 
 // The item under a point of the item area, or -1.
@@ -200,13 +218,16 @@ POINTL pointOf(MPARAM mp1) {
   return POINTL{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
 }
 
-void scrollBy(HWND hwnd, ListState& s, ScrollHit hit) {
+// What the scroll bar asks for.
+void onScroll(HWND hwnd, ListState& s, SHORT pos, USHORT code) {
   const LONG page = std::max<LONG>(visibleCount(hwnd, s) - 1, 1);
-  switch (hit) {
-    case ScrollHit::LineUp: setTop(hwnd, s, s.top - 1); break;
-    case ScrollHit::LineDown: setTop(hwnd, s, s.top + 1); break;
-    case ScrollHit::PageUp: setTop(hwnd, s, s.top - page); break;
-    case ScrollHit::PageDown: setTop(hwnd, s, s.top + page); break;
+  switch (code) {
+    case SB_LINEUP: setTop(hwnd, s, s.top - 1); break;
+    case SB_LINEDOWN: setTop(hwnd, s, s.top + 1); break;
+    case SB_PAGEUP: setTop(hwnd, s, s.top - page); break;
+    case SB_PAGEDOWN: setTop(hwnd, s, s.top + page); break;
+    case SB_SLIDERTRACK:
+    case SB_SLIDERPOSITION: setTop(hwnd, s, pos); break;
     default: break;
   }
 }
@@ -223,15 +244,6 @@ MRESULT onButtonDown(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     return MRFROMLONG(TRUE);
   }
   const POINTL pt = pointOf(mp1);
-  const PlainScrollBar bar = scrollBar(hwnd, *s);
-  if (const ScrollHit hit = bar.hit(pt); hit != ScrollHit::None) {
-    s->scrollPress = hit;
-    s->dragOffset = bar.thumb().yTop - pt.y;
-    WinSetCapture(HWND_DESKTOP, hwnd);
-    scrollBy(hwnd, *s, hit);
-    redraw(hwnd);
-    return MRFROMLONG(TRUE);
-  }
   const LONG i = itemAt(hwnd, *s, pt);
   if (i < 0) {
     return MRFROMLONG(TRUE);
@@ -255,10 +267,6 @@ MRESULT onMouseMove(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, WM_MOUSEMOVE, mp1, mp2);
   }
   const POINTL pt = pointOf(mp1);
-  if (s->scrollPress == ScrollHit::Thumb) {
-    setTop(hwnd, *s, scrollBar(hwnd, *s).topForThumbAt(pt.y + s->dragOffset));
-    return MRFROMLONG(TRUE);
-  }
   if (!s->tracking) {
     return WinDefWindowProc(hwnd, WM_MOUSEMOVE, mp1, mp2);
   }
@@ -281,22 +289,18 @@ MRESULT onMouseMove(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 
 MRESULT onButtonUp(HWND hwnd) {
   ListState* s = state(hwnd);
-  if (s && (s->tracking || s->scrollPress != ScrollHit::None)) {
+  if (s && s->tracking) {
     s->tracking = false;
-    s->scrollPress = ScrollHit::None;
     WinSetCapture(HWND_DESKTOP, 0);
     redraw(hwnd);
   }
   return MRFROMLONG(TRUE);
 }
 
-MRESULT onDoubleClick(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+MRESULT onDoubleClick(HWND hwnd, MPARAM mp1) {
   ListState* s = state(hwnd);
   if (!s || !isEnabled(hwnd)) {
     return MRFROMLONG(TRUE);
-  }
-  if (scrollBar(hwnd, *s).hit(pointOf(mp1)) != ScrollHit::None) {
-    return onButtonDown(hwnd, mp1, mp2);  // a quick second press on the bar scrolls again
   }
   if (itemAt(hwnd, *s, pointOf(mp1)) >= 0) {
     notifyOwner(hwnd, LN_ENTER);
@@ -418,15 +422,6 @@ void onPaint(HWND hwnd) {
       }
     }
     GpiSetClipRegion(hps, 0, nullptr);
-    WinEndPaint(hps);
-    const HPS bar = WinGetPS(hwnd);
-    useRgb(bar);
-    const ScrollHit pressed = s->scrollPress == ScrollHit::LineUp || s->scrollPress == ScrollHit::LineDown
-                                  ? s->scrollPress
-                                  : ScrollHit::None;
-    paintPlainScrollBar(bar, hwnd, scrollBar(hwnd, *s), pressed, enabled);
-    WinReleasePS(bar);
-    return;
   }
   WinEndPaint(hps);
 }
@@ -646,9 +641,8 @@ MRESULT onListMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT onSetFocus(HWND hwnd, bool gaining) {
   ListState* s = state(hwnd);
-  if (s && !gaining && (s->tracking || s->scrollPress != ScrollHit::None)) {
+  if (s && !gaining && s->tracking) {
     s->tracking = false;
-    s->scrollPress = ScrollHit::None;
     WinSetCapture(HWND_DESKTOP, 0);
   }
   redraw(hwnd);
@@ -656,16 +650,27 @@ MRESULT onSetFocus(HWND hwnd, bool gaining) {
   return MRFROMLONG(0);
 }
 
+// The state and the scroll bar, a child the list owns with the list's id.
+MRESULT onCreate(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+  ListState* s = attachState<ListState>(hwnd);
+  const RECTL r = scrollBarRect(hwnd);
+  const ULONG style = SBS_VERT | WS_VISIBLE | (isEnabled(hwnd) ? 0 : WS_DISABLED);
+  s->bar = WinCreateWindow(hwnd, WC_SCROLLBAR, "", style, r.xLeft, r.yBottom, r.xRight - r.xLeft,
+                           r.yTop - r.yBottom, hwnd, HWND_TOP, idOf(hwnd), nullptr, nullptr);
+  syncScrollBar(hwnd, *s);
+  return WinDefWindowProc(hwnd, WM_CREATE, mp1, mp2);
+}
+
 MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg >= LM_QUERYITEMCOUNT && msg <= LM_DELETEALL) {
     return onListMessage(hwnd, msg, mp1, mp2);
   }
   switch (msg) {
-    case WM_CREATE: attachState<ListState>(hwnd); return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    case WM_CREATE: return onCreate(hwnd, mp1, mp2);
     case WM_DESTROY: detachState<ListState>(hwnd); return MRFROMLONG(0);
     case WM_PAINT: onPaint(hwnd); return MRFROMLONG(0);
     case WM_BUTTON1DOWN: return onButtonDown(hwnd, mp1, mp2);
-    case WM_BUTTON1DBLCLK: return onDoubleClick(hwnd, mp1, mp2);
+    case WM_BUTTON1DBLCLK: return onDoubleClick(hwnd, mp1);
     case WM_BUTTON1UP: return onButtonUp(hwnd);
     case WM_MOUSEMOVE: return onMouseMove(hwnd, mp1, mp2);
     case WM_CHAR: return onChar(hwnd, mp1, mp2);
@@ -673,7 +678,14 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_QUERYDLGCODE: return MRFROMLONG(0);
     case WM_SIZE:
       if (ListState* s = state(hwnd)) {
+        placeScrollBar(hwnd, *s);
         setTop(hwnd, *s, s->top);
+        syncScrollBar(hwnd, *s);
+      }
+      return MRFROMLONG(0);
+    case WM_VSCROLL:
+      if (ListState* s = state(hwnd)) {
+        onScroll(hwnd, *s, static_cast<SHORT>(SHORT1FROMMP(mp2)), SHORT2FROMMP(mp2));
       }
       return MRFROMLONG(0);
     case WM_PRESPARAMCHANGED:
@@ -684,6 +696,11 @@ MRESULT listBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       redraw(hwnd);
       return MRFROMLONG(0);
     case WM_ENABLE:
+      if (const ListState* s = state(hwnd); s && s->bar != 0) {
+        WinEnableWindow(s->bar, SHORT1FROMMP(mp1));
+      }
+      redraw(hwnd);
+      return MRFROMLONG(0);
     case WM_SYSCOLORCHANGE: redraw(hwnd); return MRFROMLONG(0);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }

@@ -46,7 +46,9 @@ TEST(HelloExample, RunsHeadlessWithItsStandardWindow) {
   EXPECT_GT(dark, 20);
   // Alt+F4 closes it: the close reaches the client, whose default answer ends the message loop,
   // and the program returns 0.
-  ASSERT_EQ(pmctl({"key", "Alt+F4"}).exitStatus, 0);
+  // The channel may close with the program before it answers the key, so the program's exit is
+  // what tells.
+  pmctl({"key", "Alt+F4"});
   EXPECT_EQ(hello.wait(), 0);
 }
 

@@ -195,6 +195,10 @@ constexpr USHORT CBN_LBSCROLL = 5;
 constexpr USHORT CBN_SHOWLIST = 6;
 constexpr USHORT CBN_ENTER = 7;
 
+// The ids of a combo box's list and entry field.
+constexpr USHORT CBID_LIST = 0x029A;
+constexpr USHORT CBID_EDIT = 0x029B;
+
 constexpr ULONG CBM_SHOWLIST = 0x0170;
 constexpr ULONG CBM_HILITE = 0x0171;
 constexpr ULONG CBM_ISLISTSHOWING = 0x0172;
@@ -322,6 +326,21 @@ constexpr USHORT MLN_SEARCHPAUSE = 0x0009;
 constexpr USHORT MLN_MEMERROR = 0x000A;
 constexpr USHORT MLN_UNDOOVERFLOW = 0x000B;
 constexpr USHORT MLN_CLPBDFAIL = 0x000F;
+
+// What MLN_OVERFLOW's mp2 points at: why the text did not fit (MLFEFR_ flags) and by how much.
+constexpr ULONG MLFEFR_RESIZE = 0x0001;
+constexpr ULONG MLFEFR_TABSTOP = 0x0002;
+constexpr ULONG MLFEFR_FONT = 0x0004;
+constexpr ULONG MLFEFR_TEXT = 0x0008;
+constexpr ULONG MLFEFR_WORDWRAP = 0x0010;
+constexpr ULONG MLFETL_TEXTBYTES = 0x0020;
+struct MLEOVERFLOW {
+  ULONG afErrInd;
+  LONG nBytesOver;
+  LONG pixHorzOver;
+  LONG pixVertOver;
+};
+using PMLEOVERFLOW = MLEOVERFLOW*;
 
 struct MLECTLDATA {
   USHORT cbCtlData;

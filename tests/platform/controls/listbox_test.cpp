@@ -1,6 +1,6 @@
 // WC_LISTBOX: the LM_ messages and their LIT_ answers, LN_SELECT for the program's selection and
 // the user's, single, multiple and extended selection by mouse and keys, LN_ENTER, the focus
-// notifications, scrolling by keys and by the plain scroll bar, and the pels of items in their
+// notifications, scrolling by keys and by its scroll bar, and the pels of items in their
 // states.
 #include <string>
 #include <vector>
@@ -283,6 +283,32 @@ TEST_F(ListTest, ScrollingByMessageKeysAndScrollBar) {
   clickAt(lb, bar, 22);  // the track below the thumb: a page down
   EXPECT_EQ(query(lb, LM_QUERYTOPINDEX), visible - 1);
   EXPECT_TRUE(selected(lb).empty()) << "scrolling selects nothing";
+}
+
+// The scroll bar is a WC_SCROLLBAR child that follows the list's top and item count, and
+// dragging its thumb scrolls the list.
+TEST_F(ListTest, ScrollBarIsTheScrollBarControl) {
+  const HWND lb = list();
+  for (int i = 0; i < 20; ++i) {
+    insert(lb, std::to_string(i).c_str());
+  }
+  const HWND bar = WinQueryWindow(lb, QW_TOP);
+  ASSERT_NE(bar, 0U);
+  char cls[8] = {};
+  WinQueryClassName(bar, sizeof cls, cls);
+  EXPECT_STREQ(cls, WC_SCROLLBAR);
+  const LONG visible = (kHeight - 2) / itemHeight(lb);
+  EXPECT_EQ(LONGFROMMR(WinSendMsg(bar, SBM_QUERYRANGE, MPVOID, MPVOID)), MAKEULONG(0, 20 - visible));
+  WinSendMsg(lb, LM_SETTOPINDEX, MPFROMSHORT(3), MPVOID);
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, MPVOID, MPVOID)), 3);
+  WinSendMsg(lb, LM_SETTOPINDEX, MPFROMSHORT(0), MPVOID);
+  const LONG x = WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL) / 2;
+  const LONG thumbTop = kHeight - 2 - WinQuerySysValue(HWND_DESKTOP, SV_CYVSCROLLARROW) - 2;
+  drag(bar, POINTL{x, thumbTop}, POINTL{x, -50});
+  EXPECT_EQ(query(lb, LM_QUERYTOPINDEX), 20 - visible) << "dragged to the end";
+  EXPECT_EQ(SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, MPVOID, MPVOID)), 20 - visible);
+  WinEnableWindow(lb, FALSE);
+  EXPECT_FALSE(WinIsWindowEnabled(bar)) << "disabled with the list";
 }
 
 // ---- Pels -----------------------------------------------------------------------------------
