@@ -9,6 +9,7 @@
 
 #include "pm/winctl.h"
 #include "testing/session.h"
+#include "window/gui_fonts.h"
 #include "window/gui_messages.h"
 #include "window/gui_property.h"
 #include "window/gui_runtime.h"
@@ -235,6 +236,56 @@ TEST_F(GuiControlPropertiesTest, AStaticIconComesFromItsOwnersModule) {
 TEST_F(GuiControlPropertiesTest, IconButtonsTakeTheirImageFromTheOwnersModule) {
   const GuiWindow button = control("GUIBUTTON", BS_PUSHBUTTON | BS_ICON, "#1000");
   EXPECT_EQ(WinQueryWindowTextLength(button.hwndFrame), 0) << "the image replaced the text";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiControlPropertiesTest, AMultiLineEntrysTextRoundTripsWithEveryKindOfLineBreak) {
+  GuiRegisterMle(m_session.hab());
+  GuiWindow mle = control("GUIMLE", MLS_BORDER);
+  std::strcpy(mle.szType, "Multi-Line Entry");
+  for (const char* text : {"one\ntwo", "one\r\ntwo\r\n", "one\rtwo", "mixed\r\nlines\nand\rends", ""}) {
+    GuiSetText(mle, PROP_TEXT, GuiStrFromText(text));
+    GuiString back;
+    GuiGetText(mle, PROP_TEXT, back);
+    EXPECT_STREQ(GuiStrText(back), text);
+  }
+  GuiSetText(mle, PROP_TEXT, GuiStrFromText("abcdef"));
+  WinSendMsg(mle.hwndFrame, MLM_SETSEL, MPFROMLONG(1), MPFROMLONG(2));
+  GuiSetLong(mle, PROP_MLE_SELEND, 4U);
+  EXPECT_EQ(GuiGetLong(mle, PROP_MLE_SELSTART), 1U);
+  EXPECT_EQ(GuiGetLong(mle, PROP_MLE_SELEND), 4U);
+  GuiSetShort(mle, PROP_MLE_TEXTLIMIT, 100);
+  EXPECT_EQ(GuiGetLong(mle, PROP_MLE_TEXTLIMIT), 100U);
+  EXPECT_EQ(typeOf(mle.hwndFrame), "Multi-Line Entry");
+}
+
+TEST_F(GuiControlPropertiesTest, FontsAreSetAndReadBackOnAStaticAndOnAMultiLineEntry) {
+  GuiRegisterMle(m_session.hab());
+  GuiWindow mle = control("GUIMLE", MLS_BORDER);
+  std::strcpy(mle.szType, "Multi-Line Entry");
+  GuiSetFont(mle, GuiStrFromText("12.Courier"));
+  EXPECT_STREQ(GuiStrText(GuiQueryFont(mle)), "12.Courier") << "the height goes back to points";
+  GuiSetFont(mle, GuiStrFromText("10.System Monospaced"));
+  EXPECT_STREQ(GuiStrText(GuiQueryFont(mle)), "10.System Monospaced");
+  const GuiWindow label = control("GUISTATIC", SS_TEXT, "Drive");
+  GuiSetFont(label, GuiStrFromText("8.Helv"));
+  EXPECT_STREQ(GuiStrText(GuiQueryFont(label)), "8.Helv");
+}
+
+TEST_F(GuiControlPropertiesTest, AScrollBarKeepsItsPositionWhenItsRangeMoves) {
+  GuiRegisterScrollBar(m_session.hab());
+  const GuiWindow bar = control("GUISCROLLBAR", SBS_VERT);
+  WinSendMsg(bar.hwndFrame, SBM_SETSCROLLBAR, MPFROMSHORT(50), MPFROM2SHORT(0, 100));
+  GuiSetShort(bar, PROP_SB_MIN, 5);
+  EXPECT_EQ(GuiGetShort(bar, PROP_SB_MIN), 5);
+  EXPECT_EQ(GuiGetShort(bar, PROP_SB_MAX), 100);
+  EXPECT_EQ(GuiGetShort(bar, PROP_SB_POS), 50);
+  GuiSetShort(bar, PROP_SB_POS, 60);
+  EXPECT_EQ(GuiGetShort(bar, PROP_SB_POS), 60);
+  EXPECT_EQ(typeOf(bar.hwndFrame), "Vert. Scrollbar");
 }
 
 }  // namespace
