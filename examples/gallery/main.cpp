@@ -5,6 +5,7 @@
 // automation channel listens there, so that pmctl can picture and click all of them.
 #define INCL_WIN
 #define INCL_GPI
+#define INCL_HELP
 #include <os2.h>
 
 #include "gallery.h"
@@ -118,11 +119,28 @@ int main() {
   HWND client = NULLHANDLE;
   const HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, kClientClass, "Control Gallery", 0,
                                         NULLHANDLE, IDR_GALLERY, &client);
+  // Help for every control, from the gallery's help library beside the program; the gallery
+  // runs without it when the library cannot be found.
+  HELPINIT init{};
+  init.cb = sizeof init;
+  init.phtHelpTable = PHELPTABLEFROMID(IDH_GALLERY);
+  init.pszHelpWindowTitle = const_cast<PSZ>("Control Gallery Help");
+  init.pszHelpLibraryName = const_cast<PSZ>("gallery.hlp");
+  HWND help = WinCreateHelpInstance(hab, &init);
+  if (init.ulReturnCode != 0) {
+    help = NULLHANDLE;
+  }
+  if (help) {
+    WinAssociateHelpInstance(help, frame);
+  }
   QMSG qmsg;
   while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) {
     WinDispatchMsg(hab, &qmsg);
   }
   WinDestroyWindow(frame);
+  if (help) {
+    WinDestroyHelpInstance(help);
+  }
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
   return 0;

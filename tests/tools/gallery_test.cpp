@@ -170,3 +170,18 @@ TEST_F(GalleryTest, MessageBoxFromTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+// F1 on a control of a gallery dialog opens the gallery's help window on the panel of its kind.
+TEST_F(GalleryTest, F1OnAControlOpensItsHelp) {
+  menu(20, "e");  // Dialogs, Entries and lists: the focus starts in the first entry field
+  ASSERT_TRUE(findWindow(tree(), "#1", 300).has_value());
+  key("F1");
+  const std::string t = tree();
+  EXPECT_NE(t.find("\"text\":\"Control Gallery Help\""), std::string::npos) << t;
+  const std::string shot = m_folder / "help.png";
+  ASSERT_EQ(pmctl({"shot", shot}).exitStatus, 0);
+}
+
+}  // namespace
