@@ -1,0 +1,234 @@
+// Plenora as a user starts it: the built program headless, with a drive map of its own, a
+// fresh profile folder and the automation channel, driven through pmctl. The first start asks
+// for the defaults before the window shows; a saved profile gives the drives in slot order and
+// the window's position, also off the screen's edge; the system menu's Close ends it with 0.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/png.h"
+#include "testing/run_program.h"
+#include "testing/temp_folder.h"
+
+#if defined(PLENORA_BINARY) && defined(PMCTL_BINARY)
+
+namespace {
+
+using pm::testing::runProgram;
+
+struct Rect {
+  long left = 0;
+  long bottom = 0;
+  long right = 0;
+  long top = 0;
+};
+
+// The rectangle and visibility of the window with an id in a pmctl tree, or nothing.
+std::optional<Rect> rectOf(const std::string& tree, int id, bool* visible = nullptr) {
+  const std::regex node(
+      "\"id\":" + std::to_string(id) +
+      ",\"text\":\"[^\"]*\",\"rect\":\\{\"xLeft\":(-?\\d+),\"yBottom\":(-?\\d+),\"xRight\":(-?\\d+),"
+      "\"yTop\":(-?\\d+)\\},\"style\":\"[^\"]*\",\"visible\":(true|false)");
+  std::smatch m;
+  if (!std::regex_search(tree, m, node)) {
+    return std::nullopt;
+  }
+  if (visible != nullptr) {
+    *visible = m[5] == "true";
+  }
+  return Rect{std::stol(m[1]), std::stol(m[2]), std::stol(m[3]), std::stol(m[4])};
+}
+
+std::string textOf(const std::string& tree, int id) {
+  const std::regex node("\"id\":" + std::to_string(id) + ",\"text\":\"([^\"]*)\"");
+  std::smatch m;
+  return std::regex_search(tree, m, node) ? std::string(m[1]) : std::string("<none>");
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The profile's text for the given DRIVES value, interval 30, thresholds 10000, and a position.
+std::string profileText(const std::string& drives, const std::string& x, const std::string& y) {
+  std::string text = "[PLENORA]\nDRIVES=\"" + drives + "\"\n";
+  for (int i = 1; i <= 5; ++i) {
+    text += "TH" + std::to_string(i) + "=#10270000\n";
+  }
+  return text + "UPDATE=#1e000000\nX=#" + x + "\nY=#" + y + "\n";
+}
+
+// One run of Plenora in a folder of its own.
+class PlenoraRun {
+ public:
+  explicit PlenoraRun(const std::string& drives = "C=/;D=/tmp;E=/") {
+    m_socket = m_folder / "ctl";
+    m_profile = m_folder / "profile";
+    std::filesystem::create_directory(m_profile);
+    m_drives = drives;
+  }
+  void writeProfile(const std::string& text) { std::ofstream(m_profile + "/plenora.ini") << text; }
+  std::string profile() const { return readFile(m_profile + "/plenora.ini"); }
+
+  bool start() {
+    m_program.emplace(PLENORA_BINARY, std::vector<std::string>{},
+                      std::vector<std::string>{"PM_CONTROL=" + m_socket, "PM_DISPLAY=headless",
+                                               "PM_PROFILE_DIR=" + m_profile, "PM_DRIVES=" + m_drives});
+    return m_program->started() && pm::testing::waitForName(m_folder.path(), "ctl");
+  }
+  pm::testing::ProgramResult pmctl(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"--socket", m_socket};
+    all.insert(all.end(), args.begin(), args.end());
+    return runProgram(PMCTL_BINARY, all);
+  }
+  std::string tree() {
+    EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+    return pmctl({"tree"}).output;
+  }
+  // Alt+Space opens the system menu, C chooses Close.
+  int closeFromSystemMenu() {
+    EXPECT_EQ(pmctl({"key", "Alt+Space"}).exitStatus, 0);
+    EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+    EXPECT_EQ(pmctl({"key", "c"}).exitStatus, 0);
+    return m_program->wait();
+  }
+  std::string folder(const std::string& name) const { return m_folder / name; }
+
+ private:
+  pm::testing::TempFolder m_folder;
+  std::string m_socket;
+  std::string m_profile;
+  std::string m_drives;
+  std::optional<pm::testing::BackgroundProgram> m_program;
+};
+
+TEST(PlenoraStartUp, FirstStartAsksBeforeTheWindowShowsThenWritesTheDefaults) {
+  PlenoraRun run;
+  ASSERT_TRUE(run.start());
+  ASSERT_EQ(run.pmctl({"wait-idle"}).exitStatus, 0);
+  const auto boxes = run.pmctl({"boxes"});
+  ASSERT_EQ(boxes.exitStatus, 0) << boxes.output;
+  EXPECT_NE(
+      boxes.output.find("\"title\":\"Information\",\"text\":\"plenora.ini missing or corrupt. Press 'Ok' "
+                        "button to make new default ini file.\""),
+      std::string::npos)
+      << boxes.output;
+  // The box is up while the main window is still hidden.
+  bool visible = true;
+  ASSERT_TRUE(rectOf(run.pmctl({"tree"}).output, 3000, &visible).has_value());
+  EXPECT_FALSE(visible);
+  ASSERT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+
+  const std::string tree = run.tree();
+  const auto frame = rectOf(tree, 3000, &visible);
+  ASSERT_TRUE(frame.has_value()) << tree;
+  EXPECT_TRUE(visible);
+  EXPECT_NE(tree.find("\"class\":\"PlenoraFrame1\""), std::string::npos) << tree;
+  EXPECT_EQ(textOf(tree, 3000), "Plenora");
+
+  // The keys and values of the defaults; the position is the window's at that moment.
+  auto le32 = [](long v) {
+    char hex[9];
+    const auto u = static_cast<unsigned long>(v) & 0xFFFFFFFFUL;
+    std::snprintf(hex, sizeof hex, "%02lx%02lx%02lx%02lx", u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF,
+                  u >> 24);
+    return std::string(hex);
+  };
+  EXPECT_EQ(run.profile(), profileText("C**** ", le32(frame->left), le32(frame->bottom)));
+
+  // The chart: one grey column with a navy circle, inside the window.
+  const std::string shot = run.folder("first.png");
+  ASSERT_EQ(run.pmctl({"shot", shot}).exitStatus, 0);
+  const auto image = pm::display::readPng(shot);
+  ASSERT_TRUE(image.has_value());
+  int navy = 0;
+  int grey = 0;
+  for (long y = frame->bottom; y < frame->top; ++y) {
+    for (long x = frame->left; x < frame->right; ++x) {
+      const auto pel = image->at(static_cast<int>(x), static_cast<int>(y));
+      navy += pel == 0x000080U ? 1 : 0;
+      grey += pel == 0xCCCCCCU ? 1 : 0;
+    }
+  }
+  EXPECT_GT(navy, 300);
+  EXPECT_GT(grey, 1000);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+TEST(PlenoraStartUp, ASavedProfileGivesTheDrivesInSlotOrderAndANegativePosition) {
+  PlenoraRun run;
+  // E, C, D at -10, -30 (the window partly off the left and bottom edges).
+  run.writeProfile(profileText("ECD** ", "f6ffffff", "e2ffffff"));
+  ASSERT_TRUE(run.start());
+  std::string tree = run.tree();
+  EXPECT_EQ(run.pmctl({"boxes"}).output, "[]\nok\n");
+  auto frame = rectOf(tree, 3000);
+  ASSERT_TRUE(frame.has_value()) << tree;
+  EXPECT_EQ(frame->left, -10);
+  EXPECT_EQ(frame->bottom, -30);
+  const long threeWide = frame->right - frame->left;
+
+  // Settings from the menu with the keyboard: the three shown drives are selected.
+  ASSERT_EQ(run.pmctl({"key", "F10"}).exitStatus, 0);
+  ASSERT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+  ASSERT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+  tree = run.tree();
+  ASSERT_EQ(textOf(tree, 3001), "Setup") << tree;
+  EXPECT_EQ(textOf(tree, 3007), "CDE");
+  EXPECT_EQ(textOf(tree, 3002), "30");
+  // Ok with Save checked writes the profile again: the position stays negative.
+  const auto ok = rectOf(tree, 3003);
+  ASSERT_TRUE(ok.has_value());
+  ASSERT_EQ(run.pmctl({"click", std::to_string((ok->left + ok->right) / 2),
+                       std::to_string((ok->bottom + ok->top) / 2)})
+                .exitStatus,
+            0);
+  tree = run.tree();
+  EXPECT_EQ(textOf(tree, 3001), "<none>") << tree;
+  frame = rectOf(tree, 3000);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(frame->right - frame->left, threeWide);
+  EXPECT_EQ(run.profile(), profileText("CDE** ", "f6ffffff", "e2ffffff"));
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+// What DRIVES holds decides the number of columns, and so the window's width: a column is 16
+// characters wide and the window one character more.
+TEST(PlenoraStartUp, OnlyUpperCaseLettersInTheFirstFivePlacesAreDrives) {
+  struct Case {
+    const char* drives;
+    long columns;
+  };
+  const Case cases[] = {
+      {"CDE** ", 3}, {"cde** ", 0}, {"C*d** ", 1}, {"CDEZ ", 4}, {"**D** ", 1}, {"CDECD", 5},
+  };
+  long charWidth = 0;
+  for (const Case& c : cases) {
+    PlenoraRun run;
+    run.writeProfile(profileText(c.drives, "00000000", "00000000"));
+    ASSERT_TRUE(run.start());
+    const std::string tree = run.tree();
+    const auto frame = rectOf(tree, 3000);
+    ASSERT_TRUE(frame.has_value()) << tree;
+    const long width = frame->right - frame->left;
+    if (charWidth == 0) {
+      charWidth = width / (16 * c.columns + 1);
+    }
+    EXPECT_EQ(width, charWidth * (16 * c.columns + 1)) << c.drives;
+    EXPECT_EQ(run.closeFromSystemMenu(), 0) << c.drives;
+  }
+}
+
+}  // namespace
+
+#endif
