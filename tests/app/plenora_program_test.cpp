@@ -4,6 +4,7 @@
 // the window's position, also off the screen's edge; the system menu's Close ends it with 0.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/png.h"
@@ -199,6 +201,50 @@ TEST(PlenoraStartUp, ASavedProfileGivesTheDrivesInSlotOrderAndANegativePosition)
   ASSERT_TRUE(frame.has_value());
   EXPECT_EQ(frame->right - frame->left, threeWide);
   EXPECT_EQ(run.profile(), profileText("CDE** ", "f6ffffff", "e2ffffff"));
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+// A drive whose folder goes away reads as not there at the next cycle: its percentage changes
+// to -1, so the minimised window comes back, and the column is a red cross.
+TEST(PlenoraSampler, ADriveThatGoesAwayRestoresTheWindowAndShowsTheCrossedBox) {
+  pm::testing::TempFolder volume;
+  const std::string gone = volume / "gone";
+  std::filesystem::create_directory(gone);
+  PlenoraRun run("C=/;D=" + gone);
+  std::string text = profileText("D**** ", "00000000", "00000000");
+  text.replace(text.find("UPDATE=#1e000000"), 16, "UPDATE=#01000000");  // one second
+  run.writeProfile(text);
+  ASSERT_TRUE(run.start());
+  const auto before = rectOf(run.tree(), 3000);
+  ASSERT_TRUE(before.has_value());
+  ASSERT_EQ(run.pmctl({"key", "Alt+F9"}).exitStatus, 0);  // minimise
+  const auto minimised = rectOf(run.tree(), 3000);
+  ASSERT_TRUE(minimised.has_value());
+  EXPECT_LT(minimised->right - minimised->left, before->right - before->left);
+
+  std::filesystem::remove(gone);
+  // The sampler pauses a second between cycles; the window is back within a few.
+  std::optional<Rect> after;
+  for (int i = 0; i < 50; ++i) {
+    after = rectOf(run.tree(), 3000);
+    if (after && after->right - after->left == before->right - before->left) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->right - after->left, before->right - before->left);
+  const std::string shot = run.folder("gone.png");
+  ASSERT_EQ(run.pmctl({"shot", shot}).exitStatus, 0);
+  const auto image = pm::display::readPng(shot);
+  ASSERT_TRUE(image.has_value());
+  int red = 0;
+  for (long y = after->bottom; y < after->top; ++y) {
+    for (long x = after->left; x < after->right; ++x) {
+      red += image->at(static_cast<int>(x), static_cast<int>(y)) == 0xFF0000U ? 1 : 0;
+    }
+  }
+  EXPECT_GT(red, 100);
   EXPECT_EQ(run.closeFromSystemMenu(), 0);
 }
 
