@@ -204,6 +204,78 @@ TEST(PlenoraStartUp, ASavedProfileGivesTheDrivesInSlotOrderAndANegativePosition)
   EXPECT_EQ(run.closeFromSystemMenu(), 0);
 }
 
+TEST(PlenoraStartUp, ACorruptProfileIsKeptAsideAndTheDefaultsWritten) {
+  PlenoraRun run;
+  const std::string garbage = "[PLENORA\n\x01\x02 not a profile =\n";
+  run.writeProfile(garbage);
+  ASSERT_TRUE(run.start());
+  ASSERT_EQ(run.pmctl({"wait-idle"}).exitStatus, 0);
+  EXPECT_NE(run.pmctl({"boxes"}).output.find("\"title\":\"Information\""), std::string::npos);
+  ASSERT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+  const auto frame = rectOf(run.tree(), 3000);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_NE(run.profile().find("DRIVES=\"C**** \""), std::string::npos) << run.profile();
+  // What was there before is kept beside it, byte for byte.
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(run.folder("profile"))) {
+    if (entry.path().filename().string().rfind("plenora.ini.corrupt-", 0) == 0) {
+      ++kept;
+      EXPECT_EQ(readFile(entry.path().string()), garbage);
+    }
+  }
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+// Setup: a typed interval counts at once and stays after Cancel; Ok with no drive chosen keeps
+// the dialog, puts the focus on the drive list and shows the list's help.
+TEST(PlenoraSetup, CancelKeepsATypedIntervalAndNoDriveIsRefused) {
+  PlenoraRun run("C=/");
+  run.writeProfile(profileText("C**** ", "00000000", "00000000"));
+  ASSERT_TRUE(run.start());
+  const std::string saved = (run.tree(), run.profile());
+  const auto openSetup = [&run] {
+    EXPECT_EQ(run.pmctl({"key", "F10"}).exitStatus, 0);
+    EXPECT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+    EXPECT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+    return run.tree();
+  };
+  const auto clickOn = [&run](const std::string& tree, int id, long dy = 0) {
+    const auto r = rectOf(tree, id);
+    ASSERT_TRUE(r.has_value()) << id;
+    const long y = dy == 0 ? (r->bottom + r->top) / 2 : r->top - dy;
+    ASSERT_EQ(run.pmctl({"click", std::to_string((r->left + r->right) / 2), std::to_string(y)}).exitStatus,
+              0);
+  };
+  std::string tree = openSetup();
+  ASSERT_EQ(textOf(tree, 3002), "30") << tree;
+  for (const char* key : {"End", "Backspace", "Backspace"}) {
+    ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
+  }
+  ASSERT_EQ(run.pmctl({"type", "7"}).exitStatus, 0);
+  clickOn(run.tree(), 3005);  // Cancel
+  EXPECT_EQ(textOf(run.tree(), 3001), "<none>");
+  tree = openSetup();
+  EXPECT_EQ(textOf(tree, 3002), "7");
+  EXPECT_EQ(textOf(tree, 3007), "C");
+
+  clickOn(tree, 3004, 6);  // the list's first item, C, chosen before: now none is
+  tree = run.tree();
+  EXPECT_EQ(textOf(tree, 3007), "");
+  clickOn(tree, 3003);  // Ok
+  tree = run.tree();
+  EXPECT_EQ(textOf(tree, 3001), "Setup");
+  EXPECT_NE(tree.find("\"class\":\"PMHelpWindow\""), std::string::npos);
+  EXPECT_NE(tree.find("\"class\":\"GUILISTBOX\",\"id\":3004,\"text\":\"\",\"rect\""), std::string::npos);
+  // The help window has the focus now; closed, it gives it back to the list.
+  ASSERT_EQ(run.pmctl({"key", "Esc"}).exitStatus, 0);
+  tree = run.tree();
+  const std::regex listFocused("\"id\":3004,[^\\[]*\"focus\":true");
+  EXPECT_TRUE(std::regex_search(tree, listFocused)) << tree;
+  // Nothing was saved meanwhile.
+  EXPECT_EQ(run.profile(), saved);
+}
+
 // A drive whose folder goes away reads as not there at the next cycle: its percentage changes
 // to -1, so the minimised window comes back, and the column is a red cross.
 TEST(PlenoraSampler, ADriveThatGoesAwayRestoresTheWindowAndShowsTheCrossedBox) {
