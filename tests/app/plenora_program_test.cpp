@@ -86,7 +86,23 @@ class PlenoraRun {
     m_program.emplace(PLENORA_BINARY, std::vector<std::string>{},
                       std::vector<std::string>{"PM_CONTROL=" + m_socket, "PM_DISPLAY=headless",
                                                "PM_PROFILE_DIR=" + m_profile, "PM_DRIVES=" + m_drives});
-    return m_program->started() && pm::testing::waitForName(m_folder.path(), "ctl");
+    return m_program->started() && pm::testing::waitForName(m_folder.path(), "ctl") && settled();
+  }
+  // The channel opens before the window loads: the program has settled once its first-start
+  // box is open or its main window shows. A bounded wait; false when neither happens.
+  bool settled() {
+    for (int i = 0; i < 200; ++i) {
+      if (pmctl({"wait-idle"}).exitStatus != 0) {
+        return false;
+      }
+      bool visible = false;
+      if (pmctl({"boxes"}).output.find("\"open\":true") != std::string::npos ||
+          (rectOf(pmctl({"tree"}).output, 3000, &visible) && visible)) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
   }
   pm::testing::ProgramResult pmctl(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"--socket", m_socket};
@@ -101,7 +117,8 @@ class PlenoraRun {
   int closeFromSystemMenu() {
     EXPECT_EQ(pmctl({"key", "Alt+Space"}).exitStatus, 0);
     EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
-    EXPECT_EQ(pmctl({"key", "c"}).exitStatus, 0);
+    // The program may end before the channel has answered the key, which cuts the answer off.
+    pmctl({"key", "c"});
     return m_program->wait();
   }
   std::string folder(const std::string& name) const { return m_folder / name; }
@@ -117,7 +134,6 @@ class PlenoraRun {
 TEST(PlenoraStartUp, FirstStartAsksBeforeTheWindowShowsThenWritesTheDefaults) {
   PlenoraRun run;
   ASSERT_TRUE(run.start());
-  ASSERT_EQ(run.pmctl({"wait-idle"}).exitStatus, 0);
   const auto boxes = run.pmctl({"boxes"});
   ASSERT_EQ(boxes.exitStatus, 0) << boxes.output;
   EXPECT_NE(
@@ -209,7 +225,6 @@ TEST(PlenoraStartUp, ACorruptProfileIsKeptAsideAndTheDefaultsWritten) {
   const std::string garbage = "[PLENORA\n\x01\x02 not a profile =\n";
   run.writeProfile(garbage);
   ASSERT_TRUE(run.start());
-  ASSERT_EQ(run.pmctl({"wait-idle"}).exitStatus, 0);
   EXPECT_NE(run.pmctl({"boxes"}).output.find("\"title\":\"Information\""), std::string::npos);
   ASSERT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
   const auto frame = rectOf(run.tree(), 3000);
