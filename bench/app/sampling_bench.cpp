@@ -5,26 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/chart_window.h"
 #include "plenora.h"
 #include "pm/gpi.h"
 #include "pm/os2.h"
 #include "testing/session.h"
 
 namespace {
-
-MRESULT EXPENTRY chartProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_PAINT) {
-    const HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-    GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-    RECTL rect{};
-    WinQueryWindowRect(hwnd, &rect);
-    WinFillRect(hps, &rect, 0xFFFFFF);
-    PaintChart(hps);
-    WinEndPaint(hps);
-    return nullptr;
-  }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
 
 void BM_SamplingCycleWithRepaint(benchmark::State& state) {
   setenv("PM_DRIVES", "C=/;D=/tmp;E=/;F=/tmp;G=/", 1);
@@ -40,7 +27,7 @@ void BM_SamplingCycleWithRepaint(benchmark::State& state) {
   emHeight = 13;
   columnWidth = charWidth * 16;
   chartHeight = charWidth * 6 + emHeight * 6;
-  WinRegisterClass(session.hab(), "BenchChart", &chartProc, 0, 0);
+  WinRegisterClass(session.hab(), "BenchChart", &ChartWindowProc, 0, 0);
   const HWND chart =
       WinCreateWindow(HWND_DESKTOP, "BenchChart", "", WS_VISIBLE, 0, 0, columnWidth * 5 + charWidth,
                       chartHeight + 4 * emHeight, 0, HWND_TOP, 1, nullptr, nullptr);

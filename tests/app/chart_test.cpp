@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/chart_window.h"
 #include "plenora.h"
 #include "pm/gpi.h"
 #include "pm/os2.h"
@@ -20,20 +21,6 @@ constexpr std::uint32_t kGrey = 0xCCCCCC;
 constexpr std::uint32_t kNavy = 0x000080;
 constexpr std::uint32_t kRed = 0xFF0000;
 
-MRESULT EXPENTRY chartProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  if (msg == WM_PAINT) {
-    const HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-    GpiCreateLogColorTable(hps, 0, LCOLF_RGB, 0, 0, nullptr);
-    RECTL rect{};
-    WinQueryWindowRect(hwnd, &rect);
-    WinFillRect(hps, &rect, static_cast<LONG>(kWhite));
-    PaintChart(hps);
-    WinEndPaint(hps);
-    return nullptr;
-  }
-  return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
 class ChartTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,7 +30,7 @@ class ChartTest : public ::testing::Test {
     emHeight = 13;
     columnWidth = charWidth * 16;
     chartHeight = charWidth * 6 + emHeight * 6;
-    WinRegisterClass(m_session.hab(), "ChartTest", &chartProc, 0, 0);
+    WinRegisterClass(m_session.hab(), "ChartTest", &ChartWindowProc, 0, 0);
   }
 
   // Paints the chart of the shown drives and returns its snapshot.
