@@ -291,6 +291,45 @@ TEST(PlenoraSetup, CancelKeepsATypedIntervalAndNoDriveIsRefused) {
   EXPECT_EQ(run.profile(), saved);
 }
 
+// Thresholds: rows of slots that never had a letter are disabled; Ok stores all five and, with
+// Save checked, writes them.
+TEST(PlenoraThresholds, RowsWithoutALetterAreDisabledAndOkStoresAllFive) {
+  PlenoraRun run("C=/;D=/tmp");
+  run.writeProfile(profileText("CD*** ", "00000000", "00000000"));
+  ASSERT_TRUE(run.start());
+  for (const char* key : {"F10", "Enter", "Down", "Enter"}) {
+    ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
+  }
+  std::string tree = run.tree();
+  ASSERT_EQ(textOf(tree, 3010), "Thresholds") << tree;
+  EXPECT_EQ(textOf(tree, 3016), "C:");
+  EXPECT_EQ(textOf(tree, 3017), "D:");
+  for (int id = 3011; id <= 3015; ++id) {
+    EXPECT_EQ(textOf(tree, id), "10000") << id;
+    const std::regex enabled("\"id\":" + std::to_string(id) + ",[^\\[]*\"enabled\":(true|false)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(tree, m, enabled));
+    EXPECT_EQ(m[1], id <= 3012 ? "true" : "false") << id;
+  }
+  // The focus starts in the first field: 5000 there, then Ok.
+  for (const char* key : {"End", "Backspace", "Backspace", "Backspace", "Backspace", "Backspace"}) {
+    ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
+  }
+  ASSERT_EQ(run.pmctl({"type", "5000"}).exitStatus, 0);
+  const auto ok = rectOf(run.tree(), 3003);
+  ASSERT_TRUE(ok.has_value());
+  ASSERT_EQ(run.pmctl({"click", std::to_string((ok->left + ok->right) / 2),
+                       std::to_string((ok->bottom + ok->top) / 2)})
+                .exitStatus,
+            0);
+  tree = run.tree();
+  EXPECT_EQ(textOf(tree, 3010), "<none>");
+  std::string expected = profileText("CD*** ", "00000000", "00000000");
+  expected.replace(expected.find("TH1=#10270000"), 13, "TH1=#88130000");
+  EXPECT_EQ(run.profile(), expected);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
 // A drive whose folder goes away reads as not there at the next cycle: its percentage changes
 // to -1, so the minimised window comes back, and the column is a red cross.
 TEST(PlenoraSampler, ADriveThatGoesAwayRestoresTheWindowAndShowsTheCrossedBox) {
