@@ -217,6 +217,28 @@ TEST(PlenoraStartUp, ASavedProfileGivesTheDrivesInSlotOrderAndANegativePosition)
   ASSERT_TRUE(frame.has_value());
   EXPECT_EQ(frame->right - frame->left, threeWide);
   EXPECT_EQ(run.profile(), profileText("CDE** ", "f6ffffff", "e2ffffff"));
+
+  // C taken out of the list: two drives, and the window two columns narrower by a third.
+  for (const char* key : {"F10", "Enter", "Enter"}) {
+    ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
+  }
+  tree = run.tree();
+  const auto list = rectOf(tree, 3004);
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(
+      run.pmctl({"click", std::to_string((list->left + list->right) / 2), std::to_string(list->top - 6)})
+          .exitStatus,
+      0);
+  EXPECT_EQ(textOf(run.tree(), 3007), "DE");
+  ASSERT_EQ(run.pmctl({"click", std::to_string((ok->left + ok->right) / 2),
+                       std::to_string((ok->bottom + ok->top) / 2)})
+                .exitStatus,
+            0);
+  frame = rectOf(run.tree(), 3000);
+  ASSERT_TRUE(frame.has_value());
+  // Three columns and a character, against two and a character.
+  EXPECT_EQ((frame->right - frame->left) * 49, threeWide * 33);
+  EXPECT_EQ(run.profile(), profileText("DE*** ", "f6ffffff", "e2ffffff"));
   EXPECT_EQ(run.closeFromSystemMenu(), 0);
 }
 
