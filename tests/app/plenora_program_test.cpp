@@ -352,6 +352,36 @@ TEST(PlenoraThresholds, RowsWithoutALetterAreDisabledAndOkStoresAllFive) {
   EXPECT_EQ(run.closeFromSystemMenu(), 0);
 }
 
+// About: its texts are drawn when the box first shows, and Enough closes it.
+TEST(PlenoraAbout, TheBoxShowsItsTextsAndEnoughClosesIt) {
+  PlenoraRun run("C=/");
+  run.writeProfile(profileText("C**** ", "00000000", "00000000"));
+  ASSERT_TRUE(run.start());
+  for (const char* key : {"F10", "Enter", "Down", "Down", "Enter"}) {
+    ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
+  }
+  const std::string tree = run.tree();
+  ASSERT_EQ(textOf(tree, 3008), "About") << tree;
+  const auto box = rectOf(tree, 3008);
+  ASSERT_TRUE(box.has_value());
+  const std::string shot = run.folder("about.png");
+  ASSERT_EQ(run.pmctl({"shot", shot}).exitStatus, 0);
+  const auto image = pm::display::readPng(shot);
+  ASSERT_TRUE(image.has_value());
+  // Below the title bar: the version, the lines of text, the group box and the button.
+  int dark = 0;
+  for (long y = box->bottom + 4; y < box->top - 30; ++y) {
+    for (long x = box->left + 4; x < box->right - 4; ++x) {
+      const auto pel = image->at(static_cast<int>(x), static_cast<int>(y));
+      dark += pel == 0x000080U || pel == 0x000000U ? 1 : 0;
+    }
+  }
+  EXPECT_GT(dark, 1000);
+  ASSERT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+  EXPECT_EQ(textOf(run.tree(), 3008), "<none>");
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
 // A drive whose folder goes away reads as not there at the next cycle: its percentage changes
 // to -1, so the minimised window comes back, and the column is a red cross.
 TEST(PlenoraSampler, ADriveThatGoesAwayRestoresTheWindowAndShowsTheCrossedBox) {
