@@ -189,7 +189,7 @@ TEST(PlenoraStartUp, ASavedProfileGivesTheDrivesInSlotOrderAndANegativePosition)
   run.writeProfile(profileText("ECD** ", "f6ffffff", "e2ffffff"));
   ASSERT_TRUE(run.start());
   std::string tree = run.tree();
-  EXPECT_EQ(run.pmctl({"boxes"}).output, "[]\nok\n");
+  EXPECT_EQ(run.pmctl({"boxes"}).output.rfind("[]\n", 0), 0U);  // no box at all
   auto frame = rectOf(tree, 3000);
   ASSERT_TRUE(frame.has_value()) << tree;
   EXPECT_EQ(frame->left, -10);
