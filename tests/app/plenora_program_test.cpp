@@ -121,6 +121,13 @@ class PlenoraRun {
     pmctl({"key", "c"});
     return m_program->wait();
   }
+  // Clicks the middle of the window with the id, where the tree puts it.
+  bool clickMiddle(int id) {
+    const auto r = rectOf(tree(), id);
+    return r && pmctl({"click", std::to_string((r->left + r->right) / 2),
+                       std::to_string((r->bottom + r->top) / 2)})
+                        .exitStatus == 0;
+  }
   std::string folder(const std::string& name) const { return m_folder / name; }
 
  private:
@@ -205,12 +212,7 @@ TEST(PlenoraStartUp, ASavedProfileGivesTheDrivesInSlotOrderAndANegativePosition)
   EXPECT_EQ(textOf(tree, 3007), "CDE");
   EXPECT_EQ(textOf(tree, 3002), "30");
   // Ok with Save checked writes the profile again: the position stays negative.
-  const auto ok = rectOf(tree, 3003);
-  ASSERT_TRUE(ok.has_value());
-  ASSERT_EQ(run.pmctl({"click", std::to_string((ok->left + ok->right) / 2),
-                       std::to_string((ok->bottom + ok->top) / 2)})
-                .exitStatus,
-            0);
+  ASSERT_TRUE(run.clickMiddle(3003));  // Ok
   tree = run.tree();
   EXPECT_EQ(textOf(tree, 3001), "<none>") << tree;
   frame = rectOf(tree, 3000);
@@ -230,10 +232,7 @@ TEST(PlenoraStartUp, ASavedProfileGivesTheDrivesInSlotOrderAndANegativePosition)
           .exitStatus,
       0);
   EXPECT_EQ(textOf(run.tree(), 3007), "DE");
-  ASSERT_EQ(run.pmctl({"click", std::to_string((ok->left + ok->right) / 2),
-                       std::to_string((ok->bottom + ok->top) / 2)})
-                .exitStatus,
-            0);
+  ASSERT_TRUE(run.clickMiddle(3003));  // Ok
   frame = rectOf(run.tree(), 3000);
   ASSERT_TRUE(frame.has_value());
   // Three columns and a character, against two and a character.
@@ -338,12 +337,7 @@ TEST(PlenoraThresholds, RowsWithoutALetterAreDisabledAndOkStoresAllFive) {
     ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
   }
   ASSERT_EQ(run.pmctl({"type", "5000"}).exitStatus, 0);
-  const auto ok = rectOf(run.tree(), 3003);
-  ASSERT_TRUE(ok.has_value());
-  ASSERT_EQ(run.pmctl({"click", std::to_string((ok->left + ok->right) / 2),
-                       std::to_string((ok->bottom + ok->top) / 2)})
-                .exitStatus,
-            0);
+  ASSERT_TRUE(run.clickMiddle(3003));  // Ok
   tree = run.tree();
   EXPECT_EQ(textOf(tree, 3010), "<none>");
   std::string expected = profileText("CD*** ", "00000000", "00000000");
