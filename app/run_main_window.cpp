@@ -40,7 +40,9 @@ void addToTaskList(const GuiRuntime& rt) {
   entry.idProcess = rt.pid;
   entry.uchVisibility = SWL_VISIBLE;
   entry.fbJump = SWL_JUMPABLE;
-  std::snprintf(entry.szSwtitle, sizeof entry.szSwtitle, "%s", rt.szTitle);
+  // The title is cut to what the entry holds.
+  std::snprintf(entry.szSwtitle, sizeof entry.szSwtitle, "%.*s", static_cast<int>(sizeof entry.szSwtitle - 1),
+                rt.szTitle);
   WinAddSwitchEntry(&entry);
 }
 

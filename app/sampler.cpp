@@ -44,9 +44,12 @@ ULONG PauseMilliseconds(LONG seconds) {
 
 void QueryDrive(char letter, std::uint64_t& total, std::uint64_t& free, std::atomic<LONG>& percent,
                 char* cell) {
-  const ULONG drive = static_cast<ULONG>(static_cast<unsigned char>(letter)) - 'A' + 1;
+  // A slot without a letter A to Z is no drive: it never reaches the drive calls as a number
+  // (0 there would mean the current drive).
+  const bool isLetter = letter >= 'A' && letter <= 'Z';
+  const ULONG drive = isLetter ? static_cast<ULONG>(letter - 'A' + 1) : 0xFFFFU;
   FSALLOCATE alloc{};
-  if (DosQueryFSInfo(drive, FSIL_ALLOC, &alloc, sizeof alloc) == NO_ERROR) {
+  if (isLetter && DosQueryFSInfo(drive, FSIL_ALLOC, &alloc, sizeof alloc) == NO_ERROR) {
     const std::uint64_t unit = std::uint64_t{alloc.cSectorUnit} * alloc.cbSector;
     total = unit * alloc.cUnit;
     free = unit * alloc.cUnitAvail;
@@ -55,7 +58,7 @@ void QueryDrive(char letter, std::uint64_t& total, std::uint64_t& free, std::ato
     percent = -1;
   }
   FSINFO info{};
-  if (DosQueryFSInfo(drive, FSIL_VOLSER, &info, sizeof info) != NO_ERROR) {
+  if (!isLetter || DosQueryFSInfo(drive, FSIL_VOLSER, &info, sizeof info) != NO_ERROR) {
     info.vol.cch = 0;
     info.vol.szVolLabel[0] = '\0';
   }

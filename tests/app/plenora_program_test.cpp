@@ -1,0 +1,452 @@
+// Plenora as a user starts it: the built program headless, with a drive map of its own, a
+// fresh profile folder and the automation channel, driven through pmctl. The first start asks
+// for the defaults before the window shows; a saved profile gives the drives in slot order and
+// the window's position, also off the screen's edge; the system menu's Close ends it with 0.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "display/png.h"
+#include "testing/run_program.h"
+#include "testing/temp_folder.h"
+
+#if defined(PLENORA_BINARY) && defined(PMCTL_BINARY)
+
+namespace {
+
+using pm::testing::runProgram;
+
+struct Rect {
+  long left = 0;
+  long bottom = 0;
+  long right = 0;
+  long top = 0;
+};
+
+// The rectangle and visibility of the window with an id in a pmctl tree, or nothing.
+std::optional<Rect> rectOf(const std::string& tree, int id, bool* visible = nullptr) {
+  const std::regex node(
+      "\"id\":" + std::to_string(id) +
+      ",\"text\":\"[^\"]*\",\"rect\":\\{\"xLeft\":(-?\\d+),\"yBottom\":(-?\\d+),\"xRight\":(-?\\d+),"
+      "\"yTop\":(-?\\d+)\\},\"style\":\"[^\"]*\",\"visible\":(true|false)");
+  std::smatch m;
+  if (!std::regex_search(tree, m, node)) {
+    return std::nullopt;
+  }
+  if (visible != nullptr) {
+    *visible = m[5] == "true";
+  }
+  return Rect{std::stol(m[1]), std::stol(m[2]), std::stol(m[3]), std::stol(m[4])};
+}
+
+std::string textOf(const std::string& tree, int id) {
+  const std::regex node("\"id\":" + std::to_string(id) + ",\"text\":\"([^\"]*)\"");
+  std::smatch m;
+  return std::regex_search(tree, m, node) ? std::string(m[1]) : std::string("<none>");
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The profile's text for the given DRIVES value, interval 30, thresholds 10000, and a position.
+std::string profileText(const std::string& drives, const std::string& x, const std::string& y) {
+  std::string text = "[PLENORA]\nDRIVES=\"" + drives + "\"\n";
+  for (int i = 1; i <= 5; ++i) {
+    text += "TH" + std::to_string(i) + "=#10270000\n";
+  }
+  return text + "UPDATE=#1e000000\nX=#" + x + "\nY=#" + y + "\n";
+}
+
+// One run of Plenora in a folder of its own.
+class PlenoraRun {
+ public:
+  explicit PlenoraRun(const std::string& drives = "C=/;D=/tmp;E=/") {
+    m_socket = m_folder / "ctl";
+    m_profile = m_folder / "profile";
+    std::filesystem::create_directory(m_profile);
+    m_drives = drives;
+  }
+  void writeProfile(const std::string& text) { std::ofstream(m_profile + "/plenora.ini") << text; }
+  std::string profile() const { return readFile(m_profile + "/plenora.ini"); }
+
+  bool start() {
+    m_program.emplace(PLENORA_BINARY, std::vector<std::string>{},
+                      std::vector<std::string>{"PM_CONTROL=" + m_socket, "PM_DISPLAY=headless",
+                                               "PM_PROFILE_DIR=" + m_profile, "PM_DRIVES=" + m_drives});
+    return m_program->started() && pm::testing::waitForName(m_folder.path(), "ctl") && settled();
+  }
+  // The channel opens before the window loads: the program has settled once its first-start
+  // box is open or its main window shows. A bounded wait; false when neither happens.
+  bool settled() {
+    for (int i = 0; i < 200; ++i) {
+      if (pmctl({"wait-idle"}).exitStatus != 0) {
+        return false;
+      }
+      bool visible = false;
+      if (pmctl({"boxes"}).output.find("\"open\":true") != std::string::npos ||
+          (rectOf(pmctl({"tree"}).output, 3000, &visible) && visible)) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  pm::testing::ProgramResult pmctl(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"--socket", m_socket};
+    all.insert(all.end(), args.begin(), args.end());
+    return runProgram(PMCTL_BINARY, all);
+  }
+  std::string tree() {
+    EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+    return pmctl({"tree"}).output;
+  }
+  // Alt+Space opens the system menu, C chooses Close.
+  int closeFromSystemMenu() {
+    EXPECT_EQ(pmctl({"key", "Alt+Space"}).exitStatus, 0);
+    EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+    // The program may end before the channel has answered the key, which cuts the answer off.
+    pmctl({"key", "c"});
+    return m_program->wait();
+  }
+  // Clicks the middle of the window with the id, where the tree puts it.
+  bool clickMiddle(int id) {
+    const auto r = rectOf(tree(), id);
+    return r && pmctl({"click", std::to_string((r->left + r->right) / 2),
+                       std::to_string((r->bottom + r->top) / 2)})
+                        .exitStatus == 0;
+  }
+  std::string folder(const std::string& name) const { return m_folder / name; }
+
+ private:
+  pm::testing::TempFolder m_folder;
+  std::string m_socket;
+  std::string m_profile;
+  std::string m_drives;
+  std::optional<pm::testing::BackgroundProgram> m_program;
+};
+
+TEST(PlenoraStartUp, FirstStartAsksBeforeTheWindowShowsThenWritesTheDefaults) {
+  PlenoraRun run;
+  ASSERT_TRUE(run.start());
+  const auto boxes = run.pmctl({"boxes"});
+  ASSERT_EQ(boxes.exitStatus, 0) << boxes.output;
+  EXPECT_NE(
+      boxes.output.find("\"title\":\"Information\",\"text\":\"plenora.ini missing or corrupt. Press 'Ok' "
+                        "button to make new default ini file.\""),
+      std::string::npos)
+      << boxes.output;
+  // The box is up while the main window is still hidden.
+  bool visible = true;
+  ASSERT_TRUE(rectOf(run.pmctl({"tree"}).output, 3000, &visible).has_value());
+  EXPECT_FALSE(visible);
+  ASSERT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+
+  const std::string tree = run.tree();
+  const auto frame = rectOf(tree, 3000, &visible);
+  ASSERT_TRUE(frame.has_value()) << tree;
+  EXPECT_TRUE(visible);
+  EXPECT_NE(tree.find("\"class\":\"PlenoraFrame1\""), std::string::npos) << tree;
+  EXPECT_EQ(textOf(tree, 3000), "Plenora");
+
+  // The keys and values of the defaults; the position is the window's at that moment.
+  auto le32 = [](long v) {
+    char hex[9];
+    const auto u = static_cast<unsigned long>(v) & 0xFFFFFFFFUL;
+    std::snprintf(hex, sizeof hex, "%02lx%02lx%02lx%02lx", u & 0xFF, (u >> 8) & 0xFF, (u >> 16) & 0xFF,
+                  u >> 24);
+    return std::string(hex);
+  };
+  EXPECT_EQ(run.profile(), profileText("C**** ", le32(frame->left), le32(frame->bottom)));
+
+  // The chart: one grey column with a navy circle, inside the window.
+  const std::string shot = run.folder("first.png");
+  ASSERT_EQ(run.pmctl({"shot", shot}).exitStatus, 0);
+  const auto image = pm::display::readPng(shot);
+  ASSERT_TRUE(image.has_value());
+  int navy = 0;
+  int grey = 0;
+  for (long y = frame->bottom; y < frame->top; ++y) {
+    for (long x = frame->left; x < frame->right; ++x) {
+      const auto pel = image->at(static_cast<int>(x), static_cast<int>(y));
+      navy += pel == 0x000080U ? 1 : 0;
+      grey += pel == 0xCCCCCCU ? 1 : 0;
+    }
+  }
+  EXPECT_GT(navy, 300);
+  EXPECT_GT(grey, 1000);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+TEST(PlenoraStartUp, ASavedProfileGivesTheDrivesInSlotOrderAndANegativePosition) {
+  PlenoraRun run;
+  // E, C, D at -10, -30 (the window partly off the left and bottom edges).
+  run.writeProfile(profileText("ECD** ", "f6ffffff", "e2ffffff"));
+  ASSERT_TRUE(run.start());
+  std::string tree = run.tree();
+  EXPECT_EQ(run.pmctl({"boxes"}).output.rfind("[]\n", 0), 0U);  // no box at all
+  auto frame = rectOf(tree, 3000);
+  ASSERT_TRUE(frame.has_value()) << tree;
+  EXPECT_EQ(frame->left, -10);
+  EXPECT_EQ(frame->bottom, -30);
+  const long threeWide = frame->right - frame->left;
+
+  // Settings from the menu with the keyboard: the three shown drives are selected.
+  ASSERT_EQ(run.pmctl({"key", "F10"}).exitStatus, 0);
+  ASSERT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+  ASSERT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+  tree = run.tree();
+  ASSERT_EQ(textOf(tree, 3001), "Setup") << tree;
+  EXPECT_EQ(textOf(tree, 3007), "CDE");
+  EXPECT_EQ(textOf(tree, 3002), "30");
+  // Ok with Save checked writes the profile again: the position stays negative.
+  ASSERT_TRUE(run.clickMiddle(3003));  // Ok
+  tree = run.tree();
+  EXPECT_EQ(textOf(tree, 3001), "<none>") << tree;
+  frame = rectOf(tree, 3000);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(frame->right - frame->left, threeWide);
+  EXPECT_EQ(run.profile(), profileText("CDE** ", "f6ffffff", "e2ffffff"));
+
+  // C taken out of the list: two drives, and the window two columns narrower by a third.
+  for (const char* key : {"F10", "Enter", "Enter"}) {
+    ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
+  }
+  tree = run.tree();
+  const auto list = rectOf(tree, 3004);
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(
+      run.pmctl({"click", std::to_string((list->left + list->right) / 2), std::to_string(list->top - 6)})
+          .exitStatus,
+      0);
+  EXPECT_EQ(textOf(run.tree(), 3007), "DE");
+  ASSERT_TRUE(run.clickMiddle(3003));  // Ok
+  frame = rectOf(run.tree(), 3000);
+  ASSERT_TRUE(frame.has_value());
+  // Three columns and a character, against two and a character.
+  EXPECT_EQ((frame->right - frame->left) * 49, threeWide * 33);
+  EXPECT_EQ(run.profile(), profileText("DE*** ", "f6ffffff", "e2ffffff"));
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+TEST(PlenoraStartUp, ACorruptProfileIsKeptAsideAndTheDefaultsWritten) {
+  PlenoraRun run;
+  const std::string garbage = "[PLENORA\n\x01\x02 not a profile =\n";
+  run.writeProfile(garbage);
+  ASSERT_TRUE(run.start());
+  EXPECT_NE(run.pmctl({"boxes"}).output.find("\"title\":\"Information\""), std::string::npos);
+  ASSERT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+  const auto frame = rectOf(run.tree(), 3000);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_NE(run.profile().find("DRIVES=\"C**** \""), std::string::npos) << run.profile();
+  // What was there before is kept beside it, byte for byte.
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(run.folder("profile"))) {
+    if (entry.path().filename().string().rfind("plenora.ini.corrupt-", 0) == 0) {
+      ++kept;
+      EXPECT_EQ(readFile(entry.path().string()), garbage);
+    }
+  }
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+// Setup: a typed interval counts at once and stays after Cancel; Ok with no drive chosen keeps
+// the dialog, puts the focus on the drive list and shows the list's help.
+TEST(PlenoraSetup, CancelKeepsATypedIntervalAndNoDriveIsRefused) {
+  PlenoraRun run("C=/");
+  run.writeProfile(profileText("C**** ", "00000000", "00000000"));
+  ASSERT_TRUE(run.start());
+  const std::string saved = (run.tree(), run.profile());
+  const auto openSetup = [&run] {
+    EXPECT_EQ(run.pmctl({"key", "F10"}).exitStatus, 0);
+    EXPECT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+    EXPECT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+    return run.tree();
+  };
+  const auto clickOn = [&run](const std::string& tree, int id, long dy = 0) {
+    const auto r = rectOf(tree, id);
+    ASSERT_TRUE(r.has_value()) << id;
+    const long y = dy == 0 ? (r->bottom + r->top) / 2 : r->top - dy;
+    ASSERT_EQ(run.pmctl({"click", std::to_string((r->left + r->right) / 2), std::to_string(y)}).exitStatus,
+              0);
+  };
+  std::string tree = openSetup();
+  ASSERT_EQ(textOf(tree, 3002), "30") << tree;
+  for (const char* key : {"End", "Backspace", "Backspace"}) {
+    ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
+  }
+  ASSERT_EQ(run.pmctl({"type", "7"}).exitStatus, 0);
+  clickOn(run.tree(), 3005);  // Cancel
+  EXPECT_EQ(textOf(run.tree(), 3001), "<none>");
+  tree = openSetup();
+  EXPECT_EQ(textOf(tree, 3002), "7");
+  EXPECT_EQ(textOf(tree, 3007), "C");
+
+  clickOn(tree, 3004, 6);  // the list's first item, C, chosen before: now none is
+  tree = run.tree();
+  EXPECT_EQ(textOf(tree, 3007), "");
+  clickOn(tree, 3003);  // Ok
+  tree = run.tree();
+  EXPECT_EQ(textOf(tree, 3001), "Setup");
+  EXPECT_NE(tree.find("\"class\":\"PMHelpWindow\""), std::string::npos);
+  EXPECT_NE(tree.find("\"class\":\"GUILISTBOX\",\"id\":3004,\"text\":\"\",\"rect\""), std::string::npos);
+  // The help window has the focus now; closed, it gives it back to the list.
+  ASSERT_EQ(run.pmctl({"key", "Esc"}).exitStatus, 0);
+  tree = run.tree();
+  const std::regex listFocused("\"id\":3004,[^\\[]*\"focus\":true");
+  EXPECT_TRUE(std::regex_search(tree, listFocused)) << tree;
+  // Nothing was saved meanwhile.
+  EXPECT_EQ(run.profile(), saved);
+}
+
+// Thresholds: rows of slots that never had a letter are disabled; Ok stores all five and, with
+// Save checked, writes them.
+TEST(PlenoraThresholds, RowsWithoutALetterAreDisabledAndOkStoresAllFive) {
+  PlenoraRun run("C=/;D=/tmp");
+  run.writeProfile(profileText("CD*** ", "00000000", "00000000"));
+  ASSERT_TRUE(run.start());
+  for (const char* key : {"F10", "Enter", "Down", "Enter"}) {
+    ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
+  }
+  std::string tree = run.tree();
+  ASSERT_EQ(textOf(tree, 3010), "Thresholds") << tree;
+  EXPECT_EQ(textOf(tree, 3016), "C:");
+  EXPECT_EQ(textOf(tree, 3017), "D:");
+  for (int id = 3011; id <= 3015; ++id) {
+    EXPECT_EQ(textOf(tree, id), "10000") << id;
+    const std::regex enabled("\"id\":" + std::to_string(id) + ",[^\\[]*\"enabled\":(true|false)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(tree, m, enabled));
+    EXPECT_EQ(m[1], id <= 3012 ? "true" : "false") << id;
+  }
+  // The focus starts in the first field: 5000 there, then Ok.
+  for (const char* key : {"End", "Backspace", "Backspace", "Backspace", "Backspace", "Backspace"}) {
+    ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
+  }
+  ASSERT_EQ(run.pmctl({"type", "5000"}).exitStatus, 0);
+  ASSERT_TRUE(run.clickMiddle(3003));  // Ok
+  tree = run.tree();
+  EXPECT_EQ(textOf(tree, 3010), "<none>");
+  std::string expected = profileText("CD*** ", "00000000", "00000000");
+  expected.replace(expected.find("TH1=#10270000"), 13, "TH1=#88130000");
+  EXPECT_EQ(run.profile(), expected);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+// About: its texts are drawn when the box first shows, and Enough closes it.
+TEST(PlenoraAbout, TheBoxShowsItsTextsAndEnoughClosesIt) {
+  PlenoraRun run("C=/");
+  run.writeProfile(profileText("C**** ", "00000000", "00000000"));
+  ASSERT_TRUE(run.start());
+  for (const char* key : {"F10", "Enter", "Down", "Down", "Enter"}) {
+    ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
+  }
+  const std::string tree = run.tree();
+  ASSERT_EQ(textOf(tree, 3008), "About") << tree;
+  const auto box = rectOf(tree, 3008);
+  ASSERT_TRUE(box.has_value());
+  const std::string shot = run.folder("about.png");
+  ASSERT_EQ(run.pmctl({"shot", shot}).exitStatus, 0);
+  const auto image = pm::display::readPng(shot);
+  ASSERT_TRUE(image.has_value());
+  // Below the title bar: the version, the lines of text, the group box and the button.
+  int dark = 0;
+  for (long y = box->bottom + 4; y < box->top - 30; ++y) {
+    for (long x = box->left + 4; x < box->right - 4; ++x) {
+      const auto pel = image->at(static_cast<int>(x), static_cast<int>(y));
+      dark += pel == 0x000080U || pel == 0x000000U ? 1 : 0;
+    }
+  }
+  EXPECT_GT(dark, 1000);
+  ASSERT_EQ(run.pmctl({"key", "Enter"}).exitStatus, 0);
+  EXPECT_EQ(textOf(run.tree(), 3008), "<none>");
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+// A drive whose folder goes away reads as not there at the next cycle: its percentage changes
+// to -1, so the minimised window comes back, and the column is a red cross.
+TEST(PlenoraSampler, ADriveThatGoesAwayRestoresTheWindowAndShowsTheCrossedBox) {
+  pm::testing::TempFolder volume;
+  const std::string gone = volume / "gone";
+  std::filesystem::create_directory(gone);
+  PlenoraRun run("C=/;D=" + gone);
+  std::string text = profileText("D**** ", "00000000", "00000000");
+  text.replace(text.find("UPDATE=#1e000000"), 16, "UPDATE=#01000000");  // one second
+  run.writeProfile(text);
+  ASSERT_TRUE(run.start());
+  const auto before = rectOf(run.tree(), 3000);
+  ASSERT_TRUE(before.has_value());
+  ASSERT_EQ(run.pmctl({"key", "Alt+F9"}).exitStatus, 0);  // minimise
+  const auto minimised = rectOf(run.tree(), 3000);
+  ASSERT_TRUE(minimised.has_value());
+  EXPECT_LT(minimised->right - minimised->left, before->right - before->left);
+
+  std::filesystem::remove(gone);
+  // The sampler pauses a second between cycles; the window is back within a few.
+  std::optional<Rect> after;
+  for (int i = 0; i < 50; ++i) {
+    after = rectOf(run.tree(), 3000);
+    if (after && after->right - after->left == before->right - before->left) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(after.has_value());
+  EXPECT_EQ(after->right - after->left, before->right - before->left);
+  const std::string shot = run.folder("gone.png");
+  ASSERT_EQ(run.pmctl({"shot", shot}).exitStatus, 0);
+  const auto image = pm::display::readPng(shot);
+  ASSERT_TRUE(image.has_value());
+  int red = 0;
+  for (long y = after->bottom; y < after->top; ++y) {
+    for (long x = after->left; x < after->right; ++x) {
+      red += image->at(static_cast<int>(x), static_cast<int>(y)) == 0xFF0000U ? 1 : 0;
+    }
+  }
+  EXPECT_GT(red, 100);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+// What DRIVES holds decides the number of columns, and so the window's width: a column is 16
+// characters wide and the window one character more.
+TEST(PlenoraStartUp, OnlyUpperCaseLettersInTheFirstFivePlacesAreDrives) {
+  struct Case {
+    const char* drives;
+    long columns;
+  };
+  const Case cases[] = {
+      {"CDE** ", 3}, {"cde** ", 0}, {"C*d** ", 1}, {"CDEZ ", 4}, {"**D** ", 1}, {"CDECD", 5},
+  };
+  long charWidth = 0;
+  for (const Case& c : cases) {
+    PlenoraRun run;
+    run.writeProfile(profileText(c.drives, "00000000", "00000000"));
+    ASSERT_TRUE(run.start());
+    const std::string tree = run.tree();
+    const auto frame = rectOf(tree, 3000);
+    ASSERT_TRUE(frame.has_value()) << tree;
+    const long width = frame->right - frame->left;
+    if (charWidth == 0) {
+      charWidth = width / (16 * c.columns + 1);
+    }
+    EXPECT_EQ(width, charWidth * (16 * c.columns + 1)) << c.drives;
+    EXPECT_EQ(run.closeFromSystemMenu(), 0) << c.drives;
+  }
+}
+
+}  // namespace
+
+#endif
