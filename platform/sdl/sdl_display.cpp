@@ -45,6 +45,7 @@ struct HostWindow {
   SDL_Window* window = nullptr;
   SdlHostView view;
   bool shownMinimized = false;
+  bool hiding = false;  // an SDL_HideWindow of this side's whose event is still to come
 };
 
 class HostDisplay {
@@ -123,6 +124,8 @@ class HostDisplay {
  private:
   bool init(SIZEL desktopScreen, std::string& whyNot) {
     m_threadId = std::this_thread::get_id();
+    // The program's signals stay its own: SDL would turn SIGTERM and SIGINT into an event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -299,6 +302,14 @@ class HostDisplay {
       case SDL_WINDOWEVENT_CLOSE:
         m_events->closeAsked(id);
         break;
+      case SDL_WINDOWEVENT_HIDDEN:
+        // Where a window manager iconifies by unmapping without saying so, hiding that this
+        // side did not ask for is minimising.
+        if (host->hiding) {
+          host->hiding = false;
+          break;
+        }
+        [[fallthrough]];
       case SDL_WINDOWEVENT_MINIMIZED:
         host->shownMinimized = true;
         if (!host->view.minimized) {
@@ -306,8 +317,10 @@ class HostDisplay {
         }
         break;
       case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_EXPOSED:
-        if (host->shownMinimized && (SDL_GetWindowFlags(host->window) & SDL_WINDOW_MINIMIZED) == 0) {
+        if (host->shownMinimized && (SDL_GetWindowFlags(host->window) & SDL_WINDOW_MINIMIZED) == 0 &&
+            event.event != SDL_WINDOWEVENT_EXPOSED) {
           host->shownMinimized = false;
           if (host->view.minimized) {
             m_events->minimizeChanged(id, false);
@@ -428,6 +441,7 @@ class HostDisplay {
         SDL_MinimizeWindow(host.window);
         host.shownMinimized = true;
       } else if (!view.minimized && host.shownMinimized) {
+        SDL_ShowWindow(host.window);
         SDL_RestoreWindow(host.window);
         host.shownMinimized = false;
         dirty.push_back(view.rect);
@@ -454,7 +468,7 @@ class HostDisplay {
   // Copies the changed part of the screen copy that lies in a host window to its surface and
   // presents just those rectangles. Called with m_mutex held.
   void blit(HostWindow& host, const std::vector<RECTL>& dirty) {
-    if (host.shownMinimized) {
+    if ((SDL_GetWindowFlags(host.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
       return;
     }
     SDL_Surface* surface = SDL_GetWindowSurface(host.window);
