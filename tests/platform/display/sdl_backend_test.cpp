@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "display/png.h"
+#include "pm/win.h"
 #include "testing/image.h"
 #include "testing/run_program.h"
 #include "testing/temp_folder.h"
@@ -139,6 +140,7 @@ class SdlSeamlessTest : public ::testing::Test {
         out.push_back(match[1]);
       }
     }
+    std::reverse(out.begin(), out.end());  // xwininfo lists the top first
     return out;
   }
 
@@ -275,7 +277,12 @@ TEST_F(SdlSeamlessTest, ActivationAndMinimiseFollowTheHost) {
   // its icon. A window manager iconifies a host window by unmapping it and restores it by
   // mapping it again, which xdotool does here in its place: the frame follows both.
   ASSERT_EQ(::kill(m_probe->pid(), SIGUSR2), 0);
-  const auto minimized = [&] { return tree().find("\"style\":\"0xA1") != std::string::npos; };
+  const auto minimized = [&] {
+    const std::string text = tree();
+    std::smatch match;
+    const std::regex style("\"id\":0,\"text\":\"Probe A\",\"rect\":\\{[^}]*\\},\"style\":\"0x([0-9A-Fa-f]+)\"");
+    return std::regex_search(text, match, style) && (std::stoul(match[1], nullptr, 16) & WS_MINIMIZED) != 0;
+  };
   ASSERT_TRUE(waitFor(minimized)) << "Probe A is minimised in PM";
   const std::string icon = hostGeometry("Probe A");
   EXPECT_NE(icon, a);
