@@ -29,10 +29,10 @@ constexpr std::uint32_t kSdlModuleVersion = 2;
 // its owner and off the task bar; in desktop mode one host window shows the whole screen and
 // these are only consulted for what the screen shows.
 struct SdlHostView {
-  std::uint32_t id = 0;     // the PM window handle
-  RECTL rect{0, 0, 0, 0};   // on the PM screen, y up
-  bool popup = false;       // a menu, a list or another window with an owner
-  bool active = false;      // the active frame: raised and given the host focus
+  std::uint32_t id = 0;    // the PM window handle
+  RECTL rect{0, 0, 0, 0};  // on the PM screen, y up
+  bool popup = false;      // a menu, a list or another window with an owner
+  bool active = false;     // the active frame: raised and given the host focus
   bool minimized = false;
 };
 

@@ -93,8 +93,8 @@ class HostDisplay {
     SDL_PushEvent(&event);
   }
 
-  void present(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed, std::size_t changedCount,
-               const SdlHostView* views, std::size_t viewCount) {
+  void present(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
+               std::size_t changedCount, const SdlHostView* views, std::size_t viewCount) {
     {
       std::lock_guard lock(m_mutex);
       if (width != m_screen.cx || height != m_screen.cy) {
@@ -108,7 +108,8 @@ class HostDisplay {
         }
         for (LONG y = r.yBottom; y < r.yTop; ++y) {
           const std::size_t row = static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width);
-          std::memcpy(&m_pels[row + static_cast<std::size_t>(r.xLeft)], &pels[row + static_cast<std::size_t>(r.xLeft)],
+          std::memcpy(&m_pels[row + static_cast<std::size_t>(r.xLeft)],
+                      &pels[row + static_cast<std::size_t>(r.xLeft)],
                       static_cast<std::size_t>(r.xRight - r.xLeft) * sizeof(std::uint32_t));
         }
         m_dirty.push_back(r);
@@ -146,8 +147,8 @@ class HostDisplay {
     m_pels.assign(static_cast<std::size_t>(m_screen.cx) * static_cast<std::size_t>(m_screen.cy), 0);
     SDL_StartTextInput();
     if (m_desktopMode) {
-      SDL_Window* window = SDL_CreateWindow("Presentation Manager", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                            m_screen.cx, m_screen.cy, 0);
+      SDL_Window* window = SDL_CreateWindow("Presentation Manager", SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, m_screen.cx, m_screen.cy, 0);
       if (window == nullptr) {
         whyNot = std::string("SDL cannot make a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -181,12 +182,13 @@ class HostDisplay {
     }
     switch (event.type) {
       case SDL_MOUSEMOTION:
-        pointerAt(event.motion.windowID, event.motion.x, event.motion.y, [this](POINTL at) { m_events->mouseMove(at); });
+        pointerAt(event.motion.windowID, event.motion.x, event.motion.y,
+                  [this](POINTL at) { m_events->mouseMove(at); });
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        const int button = event.button.button == SDL_BUTTON_LEFT    ? 1
-                           : event.button.button == SDL_BUTTON_RIGHT ? 2
+        const int button = event.button.button == SDL_BUTTON_LEFT     ? 1
+                           : event.button.button == SDL_BUTTON_RIGHT  ? 2
                            : event.button.button == SDL_BUTTON_MIDDLE ? 3
                                                                       : 0;
         if (button != 0) {
@@ -199,17 +201,10 @@ class HostDisplay {
         break;
       }
       case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        key(event.key);
-        break;
-      case SDL_TEXTINPUT:
-        text(event.text.text);
-        break;
-      case SDL_WINDOWEVENT:
-        windowEvent(event.window);
-        break;
-      default:
-        break;
+      case SDL_KEYUP: key(event.key); break;
+      case SDL_TEXTINPUT: text(event.text.text); break;
+      case SDL_WINDOWEVENT: windowEvent(event.window); break;
+      default: break;
     }
   }
 
@@ -299,9 +294,7 @@ class HostDisplay {
           m_events->activated(id);
         }
         break;
-      case SDL_WINDOWEVENT_CLOSE:
-        m_events->closeAsked(id);
-        break;
+      case SDL_WINDOWEVENT_CLOSE: m_events->closeAsked(id); break;
       case SDL_WINDOWEVENT_HIDDEN:
         // Where a window manager iconifies by unmapping without saying so, hiding that this
         // side did not ask for is minimising.
@@ -338,8 +331,7 @@ class HostDisplay {
         }
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -486,13 +478,14 @@ class HostDisplay {
       if (local.x + local.w > surface->w || local.y + local.h > surface->h) {
         continue;  // the surface follows the window's size on the next event
       }
-      const std::size_t first = static_cast<std::size_t>(m_screen.cy - r.yTop) * static_cast<std::size_t>(m_screen.cx) +
-                                static_cast<std::size_t>(r.xLeft);
+      const std::size_t first =
+          static_cast<std::size_t>(m_screen.cy - r.yTop) * static_cast<std::size_t>(m_screen.cx) +
+          static_cast<std::size_t>(r.xLeft);
       auto* target = static_cast<std::uint8_t*>(surface->pixels) + local.y * surface->pitch +
                      local.x * surface->format->BytesPerPixel;
       SDL_ConvertPixels(local.w, local.h, SDL_PIXELFORMAT_RGB888, &m_pels[first],
-                        m_screen.cx * static_cast<int>(sizeof(std::uint32_t)), surface->format->format, target,
-                        surface->pitch);
+                        m_screen.cx * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+                        target, surface->pitch);
       rects.push_back(local);
     }
     if (!rects.empty()) {
@@ -534,8 +527,8 @@ std::atomic<bool> g_started{false};
 
 }  // namespace
 
-bool startDisplay(const core::SdlDisplayEvents* events, bool desktopMode, SIZEL desktopScreen, SIZEL* screen, int* dpi,
-                  char* whyNot, std::size_t whyNotSize) {
+bool startDisplay(const core::SdlDisplayEvents* events, bool desktopMode, SIZEL desktopScreen, SIZEL* screen,
+                  int* dpi, char* whyNot, std::size_t whyNotSize) {
   if (g_started.exchange(true)) {
     std::snprintf(whyNot, whyNotSize, "%s", "the sdl display is already started");
     return false;
@@ -555,8 +548,8 @@ void wakeDisplay() {
   }
 }
 
-void presentDisplay(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed, std::size_t changedCount,
-                    const core::SdlHostView* views, std::size_t viewCount) {
+void presentDisplay(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
+                    std::size_t changedCount, const core::SdlHostView* views, std::size_t viewCount) {
   if (g_started.load()) {
     hostDisplay().present(pels, width, height, changed, changedCount, views, viewCount);
   }

@@ -7,11 +7,11 @@
 
 namespace pm::sdl {
 
-bool startDisplay(const core::SdlDisplayEvents* events, bool desktopMode, SIZEL desktopScreen, SIZEL* screen, int* dpi,
-                  char* whyNot, std::size_t whyNotSize);
+bool startDisplay(const core::SdlDisplayEvents* events, bool desktopMode, SIZEL desktopScreen, SIZEL* screen,
+                  int* dpi, char* whyNot, std::size_t whyNotSize);
 void wakeDisplay();
-void presentDisplay(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed, std::size_t changedCount,
-                    const core::SdlHostView* views, std::size_t viewCount);
+void presentDisplay(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
+                    std::size_t changedCount, const core::SdlHostView* views, std::size_t viewCount);
 
 }  // namespace pm::sdl
 

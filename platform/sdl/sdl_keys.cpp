@@ -48,8 +48,9 @@ constexpr Named kNamed[] = {
 
 // PC scan codes of the character keys, by SDL's (USB) scan code.
 UCHAR characterScan(SDL_Scancode scancode) {
-  static constexpr UCHAR kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-                                         0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  static constexpr UCHAR kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                         0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                         0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
     return kLetters[scancode - SDL_SCANCODE_A];
   }
@@ -98,7 +99,8 @@ KeyStroke strokeOf(SDL_Scancode scancode, SDL_Keycode keycode) {
   }
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
     const int n = scancode - SDL_SCANCODE_F1 + 1;
-    return KeyStroke{static_cast<USHORT>(VK_F1 + n - 1), 0, static_cast<UCHAR>(n <= 10 ? 0x3A + n : 0x57 + (n - 11))};
+    return KeyStroke{static_cast<USHORT>(VK_F1 + n - 1), 0,
+                     static_cast<UCHAR>(n <= 10 ? 0x3A + n : 0x57 + (n - 11))};
   }
   KeyStroke stroke;
   stroke.scanCode = characterScan(scancode);

@@ -45,8 +45,8 @@ void sinkHostMoved(HWND hwnd, POINTL lowerLeft) {
 }
 
 constexpr display::WindowSource kWindowSource{&topLevelViews, &desktopBackground, &pointerPosition};
-constexpr display::InputSink kInputSink{&sinkMouseMove,     &sinkMouseButton, &injectKey,        &sinkHostActivated,
-                                        &sinkHostClose,     &sinkHostMinimize, &sinkHostMoved};
+constexpr display::InputSink kInputSink{&sinkMouseMove, &sinkMouseButton,  &injectKey,    &sinkHostActivated,
+                                        &sinkHostClose, &sinkHostMinimize, &sinkHostMoved};
 
 // Registered during static initialisation, before any program code can show a window or
 // start a backend: the display stores the pointers in constant-initialised atomics.

@@ -3,6 +3,7 @@
 // the menus, the host screen shows pel for pel what the headless snapshot shows, activation
 // from a worker thread raises the host window, minimise and restore follow each other, and an
 // idle program sleeps.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,8 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -44,29 +45,49 @@ bool installed(const char* path) {
   return ::access(path, X_OK) == 0;
 }
 
-// A virtual X server on the first free display from :90 on, stopped with the test.
+// A virtual X server of the test's own on a display it picks itself (-displayfd, so tests that
+// run side by side never take the same one), stopped with the test.
 class VirtualScreen {
  public:
-  bool start() {
-    for (int n = 90; n < 190; ++n) {
-      const std::string socket = "X" + std::to_string(n);
-      if (fs::exists("/tmp/.X11-unix/" + socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-        continue;
-      }
-      auto server = std::make_unique<BackgroundProgram>(
-          kXvfb, std::vector<std::string>{":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-      if (server->started() && pm::testing::waitForName("/tmp/.X11-unix", socket)) {
-        m_server = std::move(server);
-        m_display = ":" + std::to_string(n);
-        return true;
-      }
+  ~VirtualScreen() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGTERM);
+      ::waitpid(m_pid, nullptr, 0);
     }
-    return false;
+  }
+
+  bool start() {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+      return false;
+    }
+    const std::string fd = std::to_string(fds[1]);
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::close(fds[0]);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDERR_FILENO);
+      ::execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (m_pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') {
+      number += c;
+    }
+    ::close(fds[0]);
+    if (number.empty()) {
+      return false;
+    }
+    m_display = ":" + number;
+    return true;
   }
   const std::string& display() const { return m_display; }
 
  private:
-  std::unique_ptr<BackgroundProgram> m_server;
+  pid_t m_pid = -1;
   std::string m_display;
 };
 
@@ -86,7 +107,8 @@ class SdlSeamlessTest : public ::testing::Test {
     m_socket = m_folder.path() + "/ctl";
     m_probe = std::make_unique<BackgroundProgram>(
         SDL_PROBE_BINARY, std::vector<std::string>{},
-        std::vector<std::string>{"DISPLAY=" + m_screen.display(), "PM_DISPLAY=sdl", "PM_CONTROL=" + m_socket});
+        std::vector<std::string>{"DISPLAY=" + m_screen.display(), "PM_DISPLAY=sdl",
+                                 "PM_CONTROL=" + m_socket});
     ASSERT_TRUE(pm::testing::waitForName(m_folder.path(), "ctl"));
     ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
   }
@@ -149,7 +171,7 @@ class SdlSeamlessTest : public ::testing::Test {
     std::istringstream lines(x(kXwininfo, {"-root", "-children"}).output);
     std::string line;
     while (std::getline(lines, line)) {
-      if (line.find(") " ) != std::string::npos && line.find(" " + geometry + " ") != std::string::npos) {
+      if (line.find(") ") != std::string::npos && line.find(" " + geometry + " ") != std::string::npos) {
         std::istringstream words(line);
         std::string word;
         words >> word;
@@ -169,7 +191,8 @@ class SdlSeamlessTest : public ::testing::Test {
     if (at == std::string::npos || !std::regex_search(rest, match, pattern)) {
       return {};
     }
-    const LONG x0 = std::stoi(match[1]), y0 = std::stoi(match[2]), x1 = std::stoi(match[3]), y1 = std::stoi(match[4]);
+    const LONG x0 = std::stoi(match[1]), y0 = std::stoi(match[2]), x1 = std::stoi(match[3]),
+               y1 = std::stoi(match[4]);
     return std::to_string(x1 - x0) + "x" + std::to_string(y1 - y0) + "+" + std::to_string(x0) + "+" +
            std::to_string(kScreenHeight - y1);
   }
@@ -227,9 +250,8 @@ TEST_F(SdlSeamlessTest, HostWindowsShowTheSnapshotPelForPel) {
     const RECTL rect{r->xLeft, r->yBottom, r->xRight, r->yTop};
     const pm::core::Surface seen = pm::testing::crop(*host, rect);
     const pm::core::Surface expected = pm::testing::crop(*pm, rect);
-    EXPECT_EQ(seen.pixels, expected.pixels) << frame << ": "
-                                            << pm::testing::writeTestImage(seen, "sdl-host") << " against "
-                                            << pm::testing::writeTestImage(expected, "sdl-pm");
+    EXPECT_EQ(seen.pixels, expected.pixels) << frame << ": " << pm::testing::writeTestImage(seen, "sdl-host")
+                                            << " against " << pm::testing::writeTestImage(expected, "sdl-pm");
   }
 }
 
@@ -255,10 +277,11 @@ TEST_F(SdlSeamlessTest, ClicksTypingAndMenusReachTheControls) {
   const auto menu = rectOf("", 21);
   ASSERT_TRUE(menu);
   ASSERT_GT(menu->xRight, menu->xLeft) << "the File menu is open";
-  const std::string menuGeometry = std::to_string(menu->xRight - menu->xLeft) + "x" +
-                                   std::to_string(menu->yTop - menu->yBottom) + "+" + std::to_string(menu->xLeft) +
-                                   "+" + std::to_string(kScreenHeight - menu->yTop);
-  EXPECT_TRUE(waitFor([&] { return hostStacking().back() == menuGeometry; })) << "the menu is the top host window";
+  const std::string menuGeometry =
+      std::to_string(menu->xRight - menu->xLeft) + "x" + std::to_string(menu->yTop - menu->yBottom) + "+" +
+      std::to_string(menu->xLeft) + "+" + std::to_string(kScreenHeight - menu->yTop);
+  EXPECT_TRUE(waitFor([&] { return hostStacking().back() == menuGeometry; }))
+      << "the menu is the top host window";
   clickAt(Rect{menu->xLeft, menu->yTop - 20, menu->xRight, menu->yTop});
   EXPECT_NE(tree().find("\"id\":12,\"text\":\"Picked\""), std::string::npos) << tree();
 }
@@ -280,7 +303,8 @@ TEST_F(SdlSeamlessTest, ActivationAndMinimiseFollowTheHost) {
   const auto minimized = [&] {
     const std::string text = tree();
     std::smatch match;
-    const std::regex style("\"id\":0,\"text\":\"Probe A\",\"rect\":\\{[^}]*\\},\"style\":\"0x([0-9A-Fa-f]+)\"");
+    const std::regex style(
+        "\"id\":0,\"text\":\"Probe A\",\"rect\":\\{[^}]*\\},\"style\":\"0x([0-9A-Fa-f]+)\"");
     return std::regex_search(text, match, style) && (std::stoul(match[1], nullptr, 16) & WS_MINIMIZED) != 0;
   };
   ASSERT_TRUE(waitFor(minimized)) << "Probe A is minimised in PM";

@@ -23,12 +23,12 @@ int g_presses = 0;
 MRESULT EXPENTRY clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_CREATE:
-      WinCreateWindow(hwnd, WC_BUTTON, "Press", WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 100, 30, hwnd, HWND_TOP, kPress,
-                      nullptr, nullptr);
-      WinCreateWindow(hwnd, WC_ENTRYFIELD, "", WS_VISIBLE | ES_MARGIN, 10, 60, 200, 24, hwnd, HWND_TOP, kEntry, nullptr,
-                      nullptr);
-      WinCreateWindow(hwnd, WC_STATIC, "Nothing yet", WS_VISIBLE | SS_TEXT, 10, 100, 300, 20, hwnd, HWND_TOP, kStatus,
-                      nullptr, nullptr);
+      WinCreateWindow(hwnd, WC_BUTTON, "Press", WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 100, 30, hwnd, HWND_TOP,
+                      kPress, nullptr, nullptr);
+      WinCreateWindow(hwnd, WC_ENTRYFIELD, "", WS_VISIBLE | ES_MARGIN, 10, 60, 200, 24, hwnd, HWND_TOP,
+                      kEntry, nullptr, nullptr);
+      WinCreateWindow(hwnd, WC_STATIC, "Nothing yet", WS_VISIBLE | SS_TEXT, 10, 100, 300, 20, hwnd, HWND_TOP,
+                      kStatus, nullptr, nullptr);
       return 0;
     case WM_COMMAND: {
       char text[64];
@@ -48,20 +48,20 @@ MRESULT EXPENTRY clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinEndPaint(hps);
       return 0;
     }
-    default:
-      return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
 HWND makeFrame(HAB, const char* title, LONG x, LONG y, LONG cx, LONG cy, bool withMenu) {
   ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_BORDER | FCF_TASKLIST;
   HWND client = 0;
-  const HWND frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "ProbeClient", title, 0, NULLHANDLE, 0, &client);
+  const HWND frame =
+      WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "ProbeClient", title, 0, NULLHANDLE, 0, &client);
   if (withMenu) {
-    const HWND bar = WinCreateWindow(frame, WC_MENU, nullptr, WS_VISIBLE | MS_ACTIONBAR, 0, 0, 0, 0, frame, HWND_TOP,
-                                     FID_MENU, nullptr, nullptr);
-    const HWND file = WinCreateWindow(HWND_OBJECT, WC_MENU, nullptr, 0, 0, 0, 0, 0, frame, HWND_TOP, kFileMenu,
-                                      nullptr, nullptr);
+    const HWND bar = WinCreateWindow(frame, WC_MENU, nullptr, WS_VISIBLE | MS_ACTIONBAR, 0, 0, 0, 0, frame,
+                                     HWND_TOP, FID_MENU, nullptr, nullptr);
+    const HWND file = WinCreateWindow(HWND_OBJECT, WC_MENU, nullptr, 0, 0, 0, 0, 0, frame, HWND_TOP,
+                                      kFileMenu, nullptr, nullptr);
     MENUITEM item{MIT_END, MIS_TEXT, 0, kPick, 0, 0};
     WinSendMsg(file, MM_INSERTITEM, MPFROMP(&item), MPFROMP("~Pick"));
     item = MENUITEM{MIT_END, MIS_TEXT | MIS_SUBMENU, 0, kFileMenu, file, 0};
