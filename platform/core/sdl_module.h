@@ -34,6 +34,7 @@ struct SdlHostView {
   bool popup = false;      // a menu, a list or another window with an owner
   bool active = false;     // the active frame: raised and given the host focus
   bool minimized = false;
+  const char* title = "";  // the host window's title (CP850), valid during the call
 };
 
 // What the SDL thread hands back to the platform. Called on that thread only, with no lock of

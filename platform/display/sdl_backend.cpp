@@ -65,6 +65,7 @@ void SdlBackend::present(const core::Surface& desktop, const core::Region& chang
     host.popup = view.popup;
     host.active = view.active;
     host.minimized = view.iconic;
+    host.title = view.title.c_str();
     hostViews.push_back(host);
   }
   const std::vector<RECTL>& rects = changed.rects();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/shared_surface.h"
@@ -27,6 +28,7 @@ struct TopLevelView {
   bool iconic = false;     // minimised, whether shown by the compositor's icon or its own
   bool popup = false;      // owned by another window (a menu, a list): shown above its owner
   bool active = false;     // the active frame
+  std::string title{};     // a frame's title, which its task-list entry shows
 };
 
 struct WindowSource {

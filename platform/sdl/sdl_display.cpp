@@ -14,12 +14,14 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/cp850.h"
 #include "sdl/sdl_keys.h"
 
 namespace pm::sdl {
@@ -41,9 +43,16 @@ bool emptyRect(const RECTL& r) {
   return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
 }
 
+// A presented view with its title kept, since the platform's string lives only for the call.
+struct View {
+  SdlHostView view;
+  std::string title;  // UTF-8
+};
+
 struct HostWindow {
   SDL_Window* window = nullptr;
   SdlHostView view;
+  std::string title;
   bool shownMinimized = false;
   bool hiding = false;  // an SDL_HideWindow of this side's whose event is still to come
 };
@@ -114,7 +123,11 @@ class HostDisplay {
         }
         m_dirty.push_back(r);
       }
-      m_views.assign(views, views + viewCount);
+      m_views.clear();
+      for (std::size_t i = 0; i < viewCount; ++i) {
+        m_views.push_back(View{views[i], core::cp850ToUtf8(views[i].title != nullptr ? views[i].title : "")});
+        m_views.back().view.title = nullptr;
+      }
       m_viewsChanged = true;
     }
     if (std::this_thread::get_id() != m_threadId) {
@@ -192,6 +205,7 @@ class HostDisplay {
                            : event.button.button == SDL_BUTTON_MIDDLE ? 3
                                                                       : 0;
         if (button != 0) {
+          m_focusAsked.clear();  // what the user clicks decides from now on
           const bool down = event.type == SDL_MOUSEBUTTONDOWN;
           pointerAt(event.button.windowID, event.button.x, event.button.y, [&](POINTL at) {
             m_events->mouseMove(at);
@@ -290,6 +304,13 @@ class HostDisplay {
     const std::uint32_t id = host->view.id;
     switch (event.event) {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // The focus that this side's raises give comes back as events of its own, maybe
+        // after later changes: those echoes are not the user's choice.
+        if (const auto echo = std::find(m_focusAsked.begin(), m_focusAsked.end(), id);
+            echo != m_focusAsked.end()) {
+          m_focusAsked.erase(m_focusAsked.begin(), echo + 1);
+          break;
+        }
         if (!host->view.active && !host->view.popup) {
           m_events->activated(id);
         }
@@ -338,7 +359,7 @@ class HostDisplay {
   // Brings the host windows to what the platform last presented: made, moved, stacked,
   // minimised or gone, then the changed pels copied to their surfaces.
   void show() {
-    std::vector<SdlHostView> views;
+    std::vector<View> views;
     std::vector<RECTL> dirty;
     bool viewsChanged = false;
     {
@@ -369,10 +390,10 @@ class HostDisplay {
     }
   }
 
-  void reconcile(const std::vector<SdlHostView>& views, std::vector<RECTL>& dirty) {
+  void reconcile(const std::vector<View>& titled, std::vector<RECTL>& dirty) {
     std::map<std::uint32_t, bool> wanted;
-    for (const SdlHostView& view : views) {
-      wanted[view.id] = true;
+    for (const View& v : titled) {
+      wanted[v.view.id] = true;
     }
     for (auto i = m_windows.begin(); i != m_windows.end();) {
       if (wanted.count(i->first) == 0) {
@@ -383,7 +404,8 @@ class HostDisplay {
       }
     }
     const SdlHostView* active = nullptr;
-    for (const SdlHostView& view : views) {  // bottom first
+    for (const View& titledView : titled) {  // bottom first
+      const SdlHostView& view = titledView.view;
       auto found = m_windows.find(view.id);
       const LONG w = view.rect.xRight - view.rect.xLeft;
       const LONG h = view.rect.yTop - view.rect.yBottom;
@@ -405,13 +427,16 @@ class HostDisplay {
         HostWindow host;
         host.window = window;
         host.view = view;
+        host.title = titledView.title;
+        SDL_SetWindowTitle(window, host.title.c_str());
         found = m_windows.emplace(view.id, host).first;
         SDL_ShowWindow(window);
+        if (view.active) {
+          m_focusAsked.push_back(view.id);  // mapping an active window focuses it
+        }
         if (view.minimized) {
           SDL_MinimizeWindow(window);
           found->second.shownMinimized = true;
-        } else {
-          SDL_RaiseWindow(window);
         }
         dirty.push_back(view.rect);
         if (view.active) {
@@ -422,6 +447,10 @@ class HostDisplay {
       HostWindow& host = found->second;
       const SdlHostView before = host.view;
       host.view = view;
+      if (host.title != titledView.title) {
+        host.title = titledView.title;
+        SDL_SetWindowTitle(host.window, host.title.c_str());
+      }
       if (before.rect.xLeft != view.rect.xLeft || before.rect.yTop != view.rect.yTop) {
         SDL_SetWindowPosition(host.window, hostX, hostY);
       }
@@ -446,10 +475,11 @@ class HostDisplay {
     if (active != nullptr) {
       HostWindow& host = m_windows[active->id];
       SDL_RaiseWindow(host.window);
+      m_focusAsked.push_back(active->id);
     }
-    for (const SdlHostView& view : views) {
-      if (view.popup) {
-        auto found = m_windows.find(view.id);
+    for (const View& v : titled) {
+      if (v.view.popup) {
+        auto found = m_windows.find(v.view.id);
         if (found != m_windows.end()) {
           SDL_RaiseWindow(found->second.window);
         }
@@ -505,7 +535,7 @@ class HostDisplay {
   std::mutex m_mutex;  // guards m_pels, m_dirty, m_views, m_viewsChanged
   std::vector<std::uint32_t> m_pels;
   std::vector<RECTL> m_dirty;
-  std::vector<SdlHostView> m_views;
+  std::vector<View> m_views;
   bool m_viewsChanged = false;
 
   // The SDL thread's own.
@@ -516,6 +546,7 @@ class HostDisplay {
   USHORT m_textGiven = 0;
   SDL_Scancode m_lastScancode = SDL_SCANCODE_UNKNOWN;
   std::uint32_t m_dragging = 0;
+  std::deque<std::uint32_t> m_focusAsked;  // the windows raised whose focus events are to come
 };
 
 HostDisplay& hostDisplay() {

@@ -362,6 +362,9 @@ std::vector<display::TopLevelView> topLevelViews() {
     view.minimized = (w->style & WS_MINIMIZED) != 0 && !drawsOwnIcon;
     view.iconic = (w->style & WS_MINIMIZED) != 0;
     view.popup = w->owner != 0;
+    if (drawsOwnIcon) {
+      view.title = w->text;
+    }
     view.active = w->hwnd == activeWindowLocked();
     views.push_back(std::move(view));
   }

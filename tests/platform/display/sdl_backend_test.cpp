@@ -291,7 +291,11 @@ TEST_F(SdlSeamlessTest, ClicksTypingAndMenusReachTheControls) {
 TEST_F(SdlSeamlessTest, ActivationAndMinimiseFollowTheHost) {
   const std::string a = hostGeometry("Probe A");
   const std::string b = hostGeometry("Probe B");
-  ASSERT_TRUE(waitFor([&] { return hostStacking().back() == b; })) << "Probe B, made last, is on top";
+  // A click on Probe B's client makes it the active frame and its host window the top one.
+  const auto bClient = rectOf("\"id\":0,\"text\":\"Probe B\"", 12);
+  ASSERT_TRUE(bClient);
+  clickAt(*bClient);
+  ASSERT_TRUE(waitFor([&] { return hostStacking().back() == b; })) << "Probe B is on top";
   ASSERT_EQ(::kill(m_probe->pid(), SIGUSR1), 0);
   EXPECT_TRUE(waitFor([&] { return hostStacking().back() == a; })) << "Probe A was raised";
   EXPECT_NE(tree().find("\"text\":\"Probe A\",\"rect\""), std::string::npos);
