@@ -70,11 +70,12 @@ class HostDisplay {
     m_thread = std::thread([&] {
       const bool up = init(desktopScreen, whyNot);
       {
+        // Notified under the lock: the starter's condition variable goes as soon as it wakes.
         std::lock_guard lock(startMutex);
         ok = up;
         done = true;
+        started.notify_one();
       }
-      started.notify_one();
       if (up) {
         run();
       }

@@ -29,6 +29,17 @@
 #include "testing/run_program.h"
 #include "testing/temp_folder.h"
 
+#if defined(__SANITIZE_THREAD__)
+#define PM_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PM_THREAD_SANITIZER 1
+#endif
+#endif
+#ifndef PM_THREAD_SANITIZER
+#define PM_THREAD_SANITIZER 0
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -325,6 +336,9 @@ TEST_F(SdlSeamlessTest, ActivationAndMinimiseFollowTheHost) {
 
 // With nothing happening, no thread of the program wakes up.
 TEST_F(SdlSeamlessTest, IdleProgramSleeps) {
+  if (PM_THREAD_SANITIZER) {
+    GTEST_SKIP() << "ThreadSanitizer's own thread wakes ten times a second";
+  }
   // The first events of the host (exposures, focus) come in once the windows are shown.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
