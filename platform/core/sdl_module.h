@@ -17,10 +17,42 @@
 #include <cstdint>
 #include <string>
 
+#include "pm/types.h"
+
 namespace pm::core {
 
 // Changed whenever SdlModule changes, so that a stale module is refused rather than called.
-constexpr std::uint32_t kSdlModuleVersion = 1;
+constexpr std::uint32_t kSdlModuleVersion = 2;
+
+// A top-level PM window as the display shows it on the host: in seamless mode each is a
+// borderless host window at its place (PM's y axis turned to the host's), a pop-up one above
+// its owner and off the task bar; in desktop mode one host window shows the whole screen and
+// these are only consulted for what the screen shows.
+struct SdlHostView {
+  std::uint32_t id = 0;    // the PM window handle
+  RECTL rect{0, 0, 0, 0};  // on the PM screen, y up
+  bool popup = false;      // a menu, a list or another window with an owner
+  bool active = false;     // the active frame: raised and given the host focus
+  bool minimized = false;
+  const char* title = "";  // the host window's title (CP850), valid during the call
+};
+
+// What the SDL thread hands back to the platform. Called on that thread only, with no lock of
+// the module held, so each may call into the platform.
+struct SdlDisplayEvents {
+  // Something woke the thread: compose what changed (which presents it) now.
+  void (*compose)();
+  void (*mouseMove)(POINTL at);
+  void (*mouseButton)(int button, bool down, POINTL at);
+  void (*key)(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down);
+  // The user worked a host window: it got the focus, its close button was pressed, it was
+  // minimised (true) or restored (false), or the window manager moved it (lower-left corner on
+  // the PM screen).
+  void (*activated)(std::uint32_t id);
+  void (*closeAsked)(std::uint32_t id);
+  void (*minimizeChanged)(std::uint32_t id, bool minimized);
+  void (*moved)(std::uint32_t id, POINTL lowerLeft);
+};
 
 struct SdlModule {
   std::uint32_t version = kSdlModuleVersion;
@@ -33,6 +65,19 @@ struct SdlModule {
   void (*playAudio)(std::uint32_t device, const std::int16_t* samples, std::size_t count) = nullptr;
   void (*stopAudio)(std::uint32_t device) = nullptr;
   void (*closeAudio)(std::uint32_t device) = nullptr;
+
+  // The sdl display backend's host side. startDisplay starts SDL's video on a thread of its
+  // own and answers the PM screen's size (the host's desktop in seamless mode, `desktopScreen`
+  // in desktop mode) and the host display's density in dots per inch; false with why filled
+  // when no host display can be had. wakeDisplay makes the thread compose soon (any thread,
+  // never blocks long, coalesces). presentDisplay takes the composed screen (top row first,
+  // 0xRRGGBB pels), the rectangles that changed (PM screen, y up) and the windows to show;
+  // it copies what it needs, so it may be called from any thread, and the SDL thread shows it.
+  bool (*startDisplay)(const SdlDisplayEvents* events, bool desktopMode, SIZEL desktopScreen, SIZEL* screen,
+                       int* dpi, char* whyNot, std::size_t whyNotSize) = nullptr;
+  void (*wakeDisplay)() = nullptr;
+  void (*presentDisplay)(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
+                         std::size_t changedCount, const SdlHostView* views, std::size_t viewCount) = nullptr;
 };
 
 // The name of the module's entry point: extern "C" const SdlModule* pm_sdl_module(void).

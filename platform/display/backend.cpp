@@ -7,6 +7,7 @@
 
 #include "core/setting_note.h"
 #include "display/headless_backend.h"
+#include "display/sdl_backend.h"
 
 namespace pm::display {
 namespace {
@@ -48,6 +49,9 @@ SIZEL screenSizeFromEnvironment() {
 std::unique_ptr<Backend> createBackend(std::string_view name, std::string& whyNot) {
   if (name == "headless") {
     return std::make_unique<HeadlessBackend>(screenSizeFromEnvironment());
+  }
+  if (name == "sdl" || name == "sdl-desktop") {
+    return std::make_unique<SdlBackend>(name == "sdl-desktop");
   }
   whyNot = "no display backend named \"" + std::string(name) + "\" in this build";
   return nullptr;

@@ -16,9 +16,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/region.h"
 #include "core/surface.h"
+#include "display/window_source.h"
 #include "pm/types.h"
 
 namespace pm::display {
@@ -37,7 +39,11 @@ class Backend {
   // (wakes its thread); one that does not leaves composition to the next snapshot.
   virtual void damageNoted() = 0;
   // The desktop after a composition; `changed` is the part recomposed, in screen pels.
-  virtual void present(const core::Surface& desktop, const core::Region& changed) = 0;
+  // `views` are the visible top-level windows the desktop was composed from, bottom first.
+  virtual void present(const core::Surface& desktop, const core::Region& changed,
+                       const std::vector<TopLevelView>& views) = 0;
+  // The host display's density in dots per inch; 0 when the backend has no host display.
+  virtual int hostDpi() const { return 0; }
 };
 
 // The largest screen side a backend takes, in pels: an 8K screen fits; a larger desktop would
@@ -48,7 +54,8 @@ constexpr LONG kMaxScreenSide = 8192;
 // value is told on standard error once, with the range it must be in.
 SIZEL screenSizeFromEnvironment();
 
-// Makes the backend of the given name ("headless"); null, with the reason, for a name that
+// Makes the backend of the given name ("headless", "sdl" for host windows in seamless mode,
+// "sdl-desktop" for the whole desktop in one host window); null, with the reason, for a name that
 // does not exist in this build.
 std::unique_ptr<Backend> createBackend(std::string_view name, std::string& whyNot);
 

@@ -81,7 +81,7 @@ class Display {
     const WindowSource& windows = windowSource();
     const std::vector<TopLevelView> views = windows.topLevelViews();
     core::Region done = m_compositor.compose(damage, views, windows.desktopBackground());
-    m_backend->present(m_compositor.desktop(), done);
+    m_backend->present(m_compositor.desktop(), done, views);
     return done;
   }
 
@@ -102,9 +102,8 @@ std::unique_ptr<Backend> startedBackend(std::string_view name, std::string& whyN
   return backend;
 }
 
-// The backend the environment asks for. A backend named in PM_DISPLAY that cannot work is
-// reported; the implicit choice of sdl falls back to headless quietly when this build or this
-// machine cannot show it.
+// The backend the environment asks for. A backend that cannot work says why, and the program
+// goes on with the headless display.
 std::unique_ptr<Backend> backendFromEnvironment() {
   std::string whyNot;
   const char* asked = std::getenv("PM_DISPLAY");
@@ -117,6 +116,7 @@ std::unique_ptr<Backend> backendFromEnvironment() {
     if (auto backend = startedBackend("sdl", whyNot)) {
       return backend;
     }
+    std::fprintf(stderr, "pm: sdl display: %s; using the headless display\n", whyNot.c_str());
   }
   return startedBackend("headless", whyNot);
 }
@@ -190,6 +190,19 @@ POINTL pointerPosition() {
 
 void setPointerImage(PointerImage image) {
   theDisplay().setPointerImage(std::move(image));
+}
+
+int fontDpi() {
+  // Only a display already made is asked: fonts opened before any window are at 96 dpi.
+  Display* display = displayInstance.load(std::memory_order_acquire);
+  const int host = display != nullptr ? display->backend().hostDpi() : 0;
+  int best = 96;
+  for (const int step : {120, 144, 192}) {
+    if (host > 96 && std::abs(host - step) < std::abs(host - best)) {
+      best = step;
+    }
+  }
+  return best;
 }
 
 std::string backendName() {

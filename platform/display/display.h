@@ -1,16 +1,16 @@
 // The display: the screen the desktop covers, the compositor that stacks the top-level
-// windows' surfaces onto it, and the backend that shows the result (headless, later sdl).
+// windows' surfaces onto it, and the backend that shows the result (headless or sdl).
 //
 // The window manager reports damage in screen pels; the compositor recomposes the damaged
-// parts from the window source (display/window_source.h) when it next runs (for the headless backend: when someone
-// asks for a snapshot). All of it is thread-safe. noteDamage() may be called with the
-// window-manager lock held; snapshot() and composeNow() must not be, since they ask the window
-// manager for its top-level windows.
+// parts from the window source (display/window_source.h) when it next runs (for the headless backend: when
+// someone asks for a snapshot). All of it is thread-safe. noteDamage() may be called with the window-manager
+// lock held; snapshot() and composeNow() must not be, since they ask the window manager for its top-level
+// windows.
 //
 // The backend is chosen on first use: PM_DISPLAY names it; without it `sdl` is meant when
-// DISPLAY or WAYLAND_DISPLAY is set and the build has it, else `headless` (the only backend of
-// this build). PM_SCREEN=WxH sets the headless screen, 1024x768 by default. configure() fixes
-// both before the first use, as the test harness does.
+// DISPLAY or WAYLAND_DISPLAY is set, else `headless`; a backend that cannot start says why on
+// standard error and the headless one is used. PM_SCREEN=WxH sets the headless screen, 1024x768 by default.
+// configure() fixes both before the first use, as the test harness does.
 #ifndef PM_DISPLAY_DISPLAY_H
 #define PM_DISPLAY_DISPLAY_H
 
@@ -52,7 +52,11 @@ void setPointerImage(PointerImage image);
 // be written. display/png.h has the form that says why.
 bool writePng(const core::Surface& surface, const std::string& path);
 
-// The name of the backend in use ("headless").
+// The font resolution the display suggests: 96, or the nearest of 120, 144 and 192 when the
+// host display reports a higher density (PM_FONT_DPI, read by fonts/, overrides it).
+int fontDpi();
+
+// The name of the backend in use ("headless", "sdl", "sdl-desktop").
 std::string backendName();
 
 }  // namespace pm::display

@@ -32,4 +32,28 @@ void inputKey(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down) {
   }
 }
 
+void inputHostActivated(HWND hwnd) {
+  if (const InputSink* sink = registeredSink.load(std::memory_order_acquire)) {
+    sink->hostActivated(hwnd);
+  }
+}
+
+void inputHostClose(HWND hwnd) {
+  if (const InputSink* sink = registeredSink.load(std::memory_order_acquire)) {
+    sink->hostClose(hwnd);
+  }
+}
+
+void inputHostMinimize(HWND hwnd, bool minimized) {
+  if (const InputSink* sink = registeredSink.load(std::memory_order_acquire)) {
+    sink->hostMinimize(hwnd, minimized);
+  }
+}
+
+void inputHostMoved(HWND hwnd, POINTL lowerLeft) {
+  if (const InputSink* sink = registeredSink.load(std::memory_order_acquire)) {
+    sink->hostMoved(hwnd, lowerLeft);
+  }
+}
+
 }  // namespace pm::display

@@ -18,6 +18,12 @@ struct InputSink {
   void (*mouseMove)(POINTL at);
   void (*mouseButton)(int button, bool down, POINTL at);
   void (*key)(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down);
+  // The user worked a top-level window through the host: it got the host's focus, its close
+  // button was pressed, it was minimised or restored, or it was moved (lower-left corner).
+  void (*hostActivated)(HWND hwnd);
+  void (*hostClose)(HWND hwnd);
+  void (*hostMinimize)(HWND hwnd, bool minimized);
+  void (*hostMoved)(HWND hwnd, POINTL lowerLeft);
 };
 
 // Registers the window manager's sink; the object must outlive every later use.
@@ -30,6 +36,12 @@ void inputMouseButton(int button, bool down, POINTL at);
 // A key went down or up: PM virtual key (0 for none), character in code page 850 (0 for
 // none), scan code.
 void inputKey(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down);
+
+// What a host window was done to (see InputSink).
+void inputHostActivated(HWND hwnd);
+void inputHostClose(HWND hwnd);
+void inputHostMinimize(HWND hwnd, bool minimized);
+void inputHostMoved(HWND hwnd, POINTL lowerLeft);
 
 }  // namespace pm::display
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/shared_surface.h"
@@ -24,6 +25,10 @@ struct TopLevelView {
   RECTL screenRect{0, 0, 0, 0};  // where the surface goes on the screen
   std::shared_ptr<core::SharedSurface> surface;
   bool minimized = false;  // shown as its icon instead
+  bool iconic = false;     // minimised, whether shown by the compositor's icon or its own
+  bool popup = false;      // owned by another window (a menu, a list): shown above its owner
+  bool active = false;     // the active frame
+  std::string title{};     // a frame's title, which its task-list entry shows
 };
 
 struct WindowSource {

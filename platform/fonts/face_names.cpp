@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/setting_note.h"
+#include "display/display.h"
 #include "fonts/font.h"
 #include "fonts/font_files.h"
 
@@ -60,16 +61,17 @@ int pointsToPels(int points, int dpi) {
 int screenFontDpi() {
   const char* setting = std::getenv("PM_FONT_DPI");
   if (!setting || !*setting) {
-    return kDefaultFontDpi;
+    return display::fontDpi();
   }
   int dpi = 0;
   const char* end = setting + std::strlen(setting);
   const auto [ptr, ec] = std::from_chars(setting, end, dpi);
   if (ec != std::errc() || ptr != end || dpi < kMinFontDpi || dpi > kMaxFontDpi) {
+    const int fallback = display::fontDpi();
     core::tellRefusedSetting("PM_FONT_DPI", setting,
                              "expected a whole number from " + std::to_string(kMinFontDpi) + " to " +
-                                 std::to_string(kMaxFontDpi) + "; using " + std::to_string(kDefaultFontDpi));
-    return kDefaultFontDpi;
+                                 std::to_string(kMaxFontDpi) + "; using " + std::to_string(fallback));
+    return fallback;
   }
   return dpi;
 }

@@ -125,9 +125,10 @@ constexpr int kDefaultFontDpi = 96;
 constexpr int kMinFontDpi = 36;
 constexpr int kMaxFontDpi = 600;
 
-// The screen's font resolution: 96 unless PM_FONT_DPI says otherwise (a whole number from 36 to
-// 600; anything else is told on standard error once and not taken). Read on every call, so a
-// test may change it between fonts.
+// The screen's font resolution: PM_FONT_DPI when it is a whole number from 36 to 600 (anything
+// else is told on standard error once and not taken), else the display's (display::fontDpi:
+// 96, or 120, 144 or 192 on a denser host display). Read on every call, so a test may change it
+// between fonts.
 int screenFontDpi();
 
 // ---- fonts/text_mask.cpp: runs of text --------------------------------------------------------

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "sdl/sdl_display.h"
+
 namespace {
 
 std::uint32_t openAudio(unsigned* sampleRate) {
@@ -52,6 +54,9 @@ const pm::core::SdlModule kModule = [] {
   m.playAudio = playAudio;
   m.stopAudio = stopAudio;
   m.closeAudio = closeAudio;
+  m.startDisplay = pm::sdl::startDisplay;
+  m.wakeDisplay = pm::sdl::wakeDisplay;
+  m.presentDisplay = pm::sdl::presentDisplay;
   return m;
 }();
 

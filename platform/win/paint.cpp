@@ -360,6 +360,12 @@ std::vector<display::TopLevelView> topLevelViews() {
     // what WM_QUERYICON gives); other windows are shown by the compositor's stand-in icon.
     const bool drawsOwnIcon = w->windowClass && (w->windowClass->style & CS_FRAME) != 0;
     view.minimized = (w->style & WS_MINIMIZED) != 0 && !drawsOwnIcon;
+    view.iconic = (w->style & WS_MINIMIZED) != 0;
+    view.popup = w->owner != 0;
+    if (drawsOwnIcon) {
+      view.title = w->text;
+    }
+    view.active = w->hwnd == activeWindowLocked();
     views.push_back(std::move(view));
   }
   return views;

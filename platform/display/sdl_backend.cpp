@@ -1,0 +1,76 @@
+// The sdl backend's platform side: the SDL module does the host's part.
+#include "display/sdl_backend.h"
+
+#include "display/display.h"
+#include "display/input.h"
+
+namespace pm::display {
+namespace {
+
+void composeEvent() {
+  composeNow();
+}
+
+void activatedEvent(std::uint32_t id) {
+  inputHostActivated(id);
+}
+
+void closeEvent(std::uint32_t id) {
+  inputHostClose(id);
+}
+
+void minimizeEvent(std::uint32_t id, bool minimized) {
+  inputHostMinimize(id, minimized);
+}
+
+void movedEvent(std::uint32_t id, POINTL lowerLeft) {
+  inputHostMoved(id, lowerLeft);
+}
+
+constexpr core::SdlDisplayEvents kEvents{&composeEvent,   &inputMouseMove, &inputMouseButton, &inputKey,
+                                         &activatedEvent, &closeEvent,     &minimizeEvent,    &movedEvent};
+
+}  // namespace
+
+bool SdlBackend::start(std::string& whyNot) {
+  m_module = core::sdlModule(&whyNot);
+  if (m_module == nullptr) {
+    return false;
+  }
+  char why[256] = {};
+  SIZEL screen{0, 0};
+  int dpi = 0;
+  if (!m_module->startDisplay(&kEvents, m_desktopMode, screenSizeFromEnvironment(), &screen, &dpi, why,
+                              sizeof why)) {
+    whyNot = why;
+    return false;
+  }
+  m_screen = screen;
+  m_dpi = dpi;
+  return true;
+}
+
+void SdlBackend::damageNoted() {
+  m_module->wakeDisplay();
+}
+
+void SdlBackend::present(const core::Surface& desktop, const core::Region& changed,
+                         const std::vector<TopLevelView>& views) {
+  std::vector<core::SdlHostView> hostViews;
+  hostViews.reserve(views.size());
+  for (const TopLevelView& view : views) {
+    core::SdlHostView host;
+    host.id = view.hwnd;
+    host.rect = view.screenRect;
+    host.popup = view.popup;
+    host.active = view.active;
+    host.minimized = view.iconic;
+    host.title = view.title.c_str();
+    hostViews.push_back(host);
+  }
+  const std::vector<RECTL>& rects = changed.rects();
+  m_module->presentDisplay(desktop.pixels.data(), desktop.width, desktop.height, rects.data(), rects.size(),
+                           hostViews.data(), hostViews.size());
+}
+
+}  // namespace pm::display

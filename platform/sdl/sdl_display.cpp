@@ -1,0 +1,592 @@
+// The sdl display backend's host side: SDL's video on a thread of its own, sleeping in
+// SDL_WaitEvent, showing the composed PM screen through window surfaces (never an accelerated
+// renderer) and turning the host's input and window events into the platform's.
+//
+// Threads: the SDL thread owns every SDL window. presentDisplay, called by whichever thread
+// composed, copies the changed pels into the module's screen copy under m_mutex and wakes the
+// SDL thread, which shows them; wakeDisplay pushes one wake event until the thread took it.
+#include "sdl/sdl_display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/cp850.h"
+#include "sdl/sdl_keys.h"
+
+namespace pm::sdl {
+namespace {
+
+using core::SdlDisplayEvents;
+using core::SdlHostView;
+
+RECTL intersect(const RECTL& a, const RECTL& b) {
+  RECTL r{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
+          std::min(a.yTop, b.yTop)};
+  if (r.xLeft >= r.xRight || r.yBottom >= r.yTop) {
+    return RECTL{0, 0, 0, 0};
+  }
+  return r;
+}
+
+bool emptyRect(const RECTL& r) {
+  return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
+}
+
+// A presented view with its title kept, since the platform's string lives only for the call.
+struct View {
+  SdlHostView view;
+  std::string title;  // UTF-8
+};
+
+struct HostWindow {
+  SDL_Window* window = nullptr;
+  SdlHostView view;
+  std::string title;
+  bool shownMinimized = false;
+  bool hiding = false;  // an SDL_HideWindow of this side's whose event is still to come
+};
+
+class HostDisplay {
+ public:
+  bool start(const SdlDisplayEvents* events, bool desktopMode, SIZEL desktopScreen, SIZEL* screen, int* dpi,
+             std::string& whyNot) {
+    m_events = events;
+    m_desktopMode = desktopMode;
+    std::mutex startMutex;
+    std::condition_variable started;
+    bool done = false;
+    bool ok = false;
+    m_thread = std::thread([&] {
+      const bool up = init(desktopScreen, whyNot);
+      {
+        // Notified under the lock: the starter's condition variable goes as soon as it wakes.
+        std::lock_guard lock(startMutex);
+        ok = up;
+        done = true;
+        started.notify_one();
+      }
+      if (up) {
+        run();
+      }
+    });
+    {
+      std::unique_lock lock(startMutex);
+      started.wait(lock, [&] { return done; });
+    }
+    if (!ok) {
+      m_thread.join();
+      return false;
+    }
+    m_thread.detach();  // lives as long as the process; the display is never destroyed
+    *screen = m_screen;
+    *dpi = m_dpi;
+    return true;
+  }
+
+  void wake() {
+    if (m_wakePending.exchange(true)) {
+      return;
+    }
+    SDL_Event event{};
+    event.type = m_wakeEvent;
+    SDL_PushEvent(&event);
+  }
+
+  void present(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
+               std::size_t changedCount, const SdlHostView* views, std::size_t viewCount) {
+    {
+      std::lock_guard lock(m_mutex);
+      if (width != m_screen.cx || height != m_screen.cy) {
+        return;
+      }
+      const RECTL screenRect{0, 0, m_screen.cx, m_screen.cy};
+      for (std::size_t i = 0; i < changedCount; ++i) {
+        const RECTL r = intersect(changed[i], screenRect);
+        if (emptyRect(r)) {
+          continue;
+        }
+        for (LONG y = r.yBottom; y < r.yTop; ++y) {
+          const std::size_t row = static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width);
+          std::memcpy(&m_pels[row + static_cast<std::size_t>(r.xLeft)],
+                      &pels[row + static_cast<std::size_t>(r.xLeft)],
+                      static_cast<std::size_t>(r.xRight - r.xLeft) * sizeof(std::uint32_t));
+        }
+        m_dirty.push_back(r);
+      }
+      m_views.clear();
+      for (std::size_t i = 0; i < viewCount; ++i) {
+        m_views.push_back(View{views[i], core::cp850ToUtf8(views[i].title != nullptr ? views[i].title : "")});
+        m_views.back().view.title = nullptr;
+      }
+      m_viewsChanged = true;
+    }
+    if (std::this_thread::get_id() != m_threadId) {
+      wake();
+    }
+  }
+
+ private:
+  bool init(SIZEL desktopScreen, std::string& whyNot) {
+    m_threadId = std::this_thread::get_id();
+    // The program's signals stay its own: SDL would turn SIGTERM and SIGINT into an event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Only a desktop's display server will do: none of SDL's off-screen or console drivers.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      whyNot = std::string("SDL cannot open the host display: ") + SDL_GetError();
+      return false;
+    }
+    m_wakeEvent = SDL_RegisterEvents(1);
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+      whyNot = std::string("the host display has no size: ") + SDL_GetError();
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+    m_screen = m_desktopMode ? desktopScreen : SIZEL{bounds.w, bounds.h};
+    float ddpi = 0;
+    m_dpi = SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? static_cast<int>(ddpi + 0.5F) : 96;
+    m_pels.assign(static_cast<std::size_t>(m_screen.cx) * static_cast<std::size_t>(m_screen.cy), 0);
+    SDL_StartTextInput();
+    if (m_desktopMode) {
+      SDL_Window* window = SDL_CreateWindow("Presentation Manager", SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, m_screen.cx, m_screen.cy, 0);
+      if (window == nullptr) {
+        whyNot = std::string("SDL cannot make a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+      }
+      HostWindow host;
+      host.window = window;
+      host.view.rect = RECTL{0, 0, m_screen.cx, m_screen.cy};
+      m_windows[0] = host;
+    }
+    return true;
+  }
+
+  void run() {
+    SDL_Event event;
+    while (SDL_WaitEvent(&event) != 0) {
+      handle(event);
+      // Everything queued is handled before the screen is brought up to date.
+      while (SDL_PollEvent(&event) != 0) {
+        handle(event);
+      }
+      show();
+    }
+  }
+
+  void handle(const SDL_Event& event) {
+    if (event.type == m_wakeEvent) {
+      m_wakePending.store(false);
+      m_events->compose();
+      return;
+    }
+    switch (event.type) {
+      case SDL_MOUSEMOTION:
+        pointerAt(event.motion.windowID, event.motion.x, event.motion.y,
+                  [this](POINTL at) { m_events->mouseMove(at); });
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int button = event.button.button == SDL_BUTTON_LEFT     ? 1
+                           : event.button.button == SDL_BUTTON_RIGHT  ? 2
+                           : event.button.button == SDL_BUTTON_MIDDLE ? 3
+                                                                      : 0;
+        if (button != 0) {
+          m_focusAsked.clear();  // what the user clicks decides from now on
+          const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+          pointerAt(event.button.windowID, event.button.x, event.button.y, [&](POINTL at) {
+            m_events->mouseMove(at);
+            m_events->mouseButton(button, down, at);
+          });
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: key(event.key); break;
+      case SDL_TEXTINPUT: text(event.text.text); break;
+      case SDL_WINDOWEVENT: windowEvent(event.window); break;
+      default: break;
+    }
+  }
+
+  HostWindow* hostOf(Uint32 windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    for (auto& [id, host] : m_windows) {
+      if (host.window == window) {
+        return &host;
+      }
+    }
+    return nullptr;
+  }
+
+  template <typename F>
+  void pointerAt(Uint32 windowId, int x, int y, F&& f) {
+    HostWindow* host = hostOf(windowId);
+    if (host == nullptr) {
+      return;
+    }
+    // The host's y runs down from the window's top; PM's up from the screen's bottom.
+    const RECTL& r = host->view.rect;
+    const POINTL at{r.xLeft + x, r.yTop - 1 - y};
+    if (m_dragging != 0) {
+      dragTo(at);
+    }
+    f(at);
+  }
+
+  // Where no window manager moves windows, a press on a PM title bar is followed by the PM
+  // position; the frame moves itself, so nothing needs doing here but to follow the mouse.
+  void dragTo(POINTL /*at*/) {}
+
+  void key(const SDL_KeyboardEvent& event) {
+    const bool down = event.type == SDL_KEYDOWN;
+    const KeyStroke stroke = strokeOf(event.keysym.scancode, event.keysym.sym);
+    const bool chord = (event.keysym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+    if (stroke.virtualKey != 0) {
+      // Space also comes as text input, which then is not typed twice.
+      m_textGiven = down && stroke.character >= 0x20 ? stroke.character : 0;
+      m_events->key(stroke.virtualKey, stroke.character, stroke.scanCode, down);
+      return;
+    }
+    // A character key: its character comes with the text input that follows, unless Ctrl or
+    // Alt is held, when the host types nothing and the key's own character goes with it.
+    if (down && chord && stroke.character != 0) {
+      m_events->key(0, stroke.character, stroke.scanCode, true);
+      m_typed[event.keysym.scancode] = stroke.character;
+      return;
+    }
+    if (down) {
+      m_lastScan = stroke.scanCode;
+      m_lastScancode = event.keysym.scancode;
+      return;
+    }
+    const auto typed = m_typed.find(event.keysym.scancode);
+    const USHORT character = typed == m_typed.end() ? 0 : typed->second;
+    if (typed != m_typed.end()) {
+      m_typed.erase(typed);
+    }
+    m_events->key(0, character, stroke.scanCode, false);
+  }
+
+  void text(const char* utf8) {
+    if ((SDL_GetModState() & (KMOD_CTRL | KMOD_ALT)) != 0) {
+      return;  // already given with the key
+    }
+    const std::vector<USHORT> typed = cp850OfText(utf8);
+    if (typed.size() == 1 && typed[0] == m_textGiven) {
+      m_textGiven = 0;
+      return;
+    }
+    for (const USHORT character : typed) {
+      m_events->key(0, character, m_lastScan, true);
+      m_typed[m_lastScancode] = character;
+    }
+  }
+
+  void windowEvent(const SDL_WindowEvent& event) {
+    HostWindow* host = hostOf(event.windowID);
+    if (host == nullptr || host->view.id == 0) {
+      return;
+    }
+    const std::uint32_t id = host->view.id;
+    switch (event.event) {
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // The focus that this side's raises give comes back as events of its own, maybe
+        // after later changes: those echoes are not the user's choice.
+        if (const auto echo = std::find(m_focusAsked.begin(), m_focusAsked.end(), id);
+            echo != m_focusAsked.end()) {
+          m_focusAsked.erase(m_focusAsked.begin(), echo + 1);
+          break;
+        }
+        if (!host->view.active && !host->view.popup) {
+          m_events->activated(id);
+        }
+        break;
+      case SDL_WINDOWEVENT_CLOSE: m_events->closeAsked(id); break;
+      case SDL_WINDOWEVENT_HIDDEN:
+        // Where a window manager iconifies by unmapping without saying so, hiding that this
+        // side did not ask for is minimising.
+        if (host->hiding) {
+          host->hiding = false;
+          break;
+        }
+        [[fallthrough]];
+      case SDL_WINDOWEVENT_MINIMIZED:
+        host->shownMinimized = true;
+        if (!host->view.minimized) {
+          m_events->minimizeChanged(id, true);
+        }
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+        if (host->shownMinimized && (SDL_GetWindowFlags(host->window) & SDL_WINDOW_MINIMIZED) == 0 &&
+            event.event != SDL_WINDOWEVENT_EXPOSED) {
+          host->shownMinimized = false;
+          if (host->view.minimized) {
+            m_events->minimizeChanged(id, false);
+          }
+        }
+        if (event.event == SDL_WINDOWEVENT_EXPOSED) {
+          m_exposed.push_back(id);
+        }
+        break;
+      case SDL_WINDOWEVENT_MOVED: {
+        const RECTL& r = host->view.rect;
+        const POINTL lowerLeft{event.data1, m_screen.cy - (event.data2 + (r.yTop - r.yBottom))};
+        if (lowerLeft.x != r.xLeft || lowerLeft.y != r.yBottom) {
+          m_events->moved(id, lowerLeft);
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+
+  // Brings the host windows to what the platform last presented: made, moved, stacked,
+  // minimised or gone, then the changed pels copied to their surfaces.
+  void show() {
+    std::vector<View> views;
+    std::vector<RECTL> dirty;
+    bool viewsChanged = false;
+    {
+      std::lock_guard lock(m_mutex);
+      dirty.swap(m_dirty);
+      viewsChanged = m_viewsChanged;
+      m_viewsChanged = false;
+      if (viewsChanged) {
+        views = m_views;
+      }
+    }
+    if (viewsChanged && !m_desktopMode) {
+      reconcile(views, dirty);
+    }
+    for (const std::uint32_t id : m_exposed) {
+      auto found = m_windows.find(id);
+      if (found != m_windows.end()) {
+        dirty.push_back(found->second.view.rect);
+      }
+    }
+    m_exposed.clear();
+    if (dirty.empty()) {
+      return;
+    }
+    std::lock_guard lock(m_mutex);
+    for (auto& [id, host] : m_windows) {
+      blit(host, dirty);
+    }
+  }
+
+  void reconcile(const std::vector<View>& titled, std::vector<RECTL>& dirty) {
+    std::map<std::uint32_t, bool> wanted;
+    for (const View& v : titled) {
+      wanted[v.view.id] = true;
+    }
+    for (auto i = m_windows.begin(); i != m_windows.end();) {
+      if (wanted.count(i->first) == 0) {
+        SDL_DestroyWindow(i->second.window);
+        i = m_windows.erase(i);
+      } else {
+        ++i;
+      }
+    }
+    const SdlHostView* active = nullptr;
+    for (const View& titledView : titled) {  // bottom first
+      const SdlHostView& view = titledView.view;
+      auto found = m_windows.find(view.id);
+      const LONG w = view.rect.xRight - view.rect.xLeft;
+      const LONG h = view.rect.yTop - view.rect.yBottom;
+      const int hostX = view.rect.xLeft;
+      const int hostY = m_screen.cy - view.rect.yTop;
+      if (w <= 0 || h <= 0) {
+        continue;
+      }
+      if (found == m_windows.end()) {
+        Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+        if (view.popup) {
+          flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+        }
+        SDL_Window* window = SDL_CreateWindow("", hostX, hostY, w, h, flags);
+        if (window == nullptr) {
+          std::fprintf(stderr, "pm: sdl: cannot make a host window: %s\n", SDL_GetError());
+          continue;
+        }
+        HostWindow host;
+        host.window = window;
+        host.view = view;
+        host.title = titledView.title;
+        SDL_SetWindowTitle(window, host.title.c_str());
+        found = m_windows.emplace(view.id, host).first;
+        SDL_ShowWindow(window);
+        if (view.active) {
+          m_focusAsked.push_back(view.id);  // mapping an active window focuses it
+        }
+        if (view.minimized) {
+          SDL_MinimizeWindow(window);
+          found->second.shownMinimized = true;
+        }
+        dirty.push_back(view.rect);
+        if (view.active) {
+          active = &view;
+        }
+        continue;
+      }
+      HostWindow& host = found->second;
+      const SdlHostView before = host.view;
+      host.view = view;
+      if (host.title != titledView.title) {
+        host.title = titledView.title;
+        SDL_SetWindowTitle(host.window, host.title.c_str());
+      }
+      if (before.rect.xLeft != view.rect.xLeft || before.rect.yTop != view.rect.yTop) {
+        SDL_SetWindowPosition(host.window, hostX, hostY);
+      }
+      if (before.rect.xRight - before.rect.xLeft != w || before.rect.yTop - before.rect.yBottom != h) {
+        SDL_SetWindowSize(host.window, w, h);
+        dirty.push_back(view.rect);
+      }
+      if (view.minimized && !host.shownMinimized) {
+        SDL_MinimizeWindow(host.window);
+        host.shownMinimized = true;
+      } else if (!view.minimized && host.shownMinimized) {
+        SDL_ShowWindow(host.window);
+        SDL_RestoreWindow(host.window);
+        host.shownMinimized = false;
+        dirty.push_back(view.rect);
+      }
+      if (view.active && (!before.active || view.popup)) {
+        active = &view;
+      }
+    }
+    // Activating a PM frame raises and focuses its host window; pop-ups stay above it.
+    if (active != nullptr) {
+      HostWindow& host = m_windows[active->id];
+      SDL_RaiseWindow(host.window);
+      m_focusAsked.push_back(active->id);
+    }
+    for (const View& v : titled) {
+      if (v.view.popup) {
+        auto found = m_windows.find(v.view.id);
+        if (found != m_windows.end()) {
+          SDL_RaiseWindow(found->second.window);
+        }
+      }
+    }
+  }
+
+  // Copies the changed part of the screen copy that lies in a host window to its surface and
+  // presents just those rectangles. Called with m_mutex held.
+  void blit(HostWindow& host, const std::vector<RECTL>& dirty) {
+    if ((SDL_GetWindowFlags(host.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+      return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(host.window);
+    if (surface == nullptr) {
+      return;
+    }
+    const RECTL& at = host.view.rect;
+    std::vector<SDL_Rect> rects;
+    for (const RECTL& d : dirty) {
+      const RECTL r = intersect(d, at);
+      if (emptyRect(r)) {
+        continue;
+      }
+      const SDL_Rect local{r.xLeft - at.xLeft, at.yTop - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom};
+      if (local.x + local.w > surface->w || local.y + local.h > surface->h) {
+        continue;  // the surface follows the window's size on the next event
+      }
+      const std::size_t first =
+          static_cast<std::size_t>(m_screen.cy - r.yTop) * static_cast<std::size_t>(m_screen.cx) +
+          static_cast<std::size_t>(r.xLeft);
+      auto* target = static_cast<std::uint8_t*>(surface->pixels) + local.y * surface->pitch +
+                     local.x * surface->format->BytesPerPixel;
+      SDL_ConvertPixels(local.w, local.h, SDL_PIXELFORMAT_RGB888, &m_pels[first],
+                        m_screen.cx * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+                        target, surface->pitch);
+      rects.push_back(local);
+    }
+    if (!rects.empty()) {
+      SDL_UpdateWindowSurfaceRects(host.window, rects.data(), static_cast<int>(rects.size()));
+    }
+  }
+
+  const SdlDisplayEvents* m_events = nullptr;
+  bool m_desktopMode = false;
+  SIZEL m_screen{0, 0};
+  int m_dpi = 96;
+  Uint32 m_wakeEvent = 0;
+  std::atomic<bool> m_wakePending{false};
+  std::thread m_thread;
+  std::thread::id m_threadId;
+
+  std::mutex m_mutex;  // guards m_pels, m_dirty, m_views, m_viewsChanged
+  std::vector<std::uint32_t> m_pels;
+  std::vector<RECTL> m_dirty;
+  std::vector<View> m_views;
+  bool m_viewsChanged = false;
+
+  // The SDL thread's own.
+  std::map<std::uint32_t, HostWindow> m_windows;
+  std::vector<std::uint32_t> m_exposed;
+  std::map<SDL_Scancode, USHORT> m_typed;
+  UCHAR m_lastScan = 0;
+  USHORT m_textGiven = 0;
+  SDL_Scancode m_lastScancode = SDL_SCANCODE_UNKNOWN;
+  std::uint32_t m_dragging = 0;
+  std::deque<std::uint32_t> m_focusAsked;  // the windows raised whose focus events are to come
+};
+
+HostDisplay& hostDisplay() {
+  static auto* display = new HostDisplay;  // never destroyed: its thread runs to the process's end
+  return *display;
+}
+
+std::atomic<bool> g_started{false};
+
+}  // namespace
+
+bool startDisplay(const core::SdlDisplayEvents* events, bool desktopMode, SIZEL desktopScreen, SIZEL* screen,
+                  int* dpi, char* whyNot, std::size_t whyNotSize) {
+  if (g_started.exchange(true)) {
+    std::snprintf(whyNot, whyNotSize, "%s", "the sdl display is already started");
+    return false;
+  }
+  std::string why;
+  if (!hostDisplay().start(events, desktopMode, desktopScreen, screen, dpi, why)) {
+    std::snprintf(whyNot, whyNotSize, "%s", why.c_str());
+    g_started.store(false);
+    return false;
+  }
+  return true;
+}
+
+void wakeDisplay() {
+  if (g_started.load()) {
+    hostDisplay().wake();
+  }
+}
+
+void presentDisplay(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
+                    std::size_t changedCount, const core::SdlHostView* views, std::size_t viewCount) {
+  if (g_started.load()) {
+    hostDisplay().present(pels, width, height, changed, changedCount, views, viewCount);
+  }
+}
+
+}  // namespace pm::sdl

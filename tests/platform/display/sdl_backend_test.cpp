@@ -1,0 +1,350 @@
+// The sdl backend end to end, under a virtual X server of the test's own: the probe program's
+// frames are host windows at their places, xdotool's clicks and typing reach the controls and
+// the menus, the host screen shows pel for pel what the headless snapshot shows, activation
+// from a worker thread raises the host window, minimise and restore follow each other, and an
+// idle program sleeps.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "display/png.h"
+#include "pm/win.h"
+#include "testing/image.h"
+#include "testing/run_program.h"
+#include "testing/temp_folder.h"
+
+#if defined(__SANITIZE_THREAD__)
+#define PM_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PM_THREAD_SANITIZER 1
+#endif
+#endif
+#ifndef PM_THREAD_SANITIZER
+#define PM_THREAD_SANITIZER 0
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using pm::testing::BackgroundProgram;
+using pm::testing::runProgram;
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+constexpr const char* kImport = "/usr/bin/import";
+constexpr const char* kXwininfo = "/usr/bin/xwininfo";
+constexpr LONG kScreenHeight = 768;
+
+bool installed(const char* path) {
+  return ::access(path, X_OK) == 0;
+}
+
+// A virtual X server of the test's own on a display it picks itself (-displayfd, so tests that
+// run side by side never take the same one), stopped with the test.
+class VirtualScreen {
+ public:
+  ~VirtualScreen() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGTERM);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+  }
+
+  bool start() {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+      return false;
+    }
+    const std::string fd = std::to_string(fds[1]);
+    m_pid = ::fork();
+    if (m_pid == 0) {
+      ::close(fds[0]);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDERR_FILENO);
+      ::execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (m_pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') {
+      number += c;
+    }
+    ::close(fds[0]);
+    if (number.empty()) {
+      return false;
+    }
+    m_display = ":" + number;
+    return true;
+  }
+  const std::string& display() const { return m_display; }
+
+ private:
+  pid_t m_pid = -1;
+  std::string m_display;
+};
+
+struct Rect {
+  LONG xLeft, yBottom, xRight, yTop;
+};
+
+class SdlSeamlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {kXvfb, kXdotool, kImport, kXwininfo}) {
+      if (!installed(tool)) {
+        GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
+      }
+    }
+    ASSERT_TRUE(m_screen.start()) << "no virtual X server could be started";
+    m_socket = m_folder.path() + "/ctl";
+    m_probe = std::make_unique<BackgroundProgram>(
+        SDL_PROBE_BINARY, std::vector<std::string>{},
+        std::vector<std::string>{"DISPLAY=" + m_screen.display(), "PM_DISPLAY=sdl",
+                                 "PM_CONTROL=" + m_socket});
+    ASSERT_TRUE(pm::testing::waitForName(m_folder.path(), "ctl"));
+    ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+  }
+
+  pm::testing::ProgramResult pmctl(const std::vector<std::string>& args) {
+    return runProgram(PMCTL_BINARY, args, {"PM_CONTROL=" + m_socket});
+  }
+  pm::testing::ProgramResult x(const char* tool, const std::vector<std::string>& args) {
+    return runProgram(tool, args, {"DISPLAY=" + m_screen.display()});
+  }
+
+  std::string tree() {
+    EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+    return pmctl({"tree"}).output;
+  }
+
+  // The screen rectangle of the first window after `after` in the tree with the given id.
+  std::optional<Rect> rectOf(const std::string& after, int id) {
+    const std::string text = tree();
+    const std::size_t from = text.find(after);
+    if (from == std::string::npos) {
+      return std::nullopt;
+    }
+    const std::regex pattern("\"id\":" + std::to_string(id) +
+                             ",\"text\":\"[^\"]*\",\"rect\":\\{\"xLeft\":(-?\\d+),\"yBottom\":(-?\\d+),"
+                             "\"xRight\":(-?\\d+),\"yTop\":(-?\\d+)\\}");
+    std::smatch match;
+    const std::string rest = text.substr(from);
+    if (!std::regex_search(rest, match, pattern)) {
+      return std::nullopt;
+    }
+    return Rect{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
+  }
+
+  // Clicks the middle of a PM screen rectangle through the host.
+  void clickAt(const Rect& r) {
+    const LONG cx = (r.xLeft + r.xRight) / 2;
+    const LONG cy = kScreenHeight - 1 - (r.yBottom + r.yTop) / 2;
+    ASSERT_EQ(x(kXdotool, {"mousemove", std::to_string(cx), std::to_string(cy), "click", "1"}).exitStatus, 0);
+  }
+
+  // The host's top-level windows, bottom of the stacking order first, as "WxH+X+Y".
+  std::vector<std::string> hostStacking() {
+    std::vector<std::string> out;
+    std::istringstream lines(x(kXwininfo, {"-root", "-children"}).output);
+    const std::regex geometry("\\)\\s+(\\d+x\\d+\\+-?\\d+\\+-?\\d+)");
+    std::string line;
+    while (std::getline(lines, line)) {
+      std::smatch match;
+      if (std::regex_search(line, match, geometry)) {
+        out.push_back(match[1]);
+      }
+    }
+    std::reverse(out.begin(), out.end());  // xwininfo lists the top first
+    return out;
+  }
+
+  // The id of the host window with the given geometry.
+  std::optional<std::string> hostWindowId(const std::string& geometry) {
+    std::istringstream lines(x(kXwininfo, {"-root", "-children"}).output);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.find(") ") != std::string::npos && line.find(" " + geometry + " ") != std::string::npos) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        return word;
+      }
+    }
+    return std::nullopt;
+  }
+
+  std::string hostGeometry(const std::string& frameText) {
+    const std::string text = tree();
+    const std::size_t at = text.find("\"text\":\"" + frameText + "\"");
+    std::smatch match;
+    const std::string rest = text.substr(at);
+    const std::regex pattern(
+        "\"rect\":\\{\"xLeft\":(-?\\d+),\"yBottom\":(-?\\d+),\"xRight\":(-?\\d+),\"yTop\":(-?\\d+)\\}");
+    if (at == std::string::npos || !std::regex_search(rest, match, pattern)) {
+      return {};
+    }
+    const LONG x0 = std::stoi(match[1]), y0 = std::stoi(match[2]), x1 = std::stoi(match[3]),
+               y1 = std::stoi(match[4]);
+    return std::to_string(x1 - x0) + "x" + std::to_string(y1 - y0) + "+" + std::to_string(x0) + "+" +
+           std::to_string(kScreenHeight - y1);
+  }
+
+  bool waitFor(const std::function<bool()>& done) {
+    // The host's window events arrive on their own time; a guard stops a broken test.
+    for (int i = 0; i < 100; ++i) {
+      if (done()) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  long contextSwitches() {
+    long total = 0;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(m_probe->pid()) + "/task")) {
+      std::ifstream status(task.path() / "status");
+      std::string line;
+      while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
+          total += std::stol(line.substr(line.find(':') + 1));
+        }
+      }
+    }
+    return total;
+  }
+
+  VirtualScreen m_screen;
+  pm::testing::TempFolder m_folder;
+  std::string m_socket;
+  std::unique_ptr<BackgroundProgram> m_probe;
+};
+
+// Each top-level frame is a host window at its place, and the host screen shows inside each of
+// them exactly the pels of the headless snapshot.
+TEST_F(SdlSeamlessTest, HostWindowsShowTheSnapshotPelForPel) {
+  const std::vector<std::string> stacking = hostStacking();
+  for (const char* frame : {"Probe A", "Probe B"}) {
+    EXPECT_NE(std::find(stacking.begin(), stacking.end(), hostGeometry(frame)), stacking.end()) << frame;
+  }
+  const std::string hostShot = m_folder.path() + "/host.png";
+  const std::string pmShot = m_folder.path() + "/pm.png";
+  ASSERT_EQ(x(kImport, {"-window", "root", "png:" + hostShot}).exitStatus, 0);
+  ASSERT_EQ(pmctl({"shot", pmShot}).exitStatus, 0);
+  const auto host = pm::display::readPng(hostShot);
+  const auto pm = pm::display::readPng(pmShot);
+  ASSERT_TRUE(host && pm);
+  ASSERT_EQ(host->width, pm->width);
+  ASSERT_EQ(host->height, pm->height);
+  for (const char* frame : {"Probe A", "Probe B"}) {
+    const auto r = rectOf(std::string("\"id\":0,\"text\":\"") + frame + "\"", 0);
+    ASSERT_TRUE(r) << frame;
+    const RECTL rect{r->xLeft, r->yBottom, r->xRight, r->yTop};
+    const pm::core::Surface seen = pm::testing::crop(*host, rect);
+    const pm::core::Surface expected = pm::testing::crop(*pm, rect);
+    EXPECT_EQ(seen.pixels, expected.pixels) << frame << ": " << pm::testing::writeTestImage(seen, "sdl-host")
+                                            << " against " << pm::testing::writeTestImage(expected, "sdl-pm");
+  }
+}
+
+// A press on the button, typing into the entry field and a pick from the action bar's menu, all
+// through the host, give the probe what they give in PM.
+TEST_F(SdlSeamlessTest, ClicksTypingAndMenusReachTheControls) {
+  const std::string a = "\"text\":\"Probe A\"";
+  const auto button = rectOf(a, 10);
+  const auto entry = rectOf(a, 11);
+  ASSERT_TRUE(button && entry);
+  clickAt(*button);
+  EXPECT_NE(tree().find("\"id\":12,\"text\":\"Pressed 1\""), std::string::npos);
+
+  clickAt(*entry);
+  ASSERT_EQ(x(kXdotool, {"type", "--delay", "20", "Hi there"}).exitStatus, 0);
+  EXPECT_NE(tree().find("\"id\":11,\"text\":\"Hi there\""), std::string::npos) << tree();
+
+  // The action bar is the frame's FID_MENU (0x8005); its first item opens "File" as a pop-up
+  // host window above the frame.
+  const auto bar = rectOf(a, 0x8005);
+  ASSERT_TRUE(bar);
+  clickAt(Rect{bar->xLeft, bar->yBottom, bar->xLeft + 30, bar->yTop});
+  const auto menu = rectOf("", 21);
+  ASSERT_TRUE(menu);
+  ASSERT_GT(menu->xRight, menu->xLeft) << "the File menu is open";
+  const std::string menuGeometry =
+      std::to_string(menu->xRight - menu->xLeft) + "x" + std::to_string(menu->yTop - menu->yBottom) + "+" +
+      std::to_string(menu->xLeft) + "+" + std::to_string(kScreenHeight - menu->yTop);
+  EXPECT_TRUE(waitFor([&] { return hostStacking().back() == menuGeometry; }))
+      << "the menu is the top host window";
+  clickAt(Rect{menu->xLeft, menu->yTop - 20, menu->xRight, menu->yTop});
+  EXPECT_NE(tree().find("\"id\":12,\"text\":\"Picked\""), std::string::npos) << tree();
+}
+
+// WinSetActiveWindow on a worker thread raises the frame's host window; minimising in PM
+// minimises the host window, and restoring the host window restores the frame.
+TEST_F(SdlSeamlessTest, ActivationAndMinimiseFollowTheHost) {
+  const std::string a = hostGeometry("Probe A");
+  const std::string b = hostGeometry("Probe B");
+  // A click on Probe B's client makes it the active frame and its host window the top one.
+  const auto bClient = rectOf("\"id\":0,\"text\":\"Probe B\"", 12);
+  ASSERT_TRUE(bClient);
+  clickAt(*bClient);
+  ASSERT_TRUE(waitFor([&] { return hostStacking().back() == b; })) << "Probe B is on top";
+  ASSERT_EQ(::kill(m_probe->pid(), SIGUSR1), 0);
+  EXPECT_TRUE(waitFor([&] { return hostStacking().back() == a; })) << "Probe A was raised";
+  EXPECT_NE(tree().find("\"text\":\"Probe A\",\"rect\""), std::string::npos);
+
+  // Minimised by PM (SWP_MINIMIZE on the worker thread), the frame's host window follows it to
+  // its icon. A window manager iconifies a host window by unmapping it and restores it by
+  // mapping it again, which xdotool does here in its place: the frame follows both.
+  ASSERT_EQ(::kill(m_probe->pid(), SIGUSR2), 0);
+  const auto minimized = [&] {
+    const std::string text = tree();
+    std::smatch match;
+    const std::regex style(
+        "\"id\":0,\"text\":\"Probe A\",\"rect\":\\{[^}]*\\},\"style\":\"0x([0-9A-Fa-f]+)\"");
+    return std::regex_search(text, match, style) && (std::stoul(match[1], nullptr, 16) & WS_MINIMIZED) != 0;
+  };
+  ASSERT_TRUE(waitFor(minimized)) << "Probe A is minimised in PM";
+  const std::string icon = hostGeometry("Probe A");
+  EXPECT_NE(icon, a);
+  EXPECT_TRUE(waitFor([&] { return hostWindowId(icon).has_value(); })) << "the host window follows: " << icon;
+  const auto id = hostWindowId(icon);
+  ASSERT_TRUE(id);
+  ASSERT_EQ(x(kXdotool, {"windowunmap", "--sync", *id}).exitStatus, 0);
+  ASSERT_EQ(x(kXdotool, {"windowmap", "--sync", *id}).exitStatus, 0);
+  EXPECT_TRUE(waitFor([&] { return !minimized(); })) << "restored from the host";
+  EXPECT_TRUE(waitFor([&] { return hostWindowId(a).has_value(); })) << "the host window is back at " << a;
+}
+
+// With nothing happening, no thread of the program wakes up.
+TEST_F(SdlSeamlessTest, IdleProgramSleeps) {
+  if (PM_THREAD_SANITIZER) {
+    GTEST_SKIP() << "ThreadSanitizer's own thread wakes ten times a second";
+  }
+  // The first events of the host (exposures, focus) come in once the windows are shown.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+  const long before = contextSwitches();
+  std::this_thread::sleep_for(std::chrono::seconds(10));
+  EXPECT_EQ(contextSwitches(), before);
+}
+
+}  // namespace

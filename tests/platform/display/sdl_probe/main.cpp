@@ -1,0 +1,112 @@
+// The sdl backend's end-to-end probe: two frames, "Probe A" with a push button, an entry field,
+// a text that says what happened and an action bar whose "File" menu has "Pick", and
+// "Probe B" above it. A worker thread acts as a program's background work does: SIGUSR1 makes
+// it activate Probe A, SIGUSR2 minimise it.
+#define INCL_WIN
+#define INCL_GPI
+#include <os2.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr USHORT kPress = 10;
+constexpr USHORT kEntry = 11;
+constexpr USHORT kStatus = 12;
+constexpr USHORT kPick = 20;
+constexpr USHORT kFileMenu = 21;
+
+int g_presses = 0;
+
+MRESULT EXPENTRY clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_CREATE:
+      WinCreateWindow(hwnd, WC_BUTTON, "Press", WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 100, 30, hwnd, HWND_TOP,
+                      kPress, nullptr, nullptr);
+      WinCreateWindow(hwnd, WC_ENTRYFIELD, "", WS_VISIBLE | ES_MARGIN, 10, 60, 200, 24, hwnd, HWND_TOP,
+                      kEntry, nullptr, nullptr);
+      WinCreateWindow(hwnd, WC_STATIC, "Nothing yet", WS_VISIBLE | SS_TEXT, 10, 100, 300, 20, hwnd, HWND_TOP,
+                      kStatus, nullptr, nullptr);
+      return 0;
+    case WM_COMMAND: {
+      char text[64];
+      if (SHORT1FROMMP(mp1) == kPress) {
+        std::snprintf(text, sizeof text, "Pressed %d", ++g_presses);
+      } else if (SHORT1FROMMP(mp1) == kPick) {
+        std::snprintf(text, sizeof text, "Picked");
+      } else {
+        return 0;
+      }
+      WinSetWindowText(WinWindowFromID(hwnd, kStatus), text);
+      return 0;
+    }
+    case WM_PAINT: {
+      HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+      GpiErase(hps);
+      WinEndPaint(hps);
+      return 0;
+    }
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+  }
+}
+
+HWND makeFrame(HAB, const char* title, LONG x, LONG y, LONG cx, LONG cy, bool withMenu) {
+  ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_BORDER | FCF_TASKLIST;
+  HWND client = 0;
+  const HWND frame =
+      WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "ProbeClient", title, 0, NULLHANDLE, 0, &client);
+  if (withMenu) {
+    const HWND bar = WinCreateWindow(frame, WC_MENU, nullptr, WS_VISIBLE | MS_ACTIONBAR, 0, 0, 0, 0, frame,
+                                     HWND_TOP, FID_MENU, nullptr, nullptr);
+    const HWND file = WinCreateWindow(HWND_OBJECT, WC_MENU, nullptr, 0, 0, 0, 0, 0, frame, HWND_TOP,
+                                      kFileMenu, nullptr, nullptr);
+    MENUITEM item{MIT_END, MIS_TEXT, 0, kPick, 0, 0};
+    WinSendMsg(file, MM_INSERTITEM, MPFROMP(&item), MPFROMP("~Pick"));
+    item = MENUITEM{MIT_END, MIS_TEXT | MIS_SUBMENU, 0, kFileMenu, file, 0};
+    WinSendMsg(bar, MM_INSERTITEM, MPFROMP(&item), MPFROMP("~File"));
+    WinSendMsg(frame, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), nullptr);
+  }
+  WinSetWindowPos(frame, HWND_TOP, x, y, cx, cy, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+  return frame;
+}
+
+}  // namespace
+
+int main() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGUSR1);
+  sigaddset(&signals, SIGUSR2);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  HAB hab = WinInitialize(0);
+  HMQ hmq = WinCreateMsgQueue(hab, 0);
+  WinRegisterClass(hab, "ProbeClient", clientProc, CS_SIZEREDRAW, 0);
+  const HWND a = makeFrame(hab, "Probe A", 100, 300, 360, 240, true);
+  makeFrame(hab, "Probe B", 520, 100, 300, 200, false);
+
+  std::thread worker([&] {
+    for (;;) {
+      int signal = 0;
+      if (sigwait(&signals, &signal) != 0) {
+        return;
+      }
+      if (signal == SIGUSR1) {
+        WinSetActiveWindow(HWND_DESKTOP, a);
+      } else {
+        WinSetWindowPos(a, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+      }
+    }
+  });
+  worker.detach();
+
+  QMSG qmsg;
+  while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) {
+    WinDispatchMsg(hab, &qmsg);
+  }
+  WinDestroyMsgQueue(hmq);
+  WinTerminate(hab);
+  return 0;
+}
