@@ -242,10 +242,17 @@ class SdlSeamlessTest : public ::testing::Test {
 // Each top-level frame is a host window at its place, and the host screen shows inside each of
 // them exactly the pels of the headless snapshot.
 TEST_F(SdlSeamlessTest, HostWindowsShowTheSnapshotPelForPel) {
-  const std::vector<std::string> stacking = hostStacking();
-  for (const char* frame : {"Probe A", "Probe B"}) {
-    EXPECT_NE(std::find(stacking.begin(), stacking.end(), hostGeometry(frame)), stacking.end()) << frame;
-  }
+  // The host maps its windows in its own time: wait until both stand at their places.
+  const auto bothPlaced = [&] {
+    const std::vector<std::string> stacking = hostStacking();
+    for (const char* frame : {"Probe A", "Probe B"}) {
+      if (std::find(stacking.begin(), stacking.end(), hostGeometry(frame)) == stacking.end()) {
+        return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(waitFor(bothPlaced)) << "each frame is a host window at its place";
   const std::string hostShot = m_folder.path() + "/host.png";
   const std::string pmShot = m_folder.path() + "/pm.png";
   ASSERT_EQ(x(kImport, {"-window", "root", "png:" + hostShot}).exitStatus, 0);
