@@ -14,6 +14,28 @@ ULONG classStyle(const Window& w) {
   return w.windowClass ? w.windowClass->style : 0U;
 }
 
+// Whether an ancestor that paints under its children still has to paint where w needs painting:
+// w paints after it then, or the ancestor would cover what w drew.
+bool awaitsAncestorPaint(const Window& w) {
+  core::Region need = w.update;
+  for (const Window* cur = &w; cur->parent != 0 && cur->parent != HWND_DESKTOP;) {
+    const Window* parent = findWindow(cur->parent);
+    if (!parent) {
+      return false;
+    }
+    need.offset(cur->rect.xLeft, cur->rect.yBottom);
+    if (!clipsChildren(*parent) && !parent->update.empty()) {
+      core::Region overlap = parent->update;
+      overlap.intersect(need);
+      if (!overlap.empty()) {
+        return true;
+      }
+    }
+    cur = parent;
+  }
+  return false;
+}
+
 }  // namespace
 
 RECTL sizeRect(const Window& w) {
@@ -96,7 +118,9 @@ void PaintBatch::finish() {
     wakeQueue(*queue);
   }
   m_wake.clear();
-  // The windows were noted parents first, so a parent paints before the children over it.
+  // The windows were noted parents first, so a parent paints before the children over it. One
+  // whose ancestor paints later, from its queue, waits in its own queue too: the queue hands out
+  // parents first.
   std::vector<HWND> sync;
   sync.swap(m_sync);
   m_syncNoted.clear();
@@ -105,7 +129,7 @@ void PaintBatch::finish() {
     {
       core::WmLock lock;
       const Window* w = findWindow(hwnd);
-      needsPaint = w && !w->update.empty();
+      needsPaint = w && !w->update.empty() && !awaitsAncestorPaint(*w);
     }
     if (needsPaint) {
       sendMessage(hwnd, WM_PAINT, MPVOID, MPVOID);

@@ -167,6 +167,60 @@ TEST_F(PaintTest, SyncPaintWindowsPaintInsideTheInvalidation) {
   EXPECT_FALSE(WinQueryUpdateRect(top, nullptr));
 }
 
+// A parent that paints under its children and paints from its queue: its CS_SYNCPAINT children
+// must not paint before it, or it covers them. Shown, invalidated with its children, or the
+// child alone while the parent still has to paint there: the child paints after the parent
+// and shows over it. A parent that clips its children leaves them to paint at once.
+TEST_F(PaintTest, SyncPaintChildrenPaintAfterAParentThatPaintsUnderThem) {
+  struct Case {
+    const char* what;
+    ULONG parentClip;
+    bool shownBefore;
+    void (*act)(HWND top, HWND child);
+    bool childAtOnce;
+  };
+  static const Case kCases[] = {
+      {"shown", 0, false, [](HWND top, HWND) { WinShowWindow(top, TRUE); }, false},
+      {"invalidated with its children", 0, true,
+       [](HWND top, HWND) { WinInvalidateRect(top, nullptr, TRUE); }, false},
+      {"the child invalidated while the parent waits", 0, true,
+       [](HWND top, HWND child) {
+         const RECTL corner{0, 0, 20, 12};
+         WinInvalidateRect(top, &corner, FALSE);
+         WinInvalidateRect(child, nullptr, FALSE);
+       },
+       false},
+      {"shown, clipping its children", WS_CLIPCHILDREN, false,
+       [](HWND top, HWND) { WinShowWindow(top, TRUE); }, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const HWND top = painter("top", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED, c.parentClip);
+    const HWND child = painter("child", top, 10, 5, 10, 10, CLR_BLUE, WS_VISIBLE, "SyncPainter");
+    if (c.shownBefore) {
+      WinShowWindow(top, TRUE);
+      pumpUntilIdle();
+    }
+    clearRecorded();
+    c.act(top, child);
+    if (c.childAtOnce) {
+      static constexpr MsgEntry kAtOnce[] = {{WM_PAINT, kSent, 0, 0, "child"}};
+      EXPECT_SEQUENCE(kAtOnce, "inside the call");
+      pumpUntilIdle();
+    } else {
+      EXPECT_SEQUENCE(nullptr, "inside the call: the child waits for its parent");
+      pumpUntilIdle();
+      static constexpr MsgEntry kAfter[] = {{WM_PAINT, kPosted, 0, 0, "top"},
+                                            {WM_PAINT, kPosted, 0, 0, "child"}};
+      EXPECT_SEQUENCE(kAfter, "from the queue, parent first");
+    }
+    EXPECT_EQ(pixelAt(top, 12, 7), 0x0000FFU) << "the child shows over its parent";
+    EXPECT_EQ(pixelAt(top, 1, 1), 0xFF0000U);
+    WinDestroyWindow(top);
+    pumpUntilIdle();
+  }
+}
+
 TEST_F(PaintTest, DestroyingAChildRepaintsTheParentButNotTheDyingWindow) {
   const HWND top = painter("sync", HWND_DESKTOP, 0, 0, 20, 20, CLR_RED, WS_VISIBLE, "SyncPainter");
   const HWND child = painter("child", top, 0, 0, 10, 10, CLR_BLUE, WS_VISIBLE, "SyncPainter");
