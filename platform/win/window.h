@@ -96,8 +96,10 @@ struct Window {
   std::uint64_t presParamMark = 0;
 
   // Paint: where the window is filed in its queue's paintNeeded or paintHidden while its update
-  // region is not empty (paintDepth -1 when it is not filed).
+  // region is not empty (paintDepth -1 when it is not filed), with its place among its siblings
+  // as it was when it was filed.
   int paintDepth = -1;
+  std::int64_t paintZ = 0;
   bool paintParked = false;
 };
 

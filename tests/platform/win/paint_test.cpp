@@ -92,6 +92,29 @@ TEST_F(PaintTest, InvalidationMakesWmPaintParentsFirstAndOnlyOnce) {
   EXPECT_FALSE(WinQueryUpdateRect(child, nullptr));
 }
 
+// Overlapping siblings that do not clip each other paint back to front, whatever order they
+// were made in, so the one in front shows where they overlap; raising one changes the order.
+TEST_F(PaintTest, OverlappingSiblingsPaintBackToFront) {
+  const HWND top = painter("top", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED, 0);
+  const HWND first = painter("first", top, 5, 5, 20, 10, CLR_BLUE);
+  const HWND later = painter("later", top, 15, 5, 20, 10, CLR_GREEN);
+  ASSERT_TRUE(WinSetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
+  WinShowWindow(top, TRUE);
+  pumpUntilIdle();
+  EXPECT_EQ(pixelAt(top, 20, 10), 0x0000FFU) << "the first made, raised to the front";
+  clearRecorded();
+  ASSERT_TRUE(WinSetWindowPos(later, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
+  ASSERT_TRUE(WinInvalidateRect(top, nullptr, TRUE));
+  pumpUntilIdle();
+  static constexpr MsgEntry kOrder[] = {
+      {WM_PAINT, kPosted, 0, 0, "top"},
+      {WM_PAINT, kPosted, 0, 0, "first"},
+      {WM_PAINT, kPosted, 0, 0, "later"},
+  };
+  EXPECT_SEQUENCE(kOrder, "the later one raised");
+  EXPECT_EQ(pixelAt(top, 20, 10), 0x00FF00U);
+}
+
 TEST_F(PaintTest, BeginPaintGivesTheUpdateRectangleAndValidates) {
   const HWND top = painter("top", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED);
   pumpUntilIdle();
