@@ -1,7 +1,7 @@
 // Presentation parameters: own and inherited values along the owner chain, the id found,
 // colour-index conversion, removal, who hears WM_PRESPARAMCHANGED, creation parameters,
-// malformed parameter blocks, dialog boxes that inherit from no window, a worker thread's change and bad
-// handles.
+// malformed parameter blocks, dialog boxes that inherit from no window, a worker thread's change
+// and bad handles.
 //
 // Presentation-parameter changes as message sequences: an inheritor on another thread hears the
 // change on its own thread before the call returns, a window with its own value stops the
