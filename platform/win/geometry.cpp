@@ -2,6 +2,8 @@
 #include "win/geometry.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
@@ -118,12 +120,31 @@ void PaintBatch::finish() {
     wakeQueue(*queue);
   }
   m_wake.clear();
-  // The windows were noted parents first, so a parent paints before the children over it. One
-  // whose ancestor paints later, from its queue, waits in its own queue too: the queue hands out
-  // parents first.
+  // In the order the queue hands them out, parents first and siblings back to front, so a
+  // parent paints before the children over it and a sibling in front shows. One whose ancestor
+  // paints later, from its queue, waits in its own queue too.
   std::vector<HWND> sync;
   sync.swap(m_sync);
   m_syncNoted.clear();
+  if (sync.size() > 1) {
+    core::WmLock lock;
+    std::vector<std::pair<PaintKey, HWND>> keyed;
+    keyed.reserve(sync.size());
+    for (HWND hwnd : sync) {
+      if (const Window* w = findWindow(hwnd)) {
+        // A window not filed (it has no queue) keeps its place after the filed ones.
+        keyed.emplace_back(w->paintDepth >= 0
+                               ? PaintKey{w->paintDepth, w->paintZ, w->created, hwnd}
+                               : PaintKey{std::numeric_limits<int>::max(), 0, keyed.size(), hwnd},
+                           hwnd);
+      }
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    sync.clear();
+    for (const auto& entry : keyed) {
+      sync.push_back(entry.second);
+    }
+  }
   for (HWND hwnd : sync) {
     bool needsPaint = false;
     {

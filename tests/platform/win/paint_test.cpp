@@ -8,6 +8,7 @@
 // WS_SYNCPAINT windows paint inside the call that invalidated them, on their own thread only;
 // WinInvalidateRegion adds a region's area and nothing more.
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -94,25 +95,44 @@ TEST_F(PaintTest, InvalidationMakesWmPaintParentsFirstAndOnlyOnce) {
 
 // Overlapping siblings that do not clip each other paint back to front, whatever order they
 // were made in, so the one in front shows where they overlap; raising one changes the order.
+// So do siblings that paint synchronously, inside a parent that clips them.
 TEST_F(PaintTest, OverlappingSiblingsPaintBackToFront) {
-  const HWND top = painter("top", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED, 0);
-  const HWND first = painter("first", top, 5, 5, 20, 10, CLR_BLUE);
-  const HWND later = painter("later", top, 15, 5, 20, 10, CLR_GREEN);
-  ASSERT_TRUE(WinSetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
-  WinShowWindow(top, TRUE);
-  pumpUntilIdle();
-  EXPECT_EQ(pixelAt(top, 20, 10), 0x0000FFU) << "the first made, raised to the front";
-  clearRecorded();
-  ASSERT_TRUE(WinSetWindowPos(later, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
-  ASSERT_TRUE(WinInvalidateRect(top, nullptr, TRUE));
-  pumpUntilIdle();
-  static constexpr MsgEntry kOrder[] = {
-      {WM_PAINT, kPosted, 0, 0, "top"},
-      {WM_PAINT, kPosted, 0, 0, "first"},
-      {WM_PAINT, kPosted, 0, 0, "later"},
+  struct Case {
+    const char* what;
+    ULONG parentClip;
+    PCSZ childClass;
   };
-  EXPECT_SEQUENCE(kOrder, "the later one raised");
-  EXPECT_EQ(pixelAt(top, 20, 10), 0x00FF00U);
+  static constexpr Case kCases[] = {{"from the queue", 0, "Painter"},
+                                    {"synchronously", WS_CLIPCHILDREN, "SyncPainter"}};
+  const auto childPaints = [] {
+    std::vector<std::string> order;
+    for (const RecordedMsg& m : takeRecorded()) {
+      if (m.msg == WM_PAINT && m.window != "top") {
+        order.push_back(m.window);
+      }
+    }
+    return order;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const HWND top = painter("top", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED, c.parentClip);
+    const HWND first = painter("first", top, 5, 5, 20, 10, CLR_BLUE, WS_VISIBLE, c.childClass);
+    const HWND later = painter("later", top, 15, 5, 20, 10, CLR_GREEN, WS_VISIBLE, c.childClass);
+    ASSERT_TRUE(WinSetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
+    clearRecorded();
+    WinShowWindow(top, TRUE);
+    pumpUntilIdle();
+    EXPECT_EQ(childPaints(), (std::vector<std::string>{"later", "first"}));
+    EXPECT_EQ(pixelAt(top, 20, 10), 0x0000FFU) << "the first made, raised to the front";
+    ASSERT_TRUE(WinSetWindowPos(later, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
+    clearRecorded();
+    ASSERT_TRUE(WinInvalidateRect(top, nullptr, TRUE));
+    pumpUntilIdle();
+    EXPECT_EQ(childPaints(), (std::vector<std::string>{"first", "later"})) << "the later one raised";
+    EXPECT_EQ(pixelAt(top, 20, 10), 0x00FF00U);
+    WinDestroyWindow(top);
+    pumpUntilIdle();
+  }
 }
 
 TEST_F(PaintTest, BeginPaintGivesTheUpdateRectangleAndValidates) {
