@@ -217,24 +217,24 @@ TEST_F(PaintTest, SyncPaintWindowsPaintInsideTheInvalidation) {
 TEST_F(PaintTest, SyncPaintChildrenPaintAfterAParentThatPaintsUnderThem) {
   struct Case {
     const char* what;
+    void (*act)(HWND top, HWND child);
     ULONG parentClip;
     bool shownBefore;
-    void (*act)(HWND top, HWND child);
     bool childAtOnce;
   };
   static const Case kCases[] = {
-      {"shown", 0, false, [](HWND top, HWND) { WinShowWindow(top, TRUE); }, false},
-      {"invalidated with its children", 0, true,
-       [](HWND top, HWND) { WinInvalidateRect(top, nullptr, TRUE); }, false},
-      {"the child invalidated while the parent waits", 0, true,
+      {"shown", [](HWND top, HWND) { WinShowWindow(top, TRUE); }, 0, false, false},
+      {"invalidated with its children", [](HWND top, HWND) { WinInvalidateRect(top, nullptr, TRUE); }, 0,
+       true, false},
+      {"the child invalidated while the parent waits",
        [](HWND top, HWND child) {
          const RECTL corner{0, 0, 20, 12};
          WinInvalidateRect(top, &corner, FALSE);
          WinInvalidateRect(child, nullptr, FALSE);
        },
-       false},
-      {"shown, clipping its children", WS_CLIPCHILDREN, false,
-       [](HWND top, HWND) { WinShowWindow(top, TRUE); }, true},
+       0, true, false},
+      {"shown, clipping its children", [](HWND top, HWND) { WinShowWindow(top, TRUE); }, WS_CLIPCHILDREN,
+       false, true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
