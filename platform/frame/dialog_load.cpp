@@ -100,7 +100,7 @@ HWND createDialog(HWND parent, HWND owner, PFNWP dlgProc, const DLGTEMPLATE* tmp
   PVOID ctlData = isFrameRoot ? static_cast<PVOID>(&fcd) : const_cast<BYTE*>(root.ctlData);
   res::DialogItem hidden = root;
   hidden.style &= ~WS_VISIBLE;
-  RECTL place = rootRectInPels(root, owner);
+  RECTL place = rootRectInPels(root);
   const POINTL origin = dialogOrigin(parent, owner, root.style);
   place =
       RECTL{place.xLeft + origin.x, place.yBottom + origin.y, place.xRight + origin.x, place.yTop + origin.y};

@@ -45,11 +45,8 @@ RECTL rectOf(POINTL origin, POINTL size) {
 
 }  // namespace
 
-RECTL rootRectInPels(const res::DialogItem& root, HWND owner) {
-  const std::string font = templateFont(root);
-  const res::CharCell cell = !font.empty() || owner == 0 || owner == HWND_DESKTOP
-                                 ? res::charCellOfFont(font)
-                                 : res::charCellOfWindow(owner);
+RECTL rootRectInPels(const res::DialogItem& root) {
+  const res::CharCell cell = res::charCellOfFont(templateFont(root));
   return rectOf(res::dialogToPels(POINTL{root.x, root.y}, cell),
                 res::dialogToPels(POINTL{root.cx, root.cy}, cell));
 }

@@ -2,6 +2,8 @@
 #include "win/geometry.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
@@ -12,6 +14,28 @@ namespace {
 
 ULONG classStyle(const Window& w) {
   return w.windowClass ? w.windowClass->style : 0U;
+}
+
+// Whether an ancestor that paints under its children still has to paint where w needs painting:
+// w paints after it then, or the ancestor would cover what w drew.
+bool awaitsAncestorPaint(const Window& w) {
+  core::Region need = w.update;
+  for (const Window* cur = &w; cur->parent != 0 && cur->parent != HWND_DESKTOP;) {
+    const Window* parent = findWindow(cur->parent);
+    if (!parent) {
+      return false;
+    }
+    need.offset(cur->rect.xLeft, cur->rect.yBottom);
+    if (!clipsChildren(*parent) && !parent->update.empty()) {
+      core::Region overlap = parent->update;
+      overlap.intersect(need);
+      if (!overlap.empty()) {
+        return true;
+      }
+    }
+    cur = parent;
+  }
+  return false;
 }
 
 }  // namespace
@@ -96,16 +120,37 @@ void PaintBatch::finish() {
     wakeQueue(*queue);
   }
   m_wake.clear();
-  // The windows were noted parents first, so a parent paints before the children over it.
+  // In the order the queue hands them out, parents first and siblings back to front, so a
+  // parent paints before the children over it and a sibling in front shows. One whose ancestor
+  // paints later, from its queue, waits in its own queue too.
   std::vector<HWND> sync;
   sync.swap(m_sync);
   m_syncNoted.clear();
+  if (sync.size() > 1) {
+    core::WmLock lock;
+    std::vector<std::pair<PaintKey, HWND>> keyed;
+    keyed.reserve(sync.size());
+    for (HWND hwnd : sync) {
+      if (const Window* w = findWindow(hwnd)) {
+        // A window not filed (it has no queue) keeps its place after the filed ones.
+        keyed.emplace_back(w->paintDepth >= 0
+                               ? PaintKey{w->paintDepth, w->paintZ, w->created, hwnd}
+                               : PaintKey{std::numeric_limits<int>::max(), 0, keyed.size(), hwnd},
+                           hwnd);
+      }
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    sync.clear();
+    for (const auto& entry : keyed) {
+      sync.push_back(entry.second);
+    }
+  }
   for (HWND hwnd : sync) {
     bool needsPaint = false;
     {
       core::WmLock lock;
       const Window* w = findWindow(hwnd);
-      needsPaint = w && !w->update.empty();
+      needsPaint = w && !w->update.empty() && !awaitsAncestorPaint(*w);
     }
     if (needsPaint) {
       sendMessage(hwnd, WM_PAINT, MPVOID, MPVOID);

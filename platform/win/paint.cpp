@@ -43,7 +43,7 @@ void unfile(Window& w) {
     return;
   }
   if (w.queue) {
-    const PaintKey key{w.paintDepth, w.created, w.hwnd};
+    const PaintKey key{w.paintDepth, w.paintZ, w.created, w.hwnd};
     (w.paintParked ? w.queue->paintHidden : w.queue->paintNeeded).erase(key);
   }
   w.paintDepth = -1;
@@ -151,8 +151,9 @@ void fileForPaint(Window& w) {
     return;
   }
   w.paintDepth = depthOf(w);
+  w.paintZ = w.zKey;
   w.paintParked = false;
-  w.queue->paintNeeded.insert(PaintKey{w.paintDepth, w.created, w.hwnd});
+  w.queue->paintNeeded.insert(PaintKey{w.paintDepth, w.paintZ, w.created, w.hwnd});
 }
 
 void refileForPaint(Window& root) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
@@ -28,10 +29,21 @@ ULONG readUlong(const BYTE* p) {
   return v;
 }
 
-PresParam* findOwn(Window& w, ULONG id) {
+// A dialog box starts from the system's defaults and its own parameters, whatever window owns
+// it: its controls take the dialog's font and colours, not those of the window it was opened
+// from.
+bool isDialogBox(const Window& w) {
+  return w.windowClass && (w.windowClass->style & CS_FRAME) != 0 && (frameFlags(w) & FF_DIALOGBOX) != 0;
+}
+
+const PresParam* findOwn(const Window& w, ULONG id) {
   auto it =
       std::find_if(w.presParams.begin(), w.presParams.end(), [id](const PresParam& p) { return p.id == id; });
   return it == w.presParams.end() ? nullptr : &*it;
+}
+
+PresParam* findOwn(Window& w, ULONG id) {
+  return const_cast<PresParam*>(findOwn(std::as_const(w), id));
 }
 
 // Counts fan-outs, so that each marks the windows it listed without a set of its own. Guarded
@@ -51,7 +63,7 @@ std::vector<HWND> windowsSeeingChange(Window& origin, ULONG id) {
     }
     for (const auto& [created, candidate] : owner->owned) {
       Window* w = findWindow(candidate);
-      if (w && w->presParamMark != mark && !findOwn(*w, id)) {
+      if (w && w->presParamMark != mark && !findOwn(*w, id) && !isDialogBox(*w)) {
         w->presParamMark = mark;
         seeing.push_back(candidate);
       }
@@ -68,6 +80,10 @@ void announce(const std::vector<HWND>& windows, ULONG id) {
 
 }  // namespace
 
+const Window* inheritsFrom(const Window& w) {
+  return w.owner != 0 && !isDialogBox(w) ? findWindow(w.owner) : nullptr;
+}
+
 std::string inheritedFontNameSize(const Window& w) {
   const Window* at = &w;
   for (int hops = 0; at && hops < 4096; ++hops) {
@@ -78,7 +94,7 @@ std::string inheritedFontNameSize(const Window& w) {
       const auto* text = reinterpret_cast<const char*>(own->value.data());
       return std::string(text, strnlen(text, own->value.size()));
     }
-    at = at->owner != 0 ? findWindow(at->owner) : nullptr;
+    at = inheritsFrom(*at);
   }
   return {};
 }
@@ -184,7 +200,7 @@ ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbB
     *pulId = 0;
   }
   pm::core::WmLock lock;
-  pm::win::Window* w = pm::win::findWindowOrFail(hwnd);
+  const pm::win::Window* w = pm::win::findWindowOrFail(hwnd);
   if (!w) {
     return 0;
   }
@@ -225,10 +241,10 @@ ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbB
       }
       return n;
     }
-    if ((fs & QPF_NOINHERIT) != 0 || w->owner == 0) {
+    if ((fs & QPF_NOINHERIT) != 0) {
       break;
     }
-    w = pm::win::findWindow(w->owner);
+    w = pm::win::inheritsFrom(*w);
   }
   return 0;
 }

@@ -22,6 +22,10 @@ std::vector<PresParam> parsePresParams(const BYTE* data, std::size_t available);
 // The RGB value of a colour index: a CLR_ index of the default colour table or a SYSCLR_ index.
 std::uint32_t rgbFromColorIndex(LONG index);
 
+// The window whose parameters w inherits: its owner, except that a dialog box (a frame with
+// FF_DIALOGBOX) inherits from no window. Called with the lock held.
+const Window* inheritsFrom(const Window& w);
+
 // The font a window draws with: its PP_FONTNAMESIZE, or its owner chain's, as a query without
 // QPF_NOINHERIT finds it; empty for the system default font. Called with the lock held.
 std::string inheritedFontNameSize(const Window& w);

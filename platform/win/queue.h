@@ -59,12 +59,18 @@ struct Hook {
 
 // A window filed as needing paint: WM_PAINT goes to parents first (the shallower window in the
 // window tree), then in creation order.
+// Windows paint parents first, and siblings back to front, so that where siblings that do not
+// clip each other overlap, the one in front shows.
 struct PaintKey {
   int depth = 0;
+  std::int64_t z = 0;  // the window's zKey: larger is further back
   std::uint64_t created = 0;
   HWND hwnd = 0;
   bool operator<(const PaintKey& other) const {
-    return depth != other.depth ? depth < other.depth : created < other.created;
+    if (depth != other.depth) {
+      return depth < other.depth;
+    }
+    return z != other.z ? z > other.z : created < other.created;
   }
 };
 

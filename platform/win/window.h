@@ -96,7 +96,9 @@ struct Window {
   std::uint64_t presParamMark = 0;
 
   // Paint: where the window is filed in its queue's paintNeeded or paintHidden while its update
-  // region is not empty (paintDepth -1 when it is not filed).
+  // region is not empty (paintDepth -1 when it is not filed), with its place among its siblings
+  // as it was when it was filed.
+  std::int64_t paintZ = 0;
   int paintDepth = -1;
   bool paintParked = false;
 };

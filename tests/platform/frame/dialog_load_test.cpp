@@ -1,5 +1,6 @@
 // Loading dialogs from templates: the creation order, WM_INITDLG with its parameters, the focus,
 // the placement, and a load that fails as a whole.
+#include <algorithm>
 #include <vector>
 
 #include "dialog_templates.h"
@@ -109,6 +110,91 @@ TEST_F(DialogLoadTest, TemplateUnitsBecomePelsOfTheDialogFont) {
   EXPECT_EQ(swp.x, 50 * font.averageCharWidth / 4);
   EXPECT_EQ(swp.y, 60 * font.height / 8);
   WinDestroyWindow(dlg);
+}
+
+// The columns a picture has ink in: pels of another colour than the background.
+LONG inkWidth(const core::Surface& image, std::uint32_t background) {
+  LONG left = image.width;
+  LONG right = -1;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (image.at(x, y) != background) {
+        left = std::min<LONG>(left, x);
+        right = std::max<LONG>(right, x);
+      }
+    }
+  }
+  return right < left ? 0 : right - left + 1;
+}
+
+std::uint32_t sysRgb(LONG index) {
+  return static_cast<std::uint32_t>(WinQuerySysColor(HWND_DESKTOP, index, 0));
+}
+
+// A dialog shown over the texts it holds: the frame paints first and the texts over it, though
+// the frame does not clip them; and they show in the dialog's own font and colours, whatever
+// window the dialog was opened from: owned by the desktop, or by a window whose white background
+// and monospaced font its own children inherit, the dialog has the same size and its texts the
+// dialog background and the proportional dialog font (eight i's far narrower than eight W's).
+TEST_F(DialogLoadTest, ADialogPaintsItsTextsOverItselfInItsOwnFontAndColours) {
+  static constexpr char kMono[] = "10.System Monospaced";
+  resetIgnored();  // only the paints are looked at
+  const ULONG white = 0xFFFFFF;
+  const HWND styled =
+      WinCreateWindow(HWND_DESKTOP, WC_STATIC, "", 0, 0, 0, 10, 10, 0, HWND_TOP, 1, nullptr, nullptr);
+  ASSERT_TRUE(WinSetPresParam(styled, PP_FONTNAMESIZE, sizeof kMono, kMono));
+  ASSERT_TRUE(WinSetPresParam(styled, PP_BACKGROUNDCOLOR, sizeof white, &white));
+  const std::uint32_t back = sysRgb(SYSCLR_DIALOGBACKGROUND);
+  struct Case {
+    const char* what;
+    HWND owner;
+  };
+  const Case cases[] = {{"owned by the desktop", HWND_DESKTOP}, {"owned by a styled window", styled}};
+  SWP first{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HWND dlg = WinLoadDlg(HWND_DESKTOP, c.owner, recordingDlgProc, kTestModule, kTextsId, nullptr);
+    ASSERT_NE(dlg, 0U);
+    const HWND narrow = WinWindowFromID(dlg, kNarrowId);
+    const HWND wide = WinWindowFromID(dlg, kWideId);
+    recordWindow(narrow, "narrow");
+    recordWindow(wide, "wide");
+    idle();
+    takeRecorded();
+    ASSERT_TRUE(WinShowWindow(dlg, TRUE));
+    idle();
+    std::vector<HWND> painted;
+    for (const RecordedMsg& m : takeRecorded()) {
+      if (m.msg == WM_PAINT && (m.hwnd == dlg || m.hwnd == narrow || m.hwnd == wide)) {
+        painted.push_back(m.hwnd);
+      }
+    }
+    ASSERT_FALSE(painted.empty());
+    EXPECT_EQ(painted.front(), dlg) << "the frame paints before the texts over it";
+    EXPECT_EQ(std::count(painted.begin(), painted.end(), narrow), 1);
+    EXPECT_EQ(std::count(painted.begin(), painted.end(), wide), 1);
+
+    const core::Surface n = session.snapshotOf(narrow);
+    const core::Surface w = session.snapshotOf(wide);
+    EXPECT_EQ(n.at(n.width - 1, 0), back) << "the dialog background behind the text";
+    EXPECT_EQ(w.at(w.width - 1, 0), back);
+    const LONG narrowInk = inkWidth(n, back);
+    const LONG wideInk = inkWidth(w, back);
+    EXPECT_GT(narrowInk, 0) << "the text shows";
+    EXPECT_LT(narrowInk * 2, wideInk) << "a proportional face";
+
+    SWP swp{};
+    ASSERT_TRUE(WinQueryWindowPos(dlg, &swp));
+    if (c.owner == HWND_DESKTOP) {
+      first = swp;
+    } else {
+      EXPECT_EQ(swp.cx, first.cx) << "dialog units of the dialog font";
+      EXPECT_EQ(swp.cy, first.cy);
+    }
+    WinDestroyWindow(dlg);
+    idle();
+  }
+  WinDestroyWindow(styled);
 }
 
 // Without FS_SCREENALIGN the place is taken from the owner; a template with WS_VISIBLE shows the

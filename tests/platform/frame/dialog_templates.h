@@ -7,7 +7,8 @@
 //   OK (default, group, tab stop)   ~Cancel (tab stop)
 // Template 101: the same dialog, visible and placed from its owner. Template 102: a frame
 // whose second child has a class nobody registered. Template 103: a frame with a client,
-// menu and icon flags, the main window's shape, and menu 103 for it.
+// menu and icon flags, the main window's shape, and menu 103 for it. Template 104: two static
+// texts in a dialog that does not clip them (below).
 #ifndef TESTS_PLATFORM_FRAME_DIALOG_TEMPLATES_H
 #define TESTS_PLATFORM_FRAME_DIALOG_TEMPLATES_H
 
@@ -19,6 +20,9 @@ inline constexpr ULONG kAskId = 100;
 inline constexpr ULONG kVisibleAskId = 101;
 inline constexpr ULONG kBrokenId = 102;
 inline constexpr ULONG kMainId = 103;
+inline constexpr ULONG kTextsId = 104;
+inline constexpr USHORT kNarrowId = 401;
+inline constexpr USHORT kWideId = 402;
 inline constexpr USHORT kNameId = 201;
 inline constexpr USHORT kEntryId = 202;
 inline constexpr USHORT kRedId = 203;
@@ -119,6 +123,30 @@ inline constexpr res::DialogItem kMainRoot{
     kMainItems,
     1};
 
+// Template 104, "Texts": a dialog frame that does not clip its children, holding two real
+// static texts of eight narrow and eight wide letters, with no font or colour of their own.
+inline constexpr res::DialogItem kTextsItems[] = {
+    res::DialogItem{WC_STATIC, "iiiiiiii", WS_VISIBLE | SS_TEXT | DT_LEFT, 0, kNarrowId, 8, 30, 100, 10,
+                    nullptr, 0, nullptr, 0, nullptr, 0},
+    res::DialogItem{WC_STATIC, "WWWWWWWW", WS_VISIBLE | SS_TEXT | DT_LEFT, 0, kWideId, 8, 14, 100, 10,
+                    nullptr, 0, nullptr, 0, nullptr, 0},
+};
+inline constexpr res::DialogItem kTextsRoot{WC_FRAME,
+                                            "Texts",
+                                            kDialogStyle | FS_SCREENALIGN,
+                                            kDialogFlags,
+                                            kTextsId,
+                                            10,
+                                            10,
+                                            120,
+                                            60,
+                                            nullptr,
+                                            0,
+                                            nullptr,
+                                            0,
+                                            kTextsItems,
+                                            2};
+
 // Menu 103, the main window's menu bar: "Options" with "Settings" in its pull-down.
 inline constexpr res::MenuItemTemplate kOptionsItems[] = {{"Settings", 2001, MIS_TEXT, 0, nullptr}};
 inline constexpr res::MenuTemplate kOptionsMenu{kOptionsItems, 1, 850};
@@ -136,12 +164,14 @@ inline constexpr DLGTEMPLATE kAskTemplate{&kAskRoot, 850};
 inline constexpr DLGTEMPLATE kVisibleAskTemplate{&kVisibleAskRoot, 850};
 inline constexpr DLGTEMPLATE kBrokenTemplate{&kBrokenRoot, 850};
 inline constexpr DLGTEMPLATE kMainTemplate{&kMainRoot, 850};
+inline constexpr DLGTEMPLATE kTextsTemplate{&kTextsRoot, 850};
 
 inline constexpr res::ResourceEntry kTestResources[] = {
     {res::kTypeDialog, kAskId, &kAskTemplate, sizeof(DLGTEMPLATE)},
     {res::kTypeDialog, kVisibleAskId, &kVisibleAskTemplate, sizeof(DLGTEMPLATE)},
     {res::kTypeDialog, kBrokenId, &kBrokenTemplate, sizeof(DLGTEMPLATE)},
     {res::kTypeDialog, kMainId, &kMainTemplate, sizeof(DLGTEMPLATE)},
+    {res::kTypeDialog, kTextsId, &kTextsTemplate, sizeof(DLGTEMPLATE)},
     {res::kTypeMenu, kMainId, &kMainMenu, sizeof(res::MenuTemplate)},
     {res::kTypeAccelTable, kMainId, &kMainAccelTable, sizeof(res::AccelTableTemplate)},
 };

@@ -8,6 +8,7 @@
 // WS_SYNCPAINT windows paint inside the call that invalidated them, on their own thread only;
 // WinInvalidateRegion adds a region's area and nothing more.
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -92,6 +93,48 @@ TEST_F(PaintTest, InvalidationMakesWmPaintParentsFirstAndOnlyOnce) {
   EXPECT_FALSE(WinQueryUpdateRect(child, nullptr));
 }
 
+// Overlapping siblings that do not clip each other paint back to front, whatever order they
+// were made in, so the one in front shows where they overlap; raising one changes the order.
+// So do siblings that paint synchronously, inside a parent that clips them.
+TEST_F(PaintTest, OverlappingSiblingsPaintBackToFront) {
+  struct Case {
+    const char* what;
+    ULONG parentClip;
+    PCSZ childClass;
+  };
+  static constexpr Case kCases[] = {{"from the queue", 0, "Painter"},
+                                    {"synchronously", WS_CLIPCHILDREN, "SyncPainter"}};
+  const auto childPaints = [] {
+    std::vector<std::string> order;
+    for (const RecordedMsg& m : takeRecorded()) {
+      if (m.msg == WM_PAINT && m.window != "top") {
+        order.push_back(m.window);
+      }
+    }
+    return order;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const HWND top = painter("top", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED, c.parentClip);
+    const HWND first = painter("first", top, 5, 5, 20, 10, CLR_BLUE, WS_VISIBLE, c.childClass);
+    const HWND later = painter("later", top, 15, 5, 20, 10, CLR_GREEN, WS_VISIBLE, c.childClass);
+    ASSERT_TRUE(WinSetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
+    clearRecorded();
+    WinShowWindow(top, TRUE);
+    pumpUntilIdle();
+    EXPECT_EQ(childPaints(), (std::vector<std::string>{"later", "first"}));
+    EXPECT_EQ(pixelAt(top, 20, 10), 0x0000FFU) << "the first made, raised to the front";
+    ASSERT_TRUE(WinSetWindowPos(later, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER));
+    clearRecorded();
+    ASSERT_TRUE(WinInvalidateRect(top, nullptr, TRUE));
+    pumpUntilIdle();
+    EXPECT_EQ(childPaints(), (std::vector<std::string>{"first", "later"})) << "the later one raised";
+    EXPECT_EQ(pixelAt(top, 20, 10), 0x00FF00U);
+    WinDestroyWindow(top);
+    pumpUntilIdle();
+  }
+}
+
 TEST_F(PaintTest, BeginPaintGivesTheUpdateRectangleAndValidates) {
   const HWND top = painter("top", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED);
   pumpUntilIdle();
@@ -165,6 +208,60 @@ TEST_F(PaintTest, SyncPaintWindowsPaintInsideTheInvalidation) {
   ASSERT_TRUE(WinInvalidateRect(top, nullptr, FALSE));
   EXPECT_SEQUENCE(kSync, "WinInvalidateRect(CS_SYNCPAINT)");
   EXPECT_FALSE(WinQueryUpdateRect(top, nullptr));
+}
+
+// A parent that paints under its children and paints from its queue: its CS_SYNCPAINT children
+// must not paint before it, or it covers them. Shown, invalidated with its children, or the
+// child alone while the parent still has to paint there: the child paints after the parent
+// and shows over it. A parent that clips its children leaves them to paint at once.
+TEST_F(PaintTest, SyncPaintChildrenPaintAfterAParentThatPaintsUnderThem) {
+  struct Case {
+    const char* what;
+    void (*act)(HWND top, HWND child);
+    ULONG parentClip;
+    bool shownBefore;
+    bool childAtOnce;
+  };
+  static const Case kCases[] = {
+      {"shown", [](HWND top, HWND) { WinShowWindow(top, TRUE); }, 0, false, false},
+      {"invalidated with its children", [](HWND top, HWND) { WinInvalidateRect(top, nullptr, TRUE); }, 0,
+       true, false},
+      {"the child invalidated while the parent waits",
+       [](HWND top, HWND child) {
+         const RECTL corner{0, 0, 20, 12};
+         WinInvalidateRect(top, &corner, FALSE);
+         WinInvalidateRect(child, nullptr, FALSE);
+       },
+       0, true, false},
+      {"shown, clipping its children", [](HWND top, HWND) { WinShowWindow(top, TRUE); }, WS_CLIPCHILDREN,
+       false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const HWND top = painter("top", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED, c.parentClip);
+    const HWND child = painter("child", top, 10, 5, 10, 10, CLR_BLUE, WS_VISIBLE, "SyncPainter");
+    if (c.shownBefore) {
+      WinShowWindow(top, TRUE);
+      pumpUntilIdle();
+    }
+    clearRecorded();
+    c.act(top, child);
+    if (c.childAtOnce) {
+      static constexpr MsgEntry kAtOnce[] = {{WM_PAINT, kSent, 0, 0, "child"}};
+      EXPECT_SEQUENCE(kAtOnce, "inside the call");
+      pumpUntilIdle();
+    } else {
+      EXPECT_SEQUENCE(nullptr, "inside the call: the child waits for its parent");
+      pumpUntilIdle();
+      static constexpr MsgEntry kAfter[] = {{WM_PAINT, kPosted, 0, 0, "top"},
+                                            {WM_PAINT, kPosted, 0, 0, "child"}};
+      EXPECT_SEQUENCE(kAfter, "from the queue, parent first");
+    }
+    EXPECT_EQ(pixelAt(top, 12, 7), 0x0000FFU) << "the child shows over its parent";
+    EXPECT_EQ(pixelAt(top, 1, 1), 0xFF0000U);
+    WinDestroyWindow(top);
+    pumpUntilIdle();
+  }
 }
 
 TEST_F(PaintTest, DestroyingAChildRepaintsTheParentButNotTheDyingWindow) {

@@ -1,6 +1,7 @@
 // Presentation parameters: own and inherited values along the owner chain, the id found,
 // colour-index conversion, removal, who hears WM_PRESPARAMCHANGED, creation parameters,
-// malformed parameter blocks, a worker thread's change and bad handles.
+// malformed parameter blocks, dialog boxes that inherit from no window, a worker thread's change
+// and bad handles.
 //
 // Presentation-parameter changes as message sequences: an inheritor on another thread hears the
 // change on its own thread before the call returns, a window with its own value stops the
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/wm_lock.h"
 #include "geom_fixture.h"
 #include "testing/window_thread.h"
 
@@ -109,6 +111,48 @@ TEST_F(PresParamTest, ChangesReachTheWindowAndItsInheritorsOnly) {
   // Setting the same value again is still a change that is announced.
   ASSERT_TRUE(setColour(owner, PP_BACKGROUNDCOLOR, 0xFFFFFF));
   EXPECT_SEQUENCE(kBackground, "WinSetPresParam(owner) with the same value");
+}
+
+// A dialog box (a frame marked FF_DIALOGBOX) starts from the defaults whatever window owns it:
+// neither it nor its items find the owner's values or hear of their change, while its items
+// still inherit what the dialog sets itself. A frame that is no dialog box inherits as usual.
+TEST_F(PresParamTest, ADialogBoxInheritsFromNoWindow) {
+  ASSERT_TRUE(WinRegisterClass(hab, "DialogBoxTest", recordingProc, CS_FRAME, kFrameData));
+  struct Case {
+    const char* what;
+    USHORT frameFlags;
+    bool inherits;
+  };
+  static constexpr Case kCases[] = {{"a dialog box", FF_DIALOGBOX, false}, {"a plain frame", 0, true}};
+  static constexpr char kMono[] = "10.System Monospaced";
+  ASSERT_TRUE(setColour(owner, PP_BACKGROUNDCOLOR, 0xFFFFFF));
+  ASSERT_TRUE(WinSetPresParam(owner, PP_FONTNAMESIZE, sizeof kMono, kMono));
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const HWND dialog = make("dialog", HWND_DESKTOP, 0, 0, 40, 40, WS_VISIBLE, "DialogBoxTest", owner);
+    ASSERT_TRUE(WinSetWindowUShort(dialog, QWS_FLAGS, c.frameFlags));
+    const HWND item = make("item", dialog, 0, 0, 10, 10, WS_VISIBLE, kGeomClass, dialog);
+    EXPECT_EQ(query(dialog, PP_BACKGROUNDCOLOR, 0, 0), c.inherits ? 0xFFFFFF : -1);
+    EXPECT_EQ(query(item, PP_BACKGROUNDCOLOR, 0, 0), c.inherits ? 0xFFFFFF : -1);
+    {
+      core::WmLock lock;
+      EXPECT_EQ(win::inheritedFontNameSize(*win::findWindow(item)), c.inherits ? kMono : "");
+    }
+    clearRecorded();
+    ASSERT_TRUE(setColour(owner, PP_BACKGROUNDCOLOR, 0xFFFFFF));
+    std::vector<std::string> heard;
+    for (const RecordedMsg& m : takeRecorded()) {
+      if (m.msg == WM_PRESPARAMCHANGED) {
+        heard.push_back(m.window);
+      }
+    }
+    const std::vector<std::string> kAll{"owner", "owned", "dialog", "grand", "item"};
+    const std::vector<std::string> kOutside{"owner", "owned", "grand"};
+    EXPECT_EQ(heard, c.inherits ? kAll : kOutside);
+    ASSERT_TRUE(setColour(dialog, PP_BACKGROUNDCOLOR, 0x00FF00));
+    EXPECT_EQ(query(item, PP_BACKGROUNDCOLOR, 0, 0), 0x00FF00) << "the dialog's own value";
+    WinDestroyWindow(dialog);
+  }
 }
 
 TEST_F(PresParamTest, RemoveAnnouncesOnlyWhatExisted) {
