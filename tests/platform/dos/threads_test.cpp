@@ -14,17 +14,7 @@
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
 #include "pm/dos.h"
-
-#if defined(__SANITIZE_THREAD__)
-#define PM_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define PM_THREAD_SANITIZER 1
-#endif
-#endif
-#ifndef PM_THREAD_SANITIZER
-#define PM_THREAD_SANITIZER 0
-#endif
+#include "testing/sanitizers.h"
 
 namespace {
 
