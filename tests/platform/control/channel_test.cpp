@@ -300,5 +300,53 @@ TEST(ChannelStart, AWaitingCommandDoesNotDelayOtherClients) {
   EXPECT_EQ(waiting.get().value_or(""), "waited\nok\n");
 }
 
+// A command may end the program. Its answer is owed from the moment it starts, and the
+// program's end waits for it: the channel goes only once the client has its answer.
+TEST(ChannelStart, TheProgramsEndWaitsForTheAnswerToTheCommandThatEndsIt) {
+  testing::TempFolder folder;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool acting = false;
+  bool go = false;
+  std::string why;
+  std::unique_ptr<Channel> channel = Channel::start(
+      folder / "ctl",
+      [&](const Command&) {
+        std::unique_lock lock(mutex);
+        acting = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return go; });
+        return Reply{};
+      },
+      why);
+  ASSERT_NE(channel, nullptr) << why;
+  auto release = [&] {
+    {
+      std::lock_guard lock(mutex);
+      go = true;
+    }
+    changed.notify_all();
+  };
+  EXPECT_TRUE(channel->sendOwedAnswers(std::chrono::milliseconds(0))) << "nothing asked yet";
+  auto asking = std::async(std::launch::async, [&] {
+    std::string whyNot;
+    return exchange(folder / "ctl", "key Alt+F4\n", whyNot);
+  });
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return acting; }));
+  }
+  EXPECT_FALSE(channel->sendOwedAnswers(std::chrono::milliseconds(0))) << "the key is being carried out";
+  // The program ends while the key still takes effect, as a program that the key closes does.
+  auto ending = std::async(std::launch::async, [&] {
+    const bool sent = channel->sendOwedAnswers(std::chrono::seconds(10));
+    channel.reset();
+    return sent;
+  });
+  release();
+  EXPECT_TRUE(ending.get());
+  EXPECT_EQ(asking.get().value_or("(no answer)"), "ok\n");
+}
+
 }  // namespace
 }  // namespace pm::control
