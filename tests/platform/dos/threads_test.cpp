@@ -478,13 +478,17 @@ struct CreatedWork {
 // until DosResumeThread; DosKillThread ends it at its next platform call, after which waiting
 // for it succeeds. A thread cannot kill itself, nor a thread that does not exist.
 TEST(DosCreateThreadTest, SuspendedStartResumeAndKill) {
+  // The worker's records outlive a run of the test: a repeated run counts from where they are.
+  CreatedWork::param = 0;
+  const long before = CreatedWork::progress.count();
   TID tid = 0;
   ASSERT_EQ(DosCreateThread(&tid, CreatedWork::run, 77, CREATE_SUSPENDED | STACK_SPARSE, 65536), NO_ERROR);
   ASSERT_NE(tid, 0U);
   giveItAChance();
-  EXPECT_EQ(CreatedWork::progress.count(), 0);
+  EXPECT_EQ(CreatedWork::progress.count(), before);
+  EXPECT_EQ(CreatedWork::param.load(), 0U) << "the function ran while suspended";
   ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
-  CreatedWork::progress.waitBeyond(2);
+  CreatedWork::progress.waitBeyond(before + 2);
   EXPECT_EQ(CreatedWork::param.load(), 77U);
   ASSERT_EQ(DosKillThread(tid), NO_ERROR);
   ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
