@@ -333,10 +333,13 @@ struct CreatedThread {
 void runCreated(void* raw) {
   std::unique_ptr<CreatedThread> start(static_cast<CreatedThread*>(raw));
   {
-    std::unique_lock lock(start->mutex);
-    start->released.wait(lock, [&start] { return start->go; });
+    // A platform lock: a thread made suspended must not stop while it holds the mutex that its
+    // creator takes to let it go (a stop landing between the take and the wait, or as the wait
+    // takes it back, would leave both waiting for good). So the stop waits until the lock is
+    // let go here, and the program's function runs only once the thread is resumed.
+    core::PlatformLock lock(start->mutex);
+    lock.wait(start->released, [&start] { return start->go; });
   }
-  // A thread made suspended was stopped in the wait above and runs on once it is resumed.
   const PFNTHREAD pfn = start->pfn;
   const ULONG param = start->param;
   start.reset();
@@ -364,7 +367,7 @@ APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONG param, ULONG flag, ULONG 
   }
   {
     // Notified under the lock: the thread frees the block as soon as it gets the lock.
-    std::lock_guard lock(start->mutex);
+    pm::core::PlatformLock lock(start->mutex);
     start->go = true;
     start->released.notify_one();
   }
