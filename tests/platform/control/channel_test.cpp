@@ -261,32 +261,50 @@ TEST(ChannelStart, ClientsThatDoNothingAreDropped) {
   }
 }
 
+// A flag that one thread raises and others wait for, so that a test holds a command where it
+// wants it.
+class Gate {
+ public:
+  void open() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_open = true;
+    }
+    m_changed.notify_all();
+  }
+  void wait() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_open; });
+  }
+  // False when it has not opened within the limit, which only keeps a broken test from hanging.
+  bool waitFor(std::chrono::seconds limit) {
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, limit, [this] { return m_open; });
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_open = false;
+};
+
 // A command that waits (here for the test to let it go) holds up only its own client.
 TEST(ChannelStart, AWaitingCommandDoesNotDelayOtherClients) {
   testing::TempFolder folder;
-  std::mutex mutex;
-  std::condition_variable released;
-  bool go = false;
+  Gate released;
   std::string why;
   auto channel = Channel::start(
       folder / "ctl",
       [&](const Command& command) -> Reply {
         if (std::holds_alternative<WaitIdleCommand>(command)) {
-          std::unique_lock lock(mutex);
-          released.wait(lock, [&] { return go; });
+          released.wait();
           return Reply{"waited\n", {}};
         }
         return Reply{"at once\n", {}};
       },
       why);
   ASSERT_NE(channel, nullptr) << why;
-  auto release = [&] {
-    {
-      std::lock_guard lock(mutex);
-      go = true;
-    }
-    released.notify_all();
-  };
+  auto release = [&] { released.open(); };
   auto waiting = std::async(std::launch::async, [&] {
     std::string whyNot;
     return exchange(channel->path(), "wait-idle\n", whyNot);
@@ -304,37 +322,26 @@ TEST(ChannelStart, AWaitingCommandDoesNotDelayOtherClients) {
 // program's end waits for it: the channel goes only once the client has its answer.
 TEST(ChannelStart, TheProgramsEndWaitsForTheAnswerToTheCommandThatEndsIt) {
   testing::TempFolder folder;
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool acting = false;
-  bool go = false;
+  Gate acting;
+  Gate released;
   std::string why;
   std::unique_ptr<Channel> channel = Channel::start(
       folder / "ctl",
       [&](const Command&) {
-        std::unique_lock lock(mutex);
-        acting = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return go; });
+        acting.open();
+        released.wait();
         return Reply{};
       },
       why);
   ASSERT_NE(channel, nullptr) << why;
-  auto release = [&] {
-    {
-      std::lock_guard lock(mutex);
-      go = true;
-    }
-    changed.notify_all();
-  };
   EXPECT_TRUE(channel->sendOwedAnswers(std::chrono::milliseconds(0))) << "nothing asked yet";
   auto asking = std::async(std::launch::async, [&] {
     std::string whyNot;
     return exchange(folder / "ctl", "key Alt+F4\n", whyNot);
   });
-  {
-    std::unique_lock lock(mutex);
-    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return acting; }));
+  if (!acting.waitFor(std::chrono::seconds(10))) {
+    released.open();
+    FAIL() << "the key never reached the executor";
   }
   EXPECT_FALSE(channel->sendOwedAnswers(std::chrono::milliseconds(0))) << "the key is being carried out";
   // The program ends while the key still takes effect, as a program that the key closes does.
@@ -343,7 +350,7 @@ TEST(ChannelStart, TheProgramsEndWaitsForTheAnswerToTheCommandThatEndsIt) {
     channel.reset();
     return sent;
   });
-  release();
+  released.open();
   EXPECT_TRUE(ending.get());
   EXPECT_EQ(asking.get().value_or("(no answer)"), "ok\n");
 }
