@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "control/client.h"
+#include "testing/gate.h"
 #include "testing/temp_folder.h"
 
 namespace pm::control {
@@ -261,37 +262,10 @@ TEST(ChannelStart, ClientsThatDoNothingAreDropped) {
   }
 }
 
-// A flag that one thread raises and others wait for, so that a test holds a command where it
-// wants it.
-class Gate {
- public:
-  void open() {
-    {
-      std::lock_guard lock(m_mutex);
-      m_open = true;
-    }
-    m_changed.notify_all();
-  }
-  void wait() {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_open; });
-  }
-  // False when it has not opened within the limit, which only keeps a broken test from hanging.
-  bool waitFor(std::chrono::seconds limit) {
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, limit, [this] { return m_open; });
-  }
-
- private:
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  bool m_open = false;
-};
-
 // A command that waits (here for the test to let it go) holds up only its own client.
 TEST(ChannelStart, AWaitingCommandDoesNotDelayOtherClients) {
   testing::TempFolder folder;
-  Gate released;
+  testing::Gate released;
   std::string why;
   auto channel = Channel::start(
       folder / "ctl",
@@ -322,8 +296,8 @@ TEST(ChannelStart, AWaitingCommandDoesNotDelayOtherClients) {
 // program's end waits for it: the channel goes only once the client has its answer.
 TEST(ChannelStart, TheProgramsEndWaitsForTheAnswerToTheCommandThatEndsIt) {
   testing::TempFolder folder;
-  Gate acting;
-  Gate released;
+  testing::Gate acting;
+  testing::Gate released;
   std::string why;
   std::unique_ptr<Channel> channel = Channel::start(
       folder / "ctl",
