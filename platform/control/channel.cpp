@@ -111,6 +111,21 @@ void Channel::wake() const {
   }
 }
 
+void Channel::noteAnswerOwed(bool owed) {
+  std::lock_guard lock(m_mutex);
+  if (owed) {
+    ++m_answersOwed;
+  } else if (--m_answersOwed == 0) {
+    m_answersSent.notify_all();
+  }
+}
+
+bool Channel::sendOwedAnswers(std::chrono::milliseconds limit) {
+  core::assertWmLockFree();
+  std::unique_lock lock(m_mutex);
+  return m_answersSent.wait_for(lock, limit, [this] { return m_answersOwed == 0; });
+}
+
 // The client's thread: carries out its complete lines one by one, sends each answer before
 // reading on, and gives the client up when it does nothing for the idle limit.
 void Channel::serve(Session& session) {
@@ -119,12 +134,16 @@ void Channel::serve(Session& session) {
   std::string out;
   bool inputEnded = false;
   const int idleMs = static_cast<int>(m_idleLimit.count());
+  bool owing = false;  // out holds (or will hold) the answer to a command read
   while (!m_stopping.load()) {
     while (out.empty()) {
       std::optional<Line> line = reader.next();
       if (!line) {
         break;
       }
+      // Owed before the command can take effect, so that a program it ends waits for it.
+      noteAnswerOwed(true);
+      owing = true;
       session.working.store(true);
       out = answer(*line, m_executor);
       session.working.store(false);
@@ -151,6 +170,10 @@ void Channel::serve(Session& session) {
         break;
       }
       out.erase(0, static_cast<std::size_t>(sent > 0 ? sent : 0));
+      if (out.empty() && owing) {
+        noteAnswerOwed(false);
+        owing = false;
+      }
     } else if ((wanted.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
       char buffer[kReadChunk];
       const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
@@ -168,6 +191,9 @@ void Channel::serve(Session& session) {
     std::lock_guard lock(m_mutex);
     ::close(session.fd);
     session.fd = -1;
+  }
+  if (owing) {
+    noteAnswerOwed(false);  // the client is gone, or the channel stops: nobody takes it now
   }
   session.finished.store(true);
   wake();
@@ -289,9 +315,15 @@ void Channel::run() {
   m_sessions.clear();
 }
 
+namespace {
+
+// The process's channel, once started; never destroyed.
+std::atomic<Channel*> g_processChannel{nullptr};
+
+}  // namespace
+
 bool startFromEnvironment(std::string& whyNot) {
   static std::mutex mutex;
-  static Channel* channel = nullptr;
   static bool tried = false;
   static std::string failure;
   std::lock_guard lock(mutex);
@@ -307,14 +339,25 @@ bool startFromEnvironment(std::string& whyNot) {
   tried = true;
   // The channel is never destroyed: its thread may be carrying out a command while the
   // process exits. Only its socket's name is removed then.
-  channel = Channel::start(path, nullptr, whyNot).release();
+  Channel* channel = Channel::start(path, nullptr, whyNot).release();
   if (channel == nullptr) {
     failure = whyNot.empty() ? std::string("the channel cannot start") : whyNot;
     whyNot = failure;
     return false;
   }
-  std::atexit([] { channel->unlinkSocket(); });
+  g_processChannel.store(channel);
+  // A program that ends by exit() without WinTerminate still lets its last answers go out.
+  std::atexit([] {
+    sendOwedAnswersAtEnd();
+    g_processChannel.load()->unlinkSocket();
+  });
   return true;
+}
+
+void sendOwedAnswersAtEnd() {
+  if (Channel* channel = g_processChannel.load()) {
+    channel->sendOwedAnswers(kOwedAnswersLimit);
+  }
 }
 
 }  // namespace pm::control

@@ -21,11 +21,17 @@
 // threads at once, and hands them to the window manager through its thread-safe entry points.
 // Destroying the Channel wakes every thread, waits for the commands being carried out, closes
 // every client and removes the socket.
+//
+// A command may end the program (a key that closes its last window): the answer to it must
+// still reach the client, so the program's end waits, briefly, for every answer owed
+// (sendOwedAnswers). An answer is owed from the moment its command starts until it has been
+// handed to the socket or its client has gone.
 #ifndef PM_CONTROL_CHANNEL_H
 #define PM_CONTROL_CHANNEL_H
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -59,6 +65,9 @@ class Channel {
   const std::string& path() const;
   // Removes the socket's name (from any thread, at process exit); the thread goes on.
   void unlinkSocket() const;
+  // Waits until no answer is owed, at most `limit`; false when one still is then. Called
+  // without any platform lock held.
+  bool sendOwedAnswers(std::chrono::milliseconds limit);
 
  private:
   struct Session;
@@ -71,6 +80,7 @@ class Channel {
   void reapFinished();
   bool makeRoom();
   void wake() const;
+  void noteAnswerOwed(bool owed);
 
   std::unique_ptr<ListenSocket> m_socket;
   const int m_wakeFd;  // an eventfd: the channel stops, or a client's thread ended
@@ -78,17 +88,26 @@ class Channel {
   const std::chrono::milliseconds m_idleLimit;
   std::atomic<bool> m_stopping{false};
   std::atomic<bool> m_roomWanted{false};  // every place is taken by a client at work
-  std::mutex m_mutex;                     // guards m_sessions and each session's fd
+  std::mutex m_mutex;                     // guards m_sessions, each session's fd, m_answersOwed
   std::vector<std::unique_ptr<Session>> m_sessions;
+  std::size_t m_answersOwed = 0;
+  std::condition_variable m_answersSent;  // m_answersOwed fell to 0
   std::thread m_thread;
 };
 
 // Starts the process's channel at the path PM_CONTROL names, once (WinInitialize asks first and
 // tells a failure on standard error, so a later caller need not tell it again);
 // an unset or empty PM_CONTROL does nothing and returns true. False, with the reason, when it is
-// set but the channel cannot start, then and on every later call. The channel lives until the process ends;
-// its socket is removed at exit.
+// set but the channel cannot start, then and on every later call. The channel lives until the
+// process ends; its socket is removed at exit.
 bool startFromEnvironment(std::string& whyNot);
+
+// How long the program's end waits for the answers its channel owes.
+constexpr std::chrono::milliseconds kOwedAnswersLimit{1000};
+// The program is ending (its WinTerminate, or exit): waits, at most kOwedAnswersLimit, until
+// the process's channel owes no answer, so that the answer to the command that ended the
+// program reaches its client. Does nothing without a channel.
+void sendOwedAnswersAtEnd();
 
 }  // namespace pm::control
 

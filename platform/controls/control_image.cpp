@@ -3,28 +3,14 @@
 
 #include <atomic>
 #include <charconv>
-#include <span>
 
 #include "gpi/bitmap_store.h"
 #include "gpi/pointer_store.h"
-#include "resources/resource_table.h"
 
 namespace pm::controls {
 namespace {
 
 std::atomic<ResourceModuleSource> g_moduleSource{nullptr};
-
-std::span<const std::uint8_t> resourceBytes(HMODULE hmod, ULONG type, USHORT id) {
-  const res::ResourceEntry* entry = res::findResource(hmod, type, id);
-  if (!entry || !entry->data) {
-    return {};
-  }
-  return {static_cast<const std::uint8_t*>(entry->data), entry->cbData};
-}
-
-SIZEL screenSize() {
-  return SIZEL{WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
-}
 
 }  // namespace
 
@@ -54,23 +40,16 @@ HMODULE resourceModuleOf(HWND owner) {
   return source && owner != 0 ? source(owner) : 0;
 }
 
-// The image loaders of the gpi folder take the data and the screen size (for bitmap arrays).
-template <typename Loader>
-LHANDLE loadImageResource(HMODULE hmod, ULONG type, USHORT id, Loader load) {
-  const auto bytes = resourceBytes(hmod, type, id);
-  if (bytes.empty()) {
-    return 0;
-  }
-  const SIZEL screen = screenSize();
-  return load(bytes, screen.cx, screen.cy);
-}
-
 HPOINTER loadIconResource(HMODULE hmod, USHORT id) {
-  return loadImageResource(hmod, res::kTypePointer, id, gpi::loadPointerData);
+  return WinLoadPointer(HWND_DESKTOP, hmod, id);
 }
 
+// A bitmap is loaded at its own size, so the presentation space only has to be a valid one.
 HBITMAP loadBitmapResource(HMODULE hmod, USHORT id) {
-  return loadImageResource(hmod, res::kTypeBitmap, id, gpi::loadBitmapData);
+  const HPS hps = WinGetScreenPS(HWND_DESKTOP);
+  const HBITMAP hbm = GpiLoadBitmap(hps, hmod, id, 0, 0);
+  WinReleasePS(hps);
+  return hbm;
 }
 
 SIZEL pointerSize(HPOINTER hptr) {

@@ -97,6 +97,10 @@ void suspendThread(core::ThreadEntry& entry) {
   }
 }
 
+void holdUnstarted(core::ThreadEntry& entry) {
+  entry.suspendCount.fetch_add(1);
+}
+
 bool resumeThread(core::ThreadEntry& entry) {
   if (entry.suspendCount.load() == 0) {
     return false;

@@ -18,8 +18,12 @@ void installThreadStop();
 // The signal that asks a thread to stop.
 int stopSignal();
 
-// Both are called with entry.mutex held and the entry running and not ended.
+// All three are called with entry.mutex held and the entry running and not ended.
 void suspendThread(core::ThreadEntry& entry);
+// Counts a suspension of a thread known to run none of its own code yet and to let go of a
+// platform lock before it does (one that DosCreateThread makes suspended): no signal is needed,
+// it stops as it lets go of that lock.
+void holdUnstarted(core::ThreadEntry& entry);
 // False when the thread was not suspended.
 bool resumeThread(core::ThreadEntry& entry);
 

@@ -333,10 +333,14 @@ struct CreatedThread {
 void runCreated(void* raw) {
   std::unique_ptr<CreatedThread> start(static_cast<CreatedThread*>(raw));
   {
-    std::unique_lock lock(start->mutex);
-    start->released.wait(lock, [&start] { return start->go; });
+    // A platform lock: a thread must not stop while it holds the mutex that its creator takes
+    // to let it go (a stop landing between the take and the wait, or as the wait takes it back,
+    // would leave both waiting for good). So a stop waits until the lock is let go here, which
+    // is also where a thread made suspended stops; the program's function runs only once it is
+    // resumed.
+    core::PlatformLock lock(start->mutex);
+    lock.wait(start->released, [&start] { return start->go; });
   }
-  // A thread made suspended was stopped in the wait above and runs on once it is resumed.
   const PFNTHREAD pfn = start->pfn;
   const ULONG param = start->param;
   start.reset();
@@ -360,11 +364,16 @@ APIRET DosCreateThread(PTID ptid, PFNTHREAD pfn, ULONG param, ULONG flag, ULONG 
     return ERROR_NOT_ENOUGH_MEMORY;
   }
   if ((flag & CREATE_SUSPENDED) != 0) {
-    DosSuspendThread(static_cast<TID>(tid));
+    // The thread is held at its start block until released below, so it is stopped without a
+    // signal: one sent now would reach it at a moment the signal machinery picks.
+    pm::dos::onRunningThread(static_cast<TID>(tid), [](pm::core::ThreadEntry& entry) {
+      pm::dos::holdUnstarted(entry);
+      return APIRET{NO_ERROR};
+    });
   }
   {
     // Notified under the lock: the thread frees the block as soon as it gets the lock.
-    std::lock_guard lock(start->mutex);
+    pm::core::PlatformLock lock(start->mutex);
     start->go = true;
     start->released.notify_one();
   }

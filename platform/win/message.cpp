@@ -409,19 +409,6 @@ std::optional<MRESULT> runOnOwnerThreadUntil(HWND hwnd, std::function<MRESULT()>
   return sendAndWait(target, sent, &deadline);
 }
 
-void wakeOwnerThread(HWND hwnd) {
-  std::shared_ptr<MessageQueue> queue;
-  {
-    core::WmLock lock;
-    if (const Window* w = findWindow(hwnd)) {
-      queue = w->queue;
-    }
-  }
-  if (queue) {
-    wakeQueue(*queue);
-  }
-}
-
 }  // namespace pm::win
 
 using namespace pm;

@@ -71,6 +71,7 @@ RealClock& realClock() {
 }
 
 std::atomic<TimeSource*> g_timeSource{nullptr};
+std::atomic<TerminateHandler> g_terminateHandler{nullptr};
 
 // Counts the times a queue's thread went to sleep, so that idle waiters sleep until one did.
 // Its mutex is a leaf, taken after a queue's.
@@ -252,6 +253,10 @@ void startShutdown() {
   }
 }
 
+void setTerminateHandler(TerminateHandler handler) {
+  g_terminateHandler.store(handler);
+}
+
 void setTimeSource(TimeSource* source) {
   g_timeSource.store(source);
   noteTimeChanged();
@@ -310,6 +315,9 @@ BOOL WinTerminate(HAB hab) {
   win::anchorBlocks().remove(hab);
   link.hab = 0;
   core::currentThread().hab = 0;
+  if (const win::TerminateHandler handler = win::g_terminateHandler.load()) {
+    handler();
+  }
   return TRUE;
 }
 

@@ -172,6 +172,14 @@ void setTimeSource(TimeSource* source);
 std::uint64_t nowMs();
 void noteTimeChanged();
 
+// ---- The program's end -----------------------------------------------------------------------
+
+// Called at the end of every WinTerminate, once the thread's queue and anchor block are gone,
+// without any lock held: the program may end right after, and the automation channel installs
+// one that lets the answers it still owes go out first. Without one nothing happens.
+using TerminateHandler = void (*)();
+void setTerminateHandler(TerminateHandler handler);
+
 // ---- Hooks --------------------------------------------------------------------------------------
 
 // The hooks of a kind that apply on the calling thread: its queue's, newest first, then the

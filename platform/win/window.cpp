@@ -196,12 +196,6 @@ std::vector<HWND> windowsOfQueue(const MessageQueue* queue) {
   return handlesByCreation(std::move(found));
 }
 
-std::vector<HWND> allWindows() {
-  std::vector<const Window*> found;
-  table().forEach([&](const Window& w) { found.push_back(&w); });
-  return handlesByCreation(std::move(found));
-}
-
 void collectPreorder(const Window& w, std::vector<HWND>& out) {
   out.push_back(w.hwnd);
   for (HWND child : w.children) {
@@ -209,10 +203,6 @@ void collectPreorder(const Window& w, std::vector<HWND>& out) {
       collectPreorder(*c, out);
     }
   }
-}
-
-void forEachWindow(const std::function<void(Window&)>& fn) {
-  table().forEach([&fn](Window& w) { fn(w); });
 }
 
 void setOwner(Window& w, HWND owner) {

@@ -128,11 +128,6 @@ void collectPreorder(const Window& w, std::vector<HWND>& out);
 // Every live window of a queue (records in the table, system windows not included), in the
 // order they were created.
 std::vector<HWND> windowsOfQueue(const MessageQueue* queue);
-// Every live window in the table (system windows not included), in the order they were created.
-std::vector<HWND> allWindows();
-// Calls fn for every live window in the table, in no particular order; for sweeps that need
-// no order, without the sorted copy allWindows makes.
-void forEachWindow(const std::function<void(Window&)>& fn);
 
 // Gives w a new owner (0 for none), keeping the owners' lists of owned windows. The owner is a
 // live window or 0.
@@ -182,9 +177,6 @@ MRESULT runOnOwnerThread(HWND hwnd, const std::function<MRESULT()>& fn);
 // everything it touches.
 std::optional<MRESULT> runOnOwnerThreadUntil(HWND hwnd, std::function<MRESULT()> fn,
                                              std::chrono::steady_clock::time_point deadline);
-// Wakes the thread that owns hwnd so that it looks again for work it makes itself (a window to
-// paint). The paint module calls it after adding to an update region from another thread.
-void wakeOwnerThread(HWND hwnd);
 
 // ---- What the window core asks of the position, focus, input and paint modules ---------------
 //

@@ -117,8 +117,8 @@ class PlenoraRun {
   int closeFromSystemMenu() {
     EXPECT_EQ(pmctl({"key", "Alt+Space"}).exitStatus, 0);
     EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
-    // The program may end before the channel has answered the key, which cuts the answer off.
-    pmctl({"key", "c"});
+    // The answer to the key reaches pmctl however soon the program ends after it.
+    EXPECT_EQ(pmctl({"key", "c"}).exitStatus, 0);
     return m_program->wait();
   }
   // Clicks the middle of the window with the id, where the tree puts it.

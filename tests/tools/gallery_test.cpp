@@ -163,9 +163,9 @@ TEST_F(GalleryTest, MessageBoxFromTheMenu) {
   EXPECT_NE(boxes.output.find("\"buttons\":[\"Yes\",\"No\",\"Cancel\"]"), std::string::npos) << boxes.output;
   key("Enter");
   EXPECT_NE(pmctl({"boxes"}).output.find("\"open\":false"), std::string::npos);
-  // Alt+F4 ends the program, and its channel with it: the channel may go before it answers the
-  // key, so what tells is how the program ends.
-  pmctl({"key", "Alt+F4"});
+  // Alt+F4 ends the program, and its channel with it, but not before the key is answered.
+  const auto closed = pmctl({"key", "Alt+F4"});
+  EXPECT_EQ(closed.exitStatus, 0) << closed.errors;
   EXPECT_EQ(m_gallery->wait(), 0);
 }
 

@@ -45,10 +45,10 @@ TEST(HelloExample, RunsHeadlessWithItsStandardWindow) {
   }
   EXPECT_GT(dark, 20);
   // Alt+F4 closes it: the close reaches the client, whose default answer ends the message loop,
-  // and the program returns 0.
-  // The channel may close with the program before it answers the key, so the program's exit is
-  // what tells.
-  pmctl({"key", "Alt+F4"});
+  // and the program returns 0. The answer to the key still reaches pmctl, however soon the
+  // program ends after it.
+  const auto closed = pmctl({"key", "Alt+F4"});
+  EXPECT_EQ(closed.exitStatus, 0) << closed.errors;
   EXPECT_EQ(hello.wait(), 0);
 }
 

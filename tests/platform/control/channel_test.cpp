@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "control/client.h"
+#include "testing/gate.h"
 #include "testing/temp_folder.h"
 
 namespace pm::control {
@@ -264,29 +265,20 @@ TEST(ChannelStart, ClientsThatDoNothingAreDropped) {
 // A command that waits (here for the test to let it go) holds up only its own client.
 TEST(ChannelStart, AWaitingCommandDoesNotDelayOtherClients) {
   testing::TempFolder folder;
-  std::mutex mutex;
-  std::condition_variable released;
-  bool go = false;
+  testing::Gate released;
   std::string why;
   auto channel = Channel::start(
       folder / "ctl",
       [&](const Command& command) -> Reply {
         if (std::holds_alternative<WaitIdleCommand>(command)) {
-          std::unique_lock lock(mutex);
-          released.wait(lock, [&] { return go; });
+          released.wait();
           return Reply{"waited\n", {}};
         }
         return Reply{"at once\n", {}};
       },
       why);
   ASSERT_NE(channel, nullptr) << why;
-  auto release = [&] {
-    {
-      std::lock_guard lock(mutex);
-      go = true;
-    }
-    released.notify_all();
-  };
+  auto release = [&] { released.open(); };
   auto waiting = std::async(std::launch::async, [&] {
     std::string whyNot;
     return exchange(channel->path(), "wait-idle\n", whyNot);
@@ -298,6 +290,43 @@ TEST(ChannelStart, AWaitingCommandDoesNotDelayOtherClients) {
   }
   release();
   EXPECT_EQ(waiting.get().value_or(""), "waited\nok\n");
+}
+
+// A command may end the program. Its answer is owed from the moment it starts, and the
+// program's end waits for it: the channel goes only once the client has its answer.
+TEST(ChannelStart, TheProgramsEndWaitsForTheAnswerToTheCommandThatEndsIt) {
+  testing::TempFolder folder;
+  testing::Gate acting;
+  testing::Gate released;
+  std::string why;
+  std::unique_ptr<Channel> channel = Channel::start(
+      folder / "ctl",
+      [&](const Command&) {
+        acting.open();
+        released.wait();
+        return Reply{};
+      },
+      why);
+  ASSERT_NE(channel, nullptr) << why;
+  EXPECT_TRUE(channel->sendOwedAnswers(std::chrono::milliseconds(0))) << "nothing asked yet";
+  auto asking = std::async(std::launch::async, [&] {
+    std::string whyNot;
+    return exchange(folder / "ctl", "key Alt+F4\n", whyNot);
+  });
+  if (!acting.waitFor(std::chrono::seconds(10))) {
+    released.open();
+    FAIL() << "the key never reached the executor";
+  }
+  EXPECT_FALSE(channel->sendOwedAnswers(std::chrono::milliseconds(0))) << "the key is being carried out";
+  // The program ends while the key still takes effect, as a program that the key closes does.
+  auto ending = std::async(std::launch::async, [&] {
+    const bool sent = channel->sendOwedAnswers(std::chrono::seconds(10));
+    channel.reset();
+    return sent;
+  });
+  released.open();
+  EXPECT_TRUE(ending.get());
+  EXPECT_EQ(asking.get().value_or("(no answer)"), "ok\n");
 }
 
 }  // namespace

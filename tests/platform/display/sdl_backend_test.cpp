@@ -27,18 +27,8 @@
 #include "pm/win.h"
 #include "testing/image.h"
 #include "testing/run_program.h"
+#include "testing/sanitizers.h"
 #include "testing/temp_folder.h"
-
-#if defined(__SANITIZE_THREAD__)
-#define PM_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define PM_THREAD_SANITIZER 1
-#endif
-#endif
-#ifndef PM_THREAD_SANITIZER
-#define PM_THREAD_SANITIZER 0
-#endif
 
 namespace {
 

@@ -14,40 +14,12 @@
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
 #include "pm/dos.h"
-
-#if defined(__SANITIZE_THREAD__)
-#define PM_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define PM_THREAD_SANITIZER 1
-#endif
-#endif
-#ifndef PM_THREAD_SANITIZER
-#define PM_THREAD_SANITIZER 0
-#endif
+#include "testing/gate.h"
+#include "testing/sanitizers.h"
 
 namespace {
 
-// A flag one thread raises and another waits for.
-class Signal {
- public:
-  void raise() {
-    {
-      std::lock_guard lock(m_mutex);
-      m_raised = true;
-    }
-    m_changed.notify_all();
-  }
-  void wait() {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_raised; });
-  }
-
- private:
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  bool m_raised = false;
-};
+using pm::testing::Gate;
 
 // A counter a worker raises, with a wait for it to pass a value. It shares no mutex with the
 // worker: a thread may be suspended anywhere in its own code, and one suspended holding a lock
@@ -82,8 +54,8 @@ struct Spinner {
   }
 };
 
-void runSignal(void* raw) {
-  static_cast<Signal*>(raw)->wait();
+void waitAtGate(void* raw) {
+  static_cast<Gate*>(raw)->wait();
 }
 
 // The pause that gives a thread which should be stopped the chance to show it is not.
@@ -98,13 +70,13 @@ TID startOrFail(void (*fn)(void*), void* arg, ULONG stack = 0) {
 }
 
 TEST(ThreadWaitTest, WaitNowaitAndBadIds) {
-  Signal release;
-  TID tid = startOrFail(runSignal, &release);
+  Gate release;
+  TID tid = startOrFail(waitAtGate, &release);
   TID probe = tid;
   EXPECT_EQ(DosWaitThread(&probe, DCWW_NOWAIT), ERROR_THREAD_NOT_TERMINATED);
   TID any = 0;
   EXPECT_EQ(DosWaitThread(&any, DCWW_NOWAIT), ERROR_THREAD_NOT_TERMINATED);
-  release.raise();
+  release.open();
   EXPECT_EQ(DosWaitThread(&probe, DCWW_WAIT), NO_ERROR);
   EXPECT_EQ(DosWaitThread(&probe, DCWW_NOWAIT), NO_ERROR)
       << "an ended thread whose id is free counts as ended";
@@ -121,12 +93,12 @@ TEST(ThreadWaitTest, WaitNowaitAndBadIds) {
 // Two threads that end before the waiter for any thread looks: each wait reports one of them,
 // neither is lost, and once both are reported there is nothing left to wait for.
 TEST(ThreadWaitTest, AWaitForAnyThreadReportsEveryEndOnce) {
-  Signal first;
-  Signal second;
-  const TID a = startOrFail(runSignal, &first);
-  const TID b = startOrFail(runSignal, &second);
-  first.raise();
-  second.raise();
+  Gate first;
+  Gate second;
+  const TID a = startOrFail(waitAtGate, &first);
+  const TID b = startOrFail(waitAtGate, &second);
+  first.open();
+  second.open();
   for (TID tid : {a, b}) {
     // Each has surely ended; a wait for it is not one that reports it to the any-waiter.
     while (pm::core::findThread(tid) != nullptr) {
@@ -144,33 +116,33 @@ TEST(ThreadWaitTest, AWaitForAnyThreadReportsEveryEndOnce) {
   EXPECT_EQ(DosWaitThread(&any, DCWW_NOWAIT), ERROR_INVALID_THREADID) << "no other thread is left";
 
   // An end that a wait for that very thread reported is not reported again.
-  Signal third;
-  TID c = startOrFail(runSignal, &third);
-  third.raise();
+  Gate third;
+  TID c = startOrFail(waitAtGate, &third);
+  third.open();
   ASSERT_EQ(DosWaitThread(&c, DCWW_WAIT), NO_ERROR);
   any = 0;
   EXPECT_EQ(DosWaitThread(&any, DCWW_NOWAIT), ERROR_INVALID_THREADID);
 }
 
 TEST(ThreadIdTest, IdsComeBackOnlyAfterTheirThreadEnded) {
-  Signal first;
-  Signal second;
-  Signal third;
-  const TID a = startOrFail(runSignal, &first);
-  const TID b = startOrFail(runSignal, &second);
-  const TID c = startOrFail(runSignal, &third);
+  Gate first;
+  Gate second;
+  Gate third;
+  const TID a = startOrFail(waitAtGate, &first);
+  const TID b = startOrFail(waitAtGate, &second);
+  const TID c = startOrFail(waitAtGate, &third);
   EXPECT_NE(a, b);
   EXPECT_NE(b, c);
   EXPECT_NE(a, c);
-  first.raise();
+  first.open();
   TID wait = a;
   ASSERT_EQ(DosWaitThread(&wait, DCWW_WAIT), NO_ERROR);
-  Signal fourth;
-  const TID d = startOrFail(runSignal, &fourth);
+  Gate fourth;
+  const TID d = startOrFail(waitAtGate, &fourth);
   EXPECT_EQ(d, a) << "the lowest free id, freed by the thread that ended";
-  second.raise();
-  third.raise();
-  fourth.raise();
+  second.open();
+  third.open();
+  fourth.open();
   for (TID tid : {b, c, d}) {
     EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
   }
@@ -198,10 +170,10 @@ TEST(ThreadStartTest, StackIsNeverBelowTheMinimumAndTheAskedSizeIsKept) {
       {0, pm::kMinThreadStack}, {16384, pm::kMinThreadStack}, {1024 * 1024, std::size_t{1024} * 1024}};
   for (const Case& c : cases) {
     StackReport report;
-    Signal hold;
+    Gate hold;
     struct Both {
       StackReport* report;
-      Signal* hold;
+      Gate* hold;
     } both{&report, &hold};
     TID tid = startOrFail(
         [](void* raw) {
@@ -211,7 +183,7 @@ TEST(ThreadStartTest, StackIsNeverBelowTheMinimumAndTheAskedSizeIsKept) {
         },
         &both, c.asked);
     EXPECT_EQ(pm::threadStackRequested(tid), c.asked);
-    hold.raise();
+    hold.open();
     ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
     EXPECT_GE(report.size, c.atLeast) << c.asked;
     EXPECT_EQ(report.tid, tid);
@@ -270,15 +242,15 @@ TEST(ThreadSuspendTest, AThreadSuspendedBeforeItRunsStartsSuspended) {
 // A worker inside a platform call: it holds the window-manager lock until told to leave it,
 // then goes on making progress through platform calls.
 struct InsideCall {
-  Signal inside;
-  Signal leave;
+  Gate inside;
+  Gate leave;
   Progress progress;
   std::atomic<bool> stop{false};
   static void run(void* raw) {
     auto* self = static_cast<InsideCall*>(raw);
     {
       pm::core::WmLock lock;
-      self->inside.raise();
+      self->inside.open();
       self->leave.wait();
     }
     while (!self->stop.load()) {
@@ -293,7 +265,7 @@ TEST(ThreadSuspendTest, ThreadSuspendedInsideAPlatformCallStopsOnlyOnceItHoldsNo
   TID tid = startOrFail(InsideCall::run, &worker);
   worker.inside.wait();
   ASSERT_EQ(DosSuspendThread(tid), NO_ERROR);
-  worker.leave.raise();
+  worker.leave.open();
   {
     // Were the worker stopped with the lock held, this would never return.
     pm::core::WmLock lock;
@@ -379,7 +351,7 @@ TEST(CritSecTest, OtherThreadsWaitAtTheGateWhileAThreadInsideACallFinishesIt) {
   TID tid = startOrFail(InsideCall::run, &worker);
   worker.inside.wait();
   ASSERT_EQ(DosEnterCritSec(), NO_ERROR);
-  worker.leave.raise();
+  worker.leave.open();
   {
     // The worker finishes the call it is in and lets go of the lock.
     pm::core::WmLock lock;
@@ -407,12 +379,12 @@ TEST(CritSecTest, NestsAndRefusesAnExitWithoutEnter) {
 
 TEST(CritSecTest, ACriticalSectionEndsWithTheThreadThatHeldIt) {
   struct Holder {
-    Signal entered;
+    Gate entered;
     std::atomic<bool> ending{false};
     static void run(void* raw) {
       auto* self = static_cast<Holder*>(raw);
       DosEnterCritSec();
-      self->entered.raise();
+      self->entered.open();
       DosSleep(10);
       self->ending = true;
       pm::endThread();
@@ -488,13 +460,17 @@ struct CreatedWork {
 // until DosResumeThread; DosKillThread ends it at its next platform call, after which waiting
 // for it succeeds. A thread cannot kill itself, nor a thread that does not exist.
 TEST(DosCreateThreadTest, SuspendedStartResumeAndKill) {
+  // The worker's records outlive a run of the test: a repeated run counts from where they are.
+  CreatedWork::param = 0;
+  const long before = CreatedWork::progress.count();
   TID tid = 0;
   ASSERT_EQ(DosCreateThread(&tid, CreatedWork::run, 77, CREATE_SUSPENDED | STACK_SPARSE, 65536), NO_ERROR);
   ASSERT_NE(tid, 0U);
   giveItAChance();
-  EXPECT_EQ(CreatedWork::progress.count(), 0);
+  EXPECT_EQ(CreatedWork::progress.count(), before);
+  EXPECT_EQ(CreatedWork::param.load(), 0U) << "the function ran while suspended";
   ASSERT_EQ(DosResumeThread(tid), NO_ERROR);
-  CreatedWork::progress.waitBeyond(2);
+  CreatedWork::progress.waitBeyond(before + 2);
   EXPECT_EQ(CreatedWork::param.load(), 77U);
   ASSERT_EQ(DosKillThread(tid), NO_ERROR);
   ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);

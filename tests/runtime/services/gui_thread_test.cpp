@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pm/dos.h"
+#include "testing/gate.h"
 #include "testing/msgbox_answerer.h"
 #include "testing/session.h"
 
@@ -21,24 +22,8 @@ std::atomic<int> g_runs{0};
 std::atomic<ULONG> g_endCode{0};
 GuiThread* g_self = nullptr;
 
-// A gate a worker waits at until the test opens it, so that it is surely running meanwhile.
-struct Gate {
-  std::mutex mutex;
-  std::condition_variable cv;
-  bool open = false;
-
-  void wait() {
-    std::unique_lock lock(mutex);
-    cv.wait(lock, [this] { return open; });
-  }
-  void release() {
-    {
-      std::lock_guard lock(mutex);
-      open = true;
-    }
-    cv.notify_all();
-  }
-};
+// The gate a worker waits at, so that it is surely running meanwhile.
+using pm::testing::Gate;
 Gate* g_gate = nullptr;
 
 void countRun() {
@@ -127,7 +112,7 @@ TEST_F(GuiThreadTest, StackSizeZeroAsksForTheDefaultAndThePlatformRaisesIt) {
   GuiThread thread;
   ASSERT_EQ(GuiThreadStart(thread, &waitAtGate, 0, 0), 1U);
   EXPECT_EQ(pm::threadStackRequested(static_cast<TID>(GuiThreadId(thread))), kGuiDefaultThreadStack);
-  gate.release();
+  gate.open();
   EXPECT_EQ(GuiThreadWait(thread), 1U);
 }
 
@@ -140,7 +125,7 @@ TEST_F(GuiThreadTest, StartingARunningThreadReportsErrorSixAndLeavesItAlone) {
   EXPECT_EQ(GuiThreadStart(thread, &countRun, 0, 0), 0U);
   EXPECT_EQ(boxTexts(), std::vector<std::string>{kAlreadyStarted});
   EXPECT_EQ(GuiThreadId(thread), tid);
-  gate.release();
+  gate.open();
   EXPECT_EQ(GuiThreadWait(thread), 1U);
   pump();
   EXPECT_EQ(g_runs.load(), 1);
@@ -181,7 +166,7 @@ TEST_F(GuiThreadTest, NoEndMessageWithoutAWindowOrForADestroyedOne) {
   GuiThread gone;
   ASSERT_EQ(GuiThreadStart(gone, &waitAtGate, 0, m_notify), 1U);
   WinDestroyWindow(m_notify);
-  gate.release();
+  gate.open();
   EXPECT_EQ(GuiThreadWait(gone), 1U);
   pump();
   EXPECT_TRUE(g_ended.empty());
@@ -202,7 +187,7 @@ TEST_F(GuiThreadTest, CreateGivesAHandleThatTheWorkerSharesUntilItEnds) {
     EXPECT_EQ(GuiThreadEqual(copy, thread), 1U);
   }
   EXPECT_EQ(record->lRefs.load(), 2);
-  gate.release();
+  gate.open();
   EXPECT_EQ(GuiThreadWait(thread), 1U);
   pump();
   EXPECT_EQ(record->lRefs.load(), 1);
@@ -219,7 +204,7 @@ TEST_F(GuiThreadTest, AWorkerWhoseHandlesAreAllGoneFreesTheRecordAtItsEnd) {
     tid = static_cast<TID>(GuiThreadId(thread));
     ASSERT_NE(GuiThreadId(thread), -1);
   }
-  gate.release();
+  gate.open();
   EXPECT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
   EXPECT_EQ(g_runs.load(), 1);
 }
@@ -280,7 +265,7 @@ TEST_F(GuiThreadTest, SuspendAndResumeARunningThreadButNotAnEndedOne) {
   ASSERT_EQ(GuiThreadStart(thread, &waitAtGate, 0, 0), 1U);
   EXPECT_EQ(GuiThreadSuspend(thread), 1U);
   EXPECT_EQ(GuiThreadResume(thread), 1U);
-  gate.release();
+  gate.open();
   EXPECT_EQ(GuiThreadWait(thread), 1U);
   EXPECT_EQ(GuiThreadSuspend(thread), 0U);
   EXPECT_EQ(GuiThreadResume(thread), 0U);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "pm/winpaint.h"
 #include "pm/winpos.h"
 #include "testing/image.h"
@@ -57,75 +61,103 @@ class GuiDrawTest : public ::testing::Test {
   GuiWindow m_window{};
 };
 
-TEST_F(GuiDrawTest, EllipseIsCentredInItsRectangleWhicheverCornerComesFirst) {
-  POINTL at{};
-  const pm::core::Surface forward = drawn([&](HPS hps) {
-    GuiMoveTo(hps, 10, 10);
-    GuiDrawEllipse(hps, 31, 20, 0);
-    GpiQueryCurrentPosition(hps, &at);
-  });
-  EXPECT_EQ(at.x, 20);
-  EXPECT_EQ(at.y, 15);
-  // P = 10 and Q = 5 about (20, 15).
-  EXPECT_EQ(forward.at(30, 15), kRed);
-  EXPECT_EQ(forward.at(10, 15), kRed);
-  EXPECT_EQ(forward.at(20, 20), kRed);
-  EXPECT_EQ(forward.at(20, 10), kRed);
-  EXPECT_EQ(forward.at(20, 15), kWhite);  // outline only
-  clear();
-  const pm::core::Surface backward = drawn([](HPS hps) {
-    GuiMoveTo(hps, 31, 20);
-    GuiDrawEllipse(hps, 10, 10, 1);
-  });
-  EXPECT_EQ(backward.at(20, 15), kRed);  // filled
-  EXPECT_EQ(backward.at(30, 15), kRed);
-  EXPECT_EQ(backward.at(31, 15), kWhite);
-}
+// A shape drawn in red on the white window: where the current position and the arc axes stand
+// afterwards (when the case says), and pels that must and must not have been painted.
+struct Pel {
+  LONG x;
+  LONG y;
+  std::uint32_t colour;
+};
+struct ShapeCase {
+  const char* name;
+  void (*draw)(HPS hps);
+  std::optional<POINTL> positionAfter;
+  std::optional<std::pair<LONG, LONG>> arcAxes;
+  std::vector<Pel> pels;
+};
 
-TEST_F(GuiDrawTest, CircleStaysAboutTheCurrentPositionAndKeepsItsArcParameters) {
-  ARCPARAMS arcs{};
-  const pm::core::Surface shot = drawn([&](HPS hps) {
-    GuiMoveTo(hps, 24, 16);
-    GuiDrawCircle(hps, 6, 0);
-    GpiQueryArcParams(hps, &arcs);
-  });
-  EXPECT_EQ(arcs.lP, 6);
-  EXPECT_EQ(arcs.lQ, 6);
-  EXPECT_EQ(shot.at(30, 16), kRed);
-  EXPECT_EQ(shot.at(24, 22), kRed);
-  EXPECT_EQ(shot.at(24, 16), kWhite);
-}
+const ShapeCase kShapes[] = {
+    {"an ellipse is centred in its rectangle, outlined, and leaves the position at its centre",
+     [](HPS hps) {
+       GuiMoveTo(hps, 10, 10);
+       GuiDrawEllipse(hps, 31, 20, 0);
+     },
+     POINTL{20, 15},
+     std::pair{10L, 5L},
+     {{30, 15, kRed}, {10, 15, kRed}, {20, 20, kRed}, {20, 10, kRed}, {20, 15, kWhite}}},
+    {"an ellipse drawn from its upper right corner is the same one, here filled",
+     [](HPS hps) {
+       GuiMoveTo(hps, 31, 20);
+       GuiDrawEllipse(hps, 10, 10, 1);
+     },
+     POINTL{20, 15},
+     std::pair{10L, 5L},
+     {{20, 15, kRed}, {30, 15, kRed}, {31, 15, kWhite}}},
+    {"a circle stays about the current position and keeps its arc parameters",
+     [](HPS hps) {
+       GuiMoveTo(hps, 24, 16);
+       GuiDrawCircle(hps, 6, 0);
+     },
+     POINTL{24, 16},
+     std::pair{6L, 6L},
+     {{30, 16, kRed}, {24, 22, kRed}, {24, 16, kWhite}}},
+    {"a box without rounding has sharp corners",
+     [](HPS hps) {
+       GuiMoveTo(hps, 2, 2);
+       GuiDrawBox(hps, 20, 20, 0, 0);
+     },
+     std::nullopt,
+     std::nullopt,
+     {{2, 2, kRed}, {20, 20, kRed}, {11, 11, kWhite}}},
+    {"a box with rounding has its corners cut (axes 8 and 8), here filled",
+     [](HPS hps) {
+       GuiMoveTo(hps, 2, 2);
+       GuiDrawBox(hps, 20, 20, 4, 1);
+     },
+     std::nullopt,
+     std::nullopt,
+     {{2, 2, kWhite}, {11, 2, kRed}, {11, 11, kRed}}},
+    {"lines run from the current position and leave it at their end",
+     [](HPS hps) {
+       GuiDrawLine(hps, 1, 1, 10, 1);
+       GuiLineTo(hps, 10, 9);
+     },
+     POINTL{10, 9},
+     std::nullopt,
+     {{1, 1, kRed}, {10, 5, kRed}, {5, 5, kWhite}}},
+    {"the background fill covers the page",
+     [](HPS hps) {
+       GuiSetBackColor(hps, 0x123456);
+       GuiFillBackground(hps);
+     },
+     std::nullopt,
+     std::nullopt,
+     {{0, 0, 0x123456U}, {47, 31, 0x123456U}}},
+};
 
-TEST_F(GuiDrawTest, BoxCornersAreSharpWithoutRoundingAndCutWithIt) {
-  const pm::core::Surface sharp = drawn([](HPS hps) {
-    GuiMoveTo(hps, 2, 2);
-    GuiDrawBox(hps, 20, 20, 0, 0);
-  });
-  EXPECT_EQ(sharp.at(2, 2), kRed);
-  EXPECT_EQ(sharp.at(20, 20), kRed);
-  EXPECT_EQ(sharp.at(11, 11), kWhite);
-  clear();
-  const pm::core::Surface round = drawn([](HPS hps) {
-    GuiMoveTo(hps, 2, 2);
-    GuiDrawBox(hps, 20, 20, 4, 1);
-  });
-  EXPECT_EQ(round.at(2, 2), kWhite);  // rounded with axes 8 and 8
-  EXPECT_EQ(round.at(11, 2), kRed);
-  EXPECT_EQ(round.at(11, 11), kRed);  // filled
-}
-
-TEST_F(GuiDrawTest, LinesRunFromTheCurrentPositionAndLeaveItAtTheirEnd) {
-  POINTL at{};
-  const pm::core::Surface shot = drawn([&](HPS hps) {
-    GuiDrawLine(hps, 1, 1, 10, 1);
-    GuiLineTo(hps, 10, 9);
-    GpiQueryCurrentPosition(hps, &at);
-  });
-  EXPECT_EQ(at.x, 10);
-  EXPECT_EQ(at.y, 9);
-  EXPECT_EQ(shot.at(1, 1), kRed);
-  EXPECT_EQ(shot.at(10, 5), kRed);
-  EXPECT_EQ(shot.at(5, 5), kWhite);
+TEST_F(GuiDrawTest, ShapesPaintWhereTheyShouldAndLeaveTheirPositionAndArcs) {
+  for (const ShapeCase& shape : kShapes) {
+    SCOPED_TRACE(shape.name);
+    clear();
+    POINTL at{};
+    ARCPARAMS arcs{};
+    const pm::core::Surface shot = drawn([&](HPS hps) {
+      shape.draw(hps);
+      GpiQueryCurrentPosition(hps, &at);
+      GpiQueryArcParams(hps, &arcs);
+    });
+    if (shape.positionAfter) {
+      EXPECT_EQ(at.x, shape.positionAfter->x);
+      EXPECT_EQ(at.y, shape.positionAfter->y);
+    }
+    if (shape.arcAxes) {
+      EXPECT_EQ(arcs.lP, shape.arcAxes->first);
+      EXPECT_EQ(arcs.lQ, shape.arcAxes->second);
+    }
+    for (const Pel& pel : shape.pels) {
+      EXPECT_EQ(shot.at(pel.x, pel.y), pel.colour) << "at (" << pel.x << ", " << pel.y << ")";
+    }
+  }
 }
 
 TEST_F(GuiDrawTest, ColoursAreRgbOnTheRuntimesSpaceAndIndicesElsewhere) {
@@ -185,15 +217,6 @@ TEST_F(GuiDrawTest, TextOverpaintsItsBoxesAndEmptyTextChangesNothing) {
     }
   }
   EXPECT_GT(blue, 0);
-}
-
-TEST_F(GuiDrawTest, FillBackgroundCoversThePage) {
-  const pm::core::Surface shot = drawn([](HPS hps) {
-    GuiSetBackColor(hps, 0x123456);
-    GuiFillBackground(hps);
-  });
-  EXPECT_EQ(shot.at(0, 0), 0x123456U);
-  EXPECT_EQ(shot.at(47, 31), 0x123456U);
 }
 
 TEST_F(GuiDrawTest, AWindowThatDoesNotExistGivesErrorFourAndNoSpace) {
