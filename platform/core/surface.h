@@ -7,15 +7,59 @@
 #ifndef PM_CORE_SURFACE_H
 #define PM_CORE_SURFACE_H
 
+#include <sys/mman.h>
+
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace pm::core {
 
+// Where the pels of a surface live. Large buffers (a window's, the screen's) are mapped on
+// their own and unmapped when freed, so that the memory of a closed dialog or of a window's
+// earlier size goes back to the system at once instead of staying as a hole in the heap that
+// smaller allocations only partly reuse; small ones come from the heap as usual.
+template <typename T>
+struct PelAllocator {
+  using value_type = T;
+  static constexpr std::size_t kMappedBytes = std::size_t{64} << 10U;
+
+  PelAllocator() = default;
+  template <typename U>
+  explicit PelAllocator(const PelAllocator<U>& /*other*/) {}
+
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kMappedBytes) {
+      return static_cast<T*>(::operator new(bytes));
+    }
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+      throw std::bad_alloc();
+    }
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kMappedBytes) {
+      ::operator delete(p);
+    } else {
+      ::munmap(p, bytes);
+    }
+  }
+  template <typename U>
+  bool operator==(const PelAllocator<U>& /*other*/) const {
+    return true;
+  }
+};
+
+using PelVector = std::vector<std::uint32_t, PelAllocator<std::uint32_t>>;
+
 struct Surface {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;
+  PelVector pixels;
 
   Surface() = default;
   Surface(int w, int h, std::uint32_t fill = 0)
