@@ -44,6 +44,9 @@ class Backend {
                        const std::vector<TopLevelView>& views) = 0;
   // The host display's density in dots per inch; 0 when the backend has no host display.
   virtual int hostDpi() const { return 0; }
+  // Whether the desktop's background is shown; false for a backend that shows only the
+  // top-level windows, to which only the parts under windows are presented.
+  virtual bool showsBackground() const { return true; }
 };
 
 // The largest screen side a backend takes, in pels: an 8K screen fits; a larger desktop would

@@ -32,7 +32,7 @@ RECTL iconRect(const RECTL& screenRect) {
   return core::rectIntersect(square, screenRect);
 }
 
-Compositor::Compositor(SIZEL screen) : m_screen(screen) {}
+Compositor::Compositor(SIZEL screen, bool windowsOnly) : m_screen(screen), m_windowsOnly(windowsOnly) {}
 
 const core::Surface& Compositor::desktop() {
   if (m_desktop.pixels.empty() && m_screen.cx > 0 && m_screen.cy > 0) {
@@ -62,8 +62,20 @@ core::Region Compositor::compose(const core::Region& damage, const std::vector<T
     }
     remaining.subtract(cover);
   }
+  if (m_windowsOnly) {
+    m_owed.subtract(done);
+    m_owed.unite(remaining);
+    done.subtract(remaining);
+    return done;
+  }
   fill(remaining, background);
   return done;
+}
+
+core::Surface Compositor::image(std::uint32_t background) {
+  core::Surface shot = desktop();
+  fillIn(shot, m_owed, background);
+  return shot;
 }
 
 void Compositor::copyWindow(const TopLevelView& view, const core::Region& area) {
@@ -107,10 +119,14 @@ void Compositor::drawIcon(const RECTL& icon, const core::Region& area) {
 }
 
 void Compositor::fill(const core::Region& area, std::uint32_t colour) {
+  fillIn(m_desktop, area, colour);
+}
+
+void Compositor::fillIn(core::Surface& target, const core::Region& area, std::uint32_t colour) const {
   for (const RECTL& r : area.rects()) {
     const RECTL clipped = core::rectIntersect(r, screenRect());
     for (LONG y = clipped.yBottom; y < clipped.yTop; ++y) {
-      std::uint32_t* row = &m_desktop.at(clipped.xLeft, y);
+      std::uint32_t* row = &target.at(clipped.xLeft, y);
       std::fill(row, row + (clipped.xRight - clipped.xLeft), colour);
     }
   }

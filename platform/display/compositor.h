@@ -11,6 +11,10 @@
 // one the screen uses. It owns its desktop surface, which it makes (black) only when it first
 // composes or is asked for it: a headless program that takes no snapshot never pays for the
 // screen's pels.
+//
+// For a backend that shows only the top-level windows (host windows of their own), the
+// compositor composes only where windows are: the background is owed, drawn only into the
+// images that snapshots take, so the screen's pels cost memory only under the windows.
 #ifndef PM_DISPLAY_COMPOSITOR_H
 #define PM_DISPLAY_COMPOSITOR_H
 
@@ -28,14 +32,18 @@ constexpr LONG kIconSide = 32;
 
 class Compositor {
  public:
-  explicit Compositor(SIZEL screen);
+  explicit Compositor(SIZEL screen, bool windowsOnly = false);
 
   // Recomposes the damaged part of the screen from the views (bottom first) over the
-  // background colour. Returns the part actually recomposed (the damage within the screen).
+  // background colour. Returns the part actually recomposed (the damage within the screen;
+  // only the part under windows when the background is not shown).
   core::Region compose(const core::Region& damage, const std::vector<TopLevelView>& views,
                        std::uint32_t background);
 
   const core::Surface& desktop();
+  // The whole desktop as a snapshot shows it: the composed pels with any background owed
+  // drawn in.
+  core::Surface image(std::uint32_t background);
   RECTL screenRect() const { return RECTL{0, 0, m_screen.cx, m_screen.cy}; }
 
  private:
@@ -43,8 +51,12 @@ class Compositor {
   void drawIcon(const RECTL& icon, const core::Region& area);
   void fill(const core::Region& area, std::uint32_t colour);
 
+  void fillIn(core::Surface& target, const core::Region& area, std::uint32_t colour) const;
+
   SIZEL m_screen;
+  bool m_windowsOnly;
   core::Surface m_desktop;  // empty until first needed
+  core::Region m_owed;      // background not drawn, when only windows are shown
 };
 
 // Where a minimised window's icon goes: a kIconSide square at the lower-left corner of its

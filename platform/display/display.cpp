@@ -26,7 +26,9 @@ namespace {
 class Display {
  public:
   explicit Display(std::unique_ptr<Backend> backend)
-      : m_backend(std::move(backend)), m_compositor(m_backend->screenSize()), m_pointer(arrowPointer()) {
+      : m_backend(std::move(backend)),
+        m_compositor(m_backend->screenSize(), !m_backend->showsBackground()),
+        m_pointer(arrowPointer()) {
     m_damage = core::Region(m_compositor.screenRect());
   }
 
@@ -52,7 +54,7 @@ class Display {
     const POINTL pointerAt = withPointer ? pointerPosition() : POINTL{0, 0};
     core::PlatformLock lock(m_composeMutex);
     composeLocked();
-    core::Surface shot = m_compositor.desktop();
+    core::Surface shot = m_compositor.image(windowSource().desktopBackground());
     if (withPointer) {
       core::PlatformLock pointerLock(m_pointerMutex);
       drawPointer(shot, m_pointer, pointerAt);

@@ -30,6 +30,7 @@ class SdlBackend final : public Backend {
   void present(const core::Surface& desktop, const core::Region& changed,
                const std::vector<TopLevelView>& views) override;
   int hostDpi() const override { return m_dpi; }
+  bool showsBackground() const override { return m_desktopMode; }
 
  private:
   const bool m_desktopMode;

@@ -1,7 +1,12 @@
 // The font system: FreeType and fontconfig, face lookup by name, and the private font list.
 #include "fonts/font_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <memory>
 
 #include "core/file_read.h"
@@ -92,6 +97,59 @@ bool resolveLocked(FontSystem& sys, const FontRequest& request, FaceFile& out) {
   return !out.file.empty();
 }
 
+// A system face's file is read piece by piece as FreeType asks for its tables and glyphs rather
+// than mapped whole: every page touched in a mapping brings the pages around it along, so a
+// mapped face kept a few hundred kilobytes of the file resident for the few kilobytes a window's
+// text needs; and a file cut short under a mapping would end the process with SIGBUS, where a
+// short read is an error FreeType reports. The stream's descriptor is the file's; FreeType
+// closes the stream when the face is done or failed to open.
+unsigned long readFileStream(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                             unsigned long count) {
+  if (count == 0) {
+    return offset <= stream->size ? 0 : 1;  // a seek: non-zero is an error
+  }
+  const int fd = static_cast<int>(stream->descriptor.value);
+  unsigned long done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      break;
+    }
+    done += static_cast<unsigned long>(got);
+  }
+  return done;
+}
+
+void closeFileStream(FT_Stream stream) {
+  ::close(static_cast<int>(stream->descriptor.value));
+  delete stream;
+}
+
+FT_Error openFileFace(FT_Library library, const std::string& path, FT_Long index, FT_Face* face) {
+  // Not blocking on whatever the path names (a FIFO has no face to give), and only a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    return FT_Err_Cannot_Open_Resource;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    ::close(fd);
+    return FT_Err_Cannot_Open_Resource;
+  }
+  auto* stream = new FT_StreamRec{};
+  stream->descriptor.value = fd;
+  stream->size = static_cast<unsigned long>(st.st_size);
+  stream->read = readFileStream;
+  stream->close = closeFileStream;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  return FT_Open_Face(library, &args, index, face);
+}
+
 }  // namespace
 
 FontSystem& fontSystem() {
@@ -171,7 +229,7 @@ FT_Error openFace(const FontSystem& sys, const FaceFile& file, FT_Long index, FT
     return FT_New_Memory_Face(sys.library, reinterpret_cast<const FT_Byte*>(file.bytes->data()),
                               static_cast<FT_Long>(file.bytes->size()), index, face);
   }
-  return FT_New_Face(sys.library, file.file.c_str(), index, face);
+  return openFileFace(sys.library, file.file, index, face);
 }
 
 bool addPrivateFontFile(const std::string& path) {

@@ -27,7 +27,7 @@ struct FaceFile {
   std::string file;
   // A private font file's content, read once when it was added and opened from memory after
   // that, so that no later open can block on whatever the path names by then; null for the
-  // faces fontconfig lists, which are opened by path.
+  // faces fontconfig lists, which are opened by path and read as they are used.
   std::shared_ptr<const std::string> bytes;
   int index = 0;
   std::string face;  // full name

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/cp850.h"
+#include "core/surface.h"
 #include "sdl/sdl_keys.h"
 
 namespace pm::sdl {
@@ -160,7 +161,8 @@ class HostDisplay {
     m_screen = m_desktopMode ? desktopScreen : SIZEL{bounds.w, bounds.h};
     float ddpi = 0;
     m_dpi = SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? static_cast<int>(ddpi + 0.5F) : 96;
-    m_pels.assign(static_cast<std::size_t>(m_screen.cx) * static_cast<std::size_t>(m_screen.cy), 0);
+    // Black and untouched: in seamless mode only the parts under windows are ever written.
+    m_pels = core::PelVector(static_cast<std::size_t>(m_screen.cx) * static_cast<std::size_t>(m_screen.cy));
     SDL_StartTextInput();
     if (m_desktopMode) {
       SDL_Window* window = SDL_CreateWindow("Presentation Manager", SDL_WINDOWPOS_CENTERED,
@@ -536,7 +538,7 @@ class HostDisplay {
   std::thread::id m_threadId;
 
   std::mutex m_mutex;  // guards m_pels, m_dirty, m_views, m_viewsChanged
-  std::vector<std::uint32_t> m_pels;
+  core::PelVector m_pels;
   std::vector<RECTL> m_dirty;
   std::vector<View> m_views;
   bool m_viewsChanged = false;

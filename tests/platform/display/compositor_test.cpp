@@ -135,5 +135,34 @@ TEST(Compositor, WindowWithoutSurfaceIsBlackAndHidesWhatIsBelow) {
   EXPECT_EQ(picture(compositor.desktop()), "\na##a");
 }
 
+TEST(Compositor, ShowingOnlyWindowsLeavesTheBackgroundToSnapshots) {
+  Compositor compositor(SIZEL{6, 3}, true);
+  const std::vector<display::TopLevelView> views = {view(RECTL{1, 1, 4, 3}, 'a')};
+  EXPECT_EQ(compositor.compose(whole(compositor), views, kBackground), core::Region(RECTL{1, 1, 4, 3}))
+      << "only the part under the window is presented";
+  EXPECT_EQ(picture(compositor.desktop()),
+            "\n#aaa##"
+            "\n#aaa##"
+            "\n######");
+  EXPECT_EQ(picture(compositor.image(kBackground)),
+            "\n.aaa.."
+            "\n.aaa.."
+            "\n......");
+  // The window goes: where it was is owed background too, and nothing is presented.
+  EXPECT_TRUE(compositor.compose(core::Region(RECTL{1, 1, 4, 3}), {}, kBackground).empty());
+  EXPECT_EQ(picture(compositor.image(kBackground)),
+            "\n......"
+            "\n......"
+            "\n......");
+  // A window over owed background is drawn there and the image shows it, not the background.
+  const std::vector<display::TopLevelView> later = {view(RECTL{0, 0, 2, 1}, 'b')};
+  EXPECT_EQ(compositor.compose(core::Region(RECTL{0, 0, 6, 1}), later, kBackground),
+            core::Region(RECTL{0, 0, 2, 1}));
+  EXPECT_EQ(picture(compositor.image(kBackground)),
+            "\n......"
+            "\n......"
+            "\nbb....");
+}
+
 }  // namespace
 }  // namespace pm::display

@@ -245,11 +245,11 @@ TEST(WindowSpaceTest, OriginAndVisibleRegion) {
   EXPECT_TRUE(WinFillRect(hps, &all, CLR_BLACK));
   EXPECT_EQ(pm::core::SurfaceLock(*shared).surface().pixels,
             pm::core::Surface(6, 4).pixels.size() == 24
-                ? std::vector<std::uint32_t>({0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,  //
-                                              0xFFFFFF, 0xFFFFFF, 0,        0,        0,        0xFFFFFF,  //
-                                              0xFFFFFF, 0xFFFFFF, 0,        0,        0,        0xFFFFFF,  //
-                                              0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF})
-                : std::vector<std::uint32_t>{});
+                ? pm::core::PelVector({0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,  //
+                                       0xFFFFFF, 0xFFFFFF, 0,        0,        0,        0xFFFFFF,  //
+                                       0xFFFFFF, 0xFFFFFF, 0,        0,        0,        0xFFFFFF,  //
+                                       0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF})
+                : pm::core::PelVector{});
   EXPECT_EQ(pm::gpi::windowOfPS(hps), 0U);
   // A window space is not destroyed by GpiDestroyPS, only released.
   EXPECT_FALSE(GpiDestroyPS(hps));
