@@ -214,8 +214,12 @@ TEST_F(GuiThreadTest, AssignmentDropsTheOldRecordAndSharesTheNewOne) {
   GuiThread b;
   ASSERT_EQ(GuiThreadStart(a, &countRun, 0, 0), 1U);
   ASSERT_EQ(GuiThreadStart(b, &countRun, 0, 0), 1U);
-  GuiThreadWait(a);
-  GuiThreadWait(b);
+  // The workers' own references go after they say they ended and before their threads end,
+  // so the counts below are read once the threads themselves are gone.
+  for (GuiThread* worker : {&a, &b}) {
+    TID tid = static_cast<TID>(GuiThreadId(*worker));
+    ASSERT_EQ(DosWaitThread(&tid, DCWW_WAIT), NO_ERROR);
+  }
   GuiThreadRecord* rb = b.record();
   a = b;  // a's record had its last reference here and is freed
   EXPECT_EQ(a.record(), rb);
