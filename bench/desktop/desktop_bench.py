@@ -79,6 +79,20 @@ def context_switches(pid):
     return total
 
 
+def by_thread(pid):
+    """(context switches, CPU seconds) of each thread, in the order the threads were made (the
+    main first)."""
+    counts = []
+    for task in sorted(tasks(pid), key=lambda t: int(t.name)):
+        try:
+            switches = sum(int(line.split(":")[1]) for line in (task / "status").read_text().splitlines()
+                           if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")))
+            counts.append((switches, int((task / "schedstat").read_text().split()[0]) / 1e9))
+        except (FileNotFoundError, IndexError, ValueError):
+            counts.append((0, 0.0))
+    return counts
+
+
 def resident_kb(pid):
     for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
         if line.startswith("VmRSS:"):
@@ -86,16 +100,23 @@ def resident_kb(pid):
     return 0
 
 
-def resident_by_mapping(pid, top=12):
-    """The resident kilobytes of each mapped file or kind of anonymous memory, largest first."""
+def resident_by_mapping(pid, top=14):
+    """The resident kilobytes of each mapped file or kind of anonymous memory, largest first; an
+    anonymous mapping with a megabyte or more resident is given alone, with its size."""
     sizes = {}
     name = None
     for line in pathlib.Path(f"/proc/{pid}/smaps").read_text().splitlines():
         first = line.split(None, 5)
         if len(first) >= 5 and "-" in first[0] and not first[0].endswith(":"):
-            name = first[5].strip() if len(first) > 5 else "[anonymous]"
+            start, end = (int(x, 16) for x in first[0].split("-"))
+            name = first[5].strip() if len(first) > 5 else f"[anonymous] {first[0]} ({(end - start) // 1024} kB mapped)"
         elif line.startswith("Rss:") and name is not None:
-            sizes[name] = sizes.get(name, 0) + int(line.split()[1])
+            kb = int(line.split()[1])
+            if name.startswith("[anonymous] ") and kb < 1024:
+                key = "[anonymous] the smaller mappings"
+            else:
+                key = name
+            sizes[key] = sizes.get(key, 0) + kb
     return sorted(sizes.items(), key=lambda item: -item[1])[:top]
 
 
@@ -302,15 +323,18 @@ class Bench:
                     started.append((tag, program, screen))
             # The host's first events (exposures, focus) come in just after the first frames.
             time.sleep(1.0)
-            before = {id(p): (p.cpu(), p.screen.cpu(), context_switches(p.pid), time.monotonic())
+            before = {id(p): (p.cpu(), p.screen.cpu(), context_switches(p.pid), time.monotonic(),
+                              by_thread(p.pid), len(p.frames))
                       for _, p, _ in started if p is not None}
             time.sleep(self.idle_seconds)
             for tag, program, _ in started:
                 if program is None:
                     continue
-                cpu0, x0, switches0, t0 = before[id(program)]
+                cpu0, x0, switches0, t0, threads0, frames0 = before[id(program)]
                 elapsed = time.monotonic() - t0
-                cpu = program.cpu() - cpu0 + program.screen.cpu() - x0
+                client = program.cpu() - cpu0
+                server = program.screen.cpu() - x0
+                cpu = client + server
                 switches = context_switches(program.pid) - switches0
                 if tag == "plenora between" and time.monotonic() > program.started_at + 29:
                     self.problems.append("plenora between: the window reached its second cycle")
@@ -319,6 +343,12 @@ class Bench:
                     cycles = elapsed / 1.0
                     self.add("plenora cycle cpu", cpu / cycles * 1e6)
                     self.add("plenora cycle switches", switches / cycles)
+                    self.add("plenora cycle client cpu", client / cycles * 1e6)
+                    self.add("plenora cycle x cpu", server / cycles * 1e6)
+                    self.add("plenora cycle frames", (len(program.frames) - frames0) / cycles)
+                    for n, (a, b) in enumerate(zip(threads0, by_thread(program.pid))):
+                        self.add(f"plenora cycle switches thread {n + 1}", (b[0] - a[0]) / cycles)
+                        self.add(f"plenora cycle cpu thread {n + 1}", (b[1] - a[1]) / cycles * 1e6)
                 else:
                     self.add(f"{tag} wakeups", switches)
                     self.add(f"{tag} cpu", cpu * 1e3)
@@ -339,7 +369,7 @@ class Bench:
                 try:
                     if program is None:
                         continue
-                    cpu0, x0 = program.cpu(), screen.cpu()
+                    cpu0, x0, frames0 = program.cpu(), screen.cpu(), len(program.frames)
                     for _ in range(count):
                         seen = len(program.frames)
                         program.process.send_signal(signal.SIGUSR1)
@@ -349,8 +379,12 @@ class Bench:
                     else:
                         # A repaint may reach the screen in more than one piece: let it finish.
                         program.settle(quiet=0.2)
-                        cpu = program.cpu() - cpu0 + screen.cpu() - x0
-                        self.add(f"{tag} cpu", cpu / count * 1e6)
+                        client = program.cpu() - cpu0
+                        server = screen.cpu() - x0
+                        self.add(f"{tag} cpu", (client + server) / count * 1e6)
+                        self.add(f"{tag} client cpu", client / count * 1e6)
+                        self.add(f"{tag} x cpu", server / count * 1e6)
+                        self.add(f"{tag} frames", (len(program.frames) - frames0) / count)
                 finally:
                     if program is not None:
                         program.stop()
@@ -406,6 +440,27 @@ class Bench:
         row("plenora: resident memory, desktop", "plenora desktop rss", "MB", 13, "floor rss")
         row("plenora: resident memory, headless", "plenora headless rss", "MB", 6)
         row("plenora: start to first painted frame", "plenora desktop start", "ms", 35, "floor start")
+        # 35 ms is 1.3 times the floor of about 27 ms where the limit was set: on a slower or busier
+        # machine the floor's own time says what 35 ms stands for.
+        row("plenora: start to first painted frame, to floor", "plenora desktop start", "ms", None, "floor start",
+            1.3)
+
+        notes = []
+        m = self.median
+        if m("repaint cpu") is not None:
+            notes.append(f"one repaint: program {m('repaint client cpu'):.0f} us, X server {m('repaint x cpu'):.0f} us, "
+                         f"{m('repaint frames'):.1f} frames shown; floor: program {m('floor repaint client cpu'):.0f} us, "
+                         f"X server {m('floor repaint x cpu'):.0f} us")
+        if m("plenora cycle cpu") is not None:
+            threads = []
+            n = 1
+            while m(f"plenora cycle switches thread {n}") is not None:
+                threads.append(f"{m(f'plenora cycle switches thread {n}'):.1f} ({m(f'plenora cycle cpu thread {n}'):.0f} us)")
+                n += 1
+            notes.append(f"plenora per cycle: program {m('plenora cycle client cpu'):.0f} us, X server "
+                         f"{m('plenora cycle x cpu'):.0f} us, {m('plenora cycle frames'):.1f} frames shown; "
+                         f"context switches (and CPU) by thread in the order made, main first: {', '.join(threads)}")
+        self.notes = notes
 
         headers = ("figure", "median (min-max)", "floor", "limit", "ratio", "result")
         widths = [max(len(str(r[i])) for r in rows + [headers]) for i in range(len(headers))]
@@ -438,6 +493,8 @@ def main():
     print("CPU per minute at 30 s is scaled: two cycles at the CPU of a cycle measured at a 1 s interval,")
     print(f"and a minute of the CPU measured over {args.idle_seconds:.0f} s between cycles at 30 s.")
     print(table)
+    for note in bench.notes:
+        print(note)
     for figure, *_ in over:
         name = {"plenora: resident memory, desktop": "plenora desktop rss",
                 "plenora: resident memory, headless": "plenora headless rss",
