@@ -427,7 +427,8 @@ class Bench:
         row(f"gallery: wakeups idle over {self.idle_seconds:.0f} s", "gallery idle wakeups", "", 0, digits=0)
         row(f"gallery: CPU idle over {self.idle_seconds:.0f} s, with X", "gallery idle cpu", "ms", 0, digits=3)
         row("one repaint 500x200: CPU with X", "repaint cpu", "us", 1000, "floor repaint cpu", digits=0)
-        row("plenora: CPU per cycle, 5 drives, with X", "plenora cycle cpu", "us", None, digits=0)
+        # Two cycles a minute: half of the minute's 0.5 ms is what one cycle may cost.
+        row("plenora: CPU per cycle, 5 drives, with X", "plenora cycle cpu", "us", 250, digits=0)
         row("plenora: context switches per cycle", "plenora cycle switches", "", 6, digits=1)
         row(f"plenora: wakeups between cycles over {self.idle_seconds:.0f} s", "plenora between wakeups", "", 0,
             digits=0)
