@@ -269,7 +269,11 @@ class Bench:
         once settled. Returns (program, screen) still running, or (None, screen) on failure."""
         argv, environment = command
         screen = VirtualScreen()
-        program = Program(argv, environment, screen)
+        try:
+            program = Program(argv, environment, screen)
+        except OSError:
+            screen.stop()
+            raise
         if program.settle() is None:
             self.problems.append(f"{tag}: no frame on screen within {GUARD_SECONDS:.0f} s; it said: "
                                  + " | ".join(program.lines[-5:]))
