@@ -19,7 +19,7 @@ CPU is read from /proc/PID/task/*/schedstat (nanoseconds on the processor, every
 and stime of /proc/PID/stat where the kernel keeps no schedstat), context switches from the
 voluntary and involuntary counts of /proc/PID/task/*/status, resident memory from VmRSS.
 
-Usage: desktop_bench.py BIN_FOLDER [--runs N] [--idle-seconds S]
+Usage: desktop_bench.py BIN_FOLDER [--runs N] [--idle-seconds S] [--full-minute]
 """
 
 import argparse
@@ -362,6 +362,29 @@ class Bench:
                     program.stop()
                 screen.stop()
 
+    def full_minute(self):
+        """Plenora at the default 30 s left alone for a whole minute, which holds two cycles: the
+        figure the per-minute row scales from shorter windows, measured as it stands."""
+        started = []
+        try:
+            for run in range(self.runs):
+                program, screen = self.start_and_settle(self.plenora("sdl", 30, 100 + run), "plenora minute")
+                started.append((program, screen))
+            time.sleep(1.0)
+            before = {id(p): (p.cpu() + p.screen.cpu(), context_switches(p.pid))
+                      for p, _ in started if p is not None}
+            time.sleep(60.0)
+            for program, _ in started:
+                if program is not None:
+                    cpu0, switches0 = before[id(program)]
+                    self.add("plenora measured minute cpu", (program.cpu() + program.screen.cpu() - cpu0) * 1e3)
+                    self.add("plenora measured minute switches", context_switches(program.pid) - switches0)
+        finally:
+            for program, screen in started:
+                if program is not None:
+                    program.stop()
+                screen.stop()
+
     def repaint(self, count=100):
         """One repaint of a 500 by 200 window: the platform's (repaint_window) and the floor's,
         each asked by SIGUSR1 `count` times, one after the other has reached the screen."""
@@ -442,6 +465,11 @@ class Bench:
         for c, b in zip(cycle, between):
             self.add("plenora minute cpu", (2 * c / 1e3) + b * 60 / self.idle_seconds)
         row("plenora: CPU per minute at 30 s, with X (scaled)", "plenora minute cpu", "ms", 0.5, digits=3)
+        if "plenora measured minute cpu" in self.samples:
+            row("plenora: CPU over a measured minute at 30 s, with X", "plenora measured minute cpu", "ms", 0.5,
+                digits=3)
+            row("plenora: context switches over that minute (2 cycles)", "plenora measured minute switches", "", 12,
+                digits=0)
         row("plenora: resident memory, desktop", "plenora desktop rss", "MB", 13, "floor rss")
         row("plenora: resident memory, headless", "plenora headless rss", "MB", 6)
         row("plenora: start to first painted frame", "plenora desktop start", "ms", 35, "floor start")
@@ -480,6 +508,8 @@ def main():
     parser.add_argument("bin", help="the build's bin folder")
     parser.add_argument("--runs", type=int, default=5, help="runs of each figure (the median is given)")
     parser.add_argument("--idle-seconds", type=float, default=10.0, help="length of the idle windows")
+    parser.add_argument("--full-minute", action="store_true",
+                        help="also measure Plenora over a whole minute at 30 s (one minute more)")
     args = parser.parse_args()
     if shutil.which("Xvfb") is None:
         print("desktop benchmarks skipped: Xvfb is not installed (scripts/install-deps installs it)")
@@ -492,6 +522,8 @@ def main():
         bench = Bench(args.bin, args.runs, args.idle_seconds, scratch)
         bench.start_and_memory()
         bench.idle()
+        if args.full_minute:
+            bench.full_minute()
         bench.repaint()
         table, over = bench.table()
     print(f"Under Xvfb, {args.runs} runs each, medians; CPU is the program's and its X server's; a start")
