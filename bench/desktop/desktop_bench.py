@@ -100,6 +100,14 @@ def resident_kb(pid):
     return 0
 
 
+def private_dirty_kb(pid):
+    """The resident pages the process wrote and shares with nobody (heap, stacks, relocated data)."""
+    for line in pathlib.Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
+        if line.startswith("Private_Dirty:"):
+            return int(line.split()[1])
+    return 0
+
+
 def resident_by_mapping(pid, top=14):
     """The resident kilobytes of each mapped file or kind of anonymous memory, largest first; an
     anonymous mapping with a megabyte or more resident is given alone, with its size."""
@@ -297,6 +305,7 @@ class Bench:
                         self.add(f"{tag} start", first * 1000)
                         self.add(f"{tag} rss", resident_kb(program.pid) / 1024)
                         self.smaps[f"{tag} rss"] = resident_by_mapping(program.pid)
+                        self.add(f"{tag} private dirty", private_dirty_kb(program.pid) / 1024)
                 finally:
                     if program is not None:
                         program.stop()
@@ -309,6 +318,7 @@ class Bench:
             if program.process.poll() is None:
                 self.add("plenora headless rss", resident_kb(program.pid) / 1024)
                 self.smaps["plenora headless rss"] = resident_by_mapping(program.pid)
+                self.add("plenora headless private dirty", private_dirty_kb(program.pid) / 1024)
             else:
                 self.problems.append("plenora headless ended by itself: " + " | ".join(program.lines[-5:]))
             program.stop()
@@ -538,11 +548,13 @@ def main():
                 "plenora: resident memory, headless": "plenora headless rss",
                 "gallery: resident memory, main window": "gallery rss"}.get(figure)
         if name in bench.smaps:
-            print(f"\n{figure}: resident kB by mapping (last run)")
+            dirty = bench.median(name.replace(" rss", " private dirty"))
+            print(f"\n{figure}: {dirty:.1f} MB of it private and written (median); resident kB by mapping (last run)")
             for mapping, kb in bench.smaps[name]:
                 print(f"  {kb:8d}  {mapping}")
     if bench.smaps.get("floor rss"):
-        print("\nfloor: resident kB by mapping (last run)")
+        print(f"\nfloor: {bench.median('floor private dirty'):.1f} MB of it private and written (median); "
+              "resident kB by mapping (last run)")
         for mapping, kb in bench.smaps["floor rss"]:
             print(f"  {kb:8d}  {mapping}")
     for problem in bench.problems:
