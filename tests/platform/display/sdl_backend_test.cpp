@@ -347,10 +347,8 @@ TEST_F(SdlSeamlessTest, IdleProgramSleeps) {
 // PM_TRACE=frame says each time pels reach a host window: which window, its size, and when by
 // the monotonic clock, after the program's start; a change on screen gives a new line.
 TEST(SdlFrameTrace, EachFrameShownIsToldWithItsWindowSizeAndTime) {
-  for (const char* tool : {kXvfb, kXdotool}) {
-    if (!installed(tool)) {
-      GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
-    }
+  if (!installed(kXvfb)) {
+    GTEST_SKIP() << kXvfb << " is not installed; scripts/install-deps installs the end-to-end test tools";
   }
   VirtualScreen screen;
   ASSERT_TRUE(screen.start()) << "no virtual X server could be started";
@@ -421,15 +419,14 @@ TEST(SdlFrameTrace, EachFrameShownIsToldWithItsWindowSizeAndTime) {
       "\"id\":10,\"text\":\"Press\",\"rect\":\\{\"xLeft\":(-?\\d+),\"yBottom\":(-?\\d+),"
       "\"xRight\":(-?\\d+),\"yTop\":(-?\\d+)\\}");
   ASSERT_TRUE(std::regex_search(tree, rect, button)) << tree;
+  // Through the platform's own input, so that the press does not wait for the host to place
+  // the window.
   const LONG cx = (std::stoi(rect[1]) + std::stoi(rect[3])) / 2;
-  const LONG cy = kScreenHeight - 1 - (std::stoi(rect[2]) + std::stoi(rect[4])) / 2;
-  ASSERT_EQ(runProgram(kXdotool, {"mousemove", std::to_string(cx), std::to_string(cy), "click", "1"},
-                       {"DISPLAY=" + screen.display()})
-                .exitStatus,
-            0);
+  const LONG cy = (std::stoi(rect[2]) + std::stoi(rect[4])) / 2;
+  ASSERT_EQ(pmctl({"click", std::to_string(cx), std::to_string(cy)}).exitStatus, 0);
   ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
   const auto later = shownWithSize(size, before);
-  ASSERT_TRUE(later) << "the press was not told as a frame";
+  ASSERT_TRUE(later) << "the press was not told as a frame; the tree: " << pmctl({"tree"}).output;
   EXPECT_EQ(later->window, first->window);
   EXPECT_GE(later->at, first->at);
 }
