@@ -418,7 +418,9 @@ TEST(SdlFrameTrace, EachFrameShownIsToldWithItsWindowSizeAndTime) {
   const std::regex button(
       "\"id\":10,\"text\":\"Press\",\"rect\":\\{\"xLeft\":(-?\\d+),\"yBottom\":(-?\\d+),"
       "\"xRight\":(-?\\d+),\"yTop\":(-?\\d+)\\}");
-  ASSERT_TRUE(std::regex_search(tree, rect, button)) << tree;
+  // Probe B has a button of the same id: Probe A's follows A in the tree, before its children end.
+  const std::string afterA = tree.substr(tree.find("\"text\":\"Probe A\""));
+  ASSERT_TRUE(std::regex_search(afterA, rect, button)) << tree;
   // Through the platform's own input, so that the press does not wait for the host to place
   // the window.
   const LONG cx = (std::stoi(rect[1]) + std::stoi(rect[3])) / 2;
