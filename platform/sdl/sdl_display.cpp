@@ -5,12 +5,17 @@
 // Threads: the SDL thread owns every SDL window. presentDisplay, called by whichever thread
 // composed, copies the changed pels into the module's screen copy under m_mutex and wakes the
 // SDL thread, which shows them; wakeDisplay pushes one wake event until the thread took it.
+//
+// PM_TRACE=frame writes a line each time pels reach a host window, once SDL has handed them to
+// the display server: "frame: window HWND (WxH) shown at SECONDS", the time by the monotonic
+// clock, so that a program's start can be timed to its first frame on screen.
 #include "sdl/sdl_display.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +28,7 @@
 
 #include "core/cp850.h"
 #include "core/surface.h"
+#include "core/trace_setting.h"
 #include "sdl/sdl_keys.h"
 
 namespace pm::sdl {
@@ -140,6 +146,7 @@ class HostDisplay {
  private:
   bool init(SIZEL desktopScreen, std::string& whyNot) {
     m_threadId = std::this_thread::get_id();
+    m_traceFrames = core::traceChannelOn("frame");
     // The program's signals stay its own: SDL would turn SIGTERM and SIGINT into an event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -525,6 +532,12 @@ class HostDisplay {
     }
     if (!rects.empty()) {
       SDL_UpdateWindowSurfaceRects(host.window, rects.data(), static_cast<int>(rects.size()));
+      if (m_traceFrames) {
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        std::fprintf(stderr, "frame: window 0x%x (%dx%d) shown at %.6f\n",
+                     static_cast<unsigned>(host.view.id), surface->w, surface->h, now);
+      }
     }
   }
 
@@ -536,6 +549,7 @@ class HostDisplay {
   std::atomic<bool> m_wakePending{false};
   std::thread m_thread;
   std::thread::id m_threadId;
+  bool m_traceFrames = false;
 
   std::mutex m_mutex;  // guards m_pels, m_dirty, m_views, m_viewsChanged
   core::PelVector m_pels;

@@ -3,18 +3,15 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+#include "core/trace_setting.h"
 
 namespace pm::shell {
 namespace {
 
 bool channelOn() {
   // Read once: the setting belongs to the process's start.
-  static const bool on = [] {
-    const char* channels = std::getenv("PM_TRACE");
-    return channels && (std::strstr(channels, "prf") != nullptr || std::strcmp(channels, "all") == 0);
-  }();
+  static const bool on = core::traceChannelOn("prf");
   return on;
 }
 

@@ -22,11 +22,12 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
                          const std::vector<std::string>& environment = {});
 
 // A program running beside the test until stop() or destruction (which sends SIGTERM and
-// waits). Its standard output is discarded.
+// waits). Its standard output is discarded; its standard error is the test's, or goes to the
+// file `errorsTo` names (made anew).
 class BackgroundProgram {
  public:
   BackgroundProgram(const std::string& program, const std::vector<std::string>& args,
-                    const std::vector<std::string>& environment = {});
+                    const std::vector<std::string>& environment = {}, const std::string& errorsTo = {});
   ~BackgroundProgram();
   BackgroundProgram(const BackgroundProgram&) = delete;
   BackgroundProgram& operator=(const BackgroundProgram&) = delete;

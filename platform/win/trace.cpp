@@ -3,8 +3,8 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+
+#include "core/trace_setting.h"
 
 namespace pm::win {
 namespace {
@@ -12,26 +12,11 @@ namespace {
 constexpr const char* kNames[] = {"msg", "paint", "focus", "pos", "input"};
 constexpr std::size_t kChannels = sizeof kNames / sizeof kNames[0];
 
-bool wordIs(const char* word, std::size_t len, const char* name) {
-  return len == std::strlen(name) && std::strncmp(word, name, len) == 0;
-}
-
-// Each comma-separated word names a channel; words this module does not know belong to other
-// modules and are left to them.
 unsigned readChannels() {
-  const char* text = std::getenv("PM_TRACE");
   unsigned on = 0;
-  for (const char* p = text ? text : ""; *p != '\0';) {
-    const char* end = std::strchr(p, ',');
-    const std::size_t len = end ? static_cast<std::size_t>(end - p) : std::strlen(p);
-    for (std::size_t i = 0; i < kChannels; ++i) {
-      if (wordIs(p, len, kNames[i]) || wordIs(p, len, "all")) {
-        on |= 1U << i;
-      }
-    }
-    p += len;
-    if (*p == ',') {
-      ++p;
+  for (std::size_t i = 0; i < kChannels; ++i) {
+    if (core::traceChannelOn(kNames[i])) {
+      on |= 1U << i;
     }
   }
   return on;

@@ -344,4 +344,93 @@ TEST_F(SdlSeamlessTest, IdleProgramSleeps) {
   EXPECT_EQ(contextSwitches(), before);
 }
 
+// PM_TRACE=frame says each time pels reach a host window: which window, its size, and when by
+// the monotonic clock, after the program's start; a change on screen gives a new line.
+TEST(SdlFrameTrace, EachFrameShownIsToldWithItsWindowSizeAndTime) {
+  if (!installed(kXvfb)) {
+    GTEST_SKIP() << kXvfb << " is not installed; scripts/install-deps installs the end-to-end test tools";
+  }
+  VirtualScreen screen;
+  ASSERT_TRUE(screen.start()) << "no virtual X server could be started";
+  pm::testing::TempFolder folder;
+  const std::string socket = folder.path() + "/ctl";
+  const std::string errors = folder.path() + "/errors";
+  const double startedAt =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  BackgroundProgram probe(
+      SDL_PROBE_BINARY, {},
+      {"DISPLAY=" + screen.display(), "PM_DISPLAY=sdl", "PM_CONTROL=" + socket, "PM_TRACE=frame"}, errors);
+  ASSERT_TRUE(pm::testing::waitForName(folder.path(), "ctl"));
+  const auto pmctl = [&](const std::vector<std::string>& args) {
+    return runProgram(PMCTL_BINARY, args, {"PM_CONTROL=" + socket});
+  };
+  ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+
+  struct Frame {
+    std::string window;
+    std::string size;
+    double at;
+  };
+  const auto frames = [&] {
+    std::vector<Frame> out;
+    std::ifstream in(errors);
+    const std::regex line("^frame: window (0x[0-9a-f]+) \\((\\d+x\\d+)\\) shown at (\\d+\\.\\d{6})$");
+    std::string text;
+    while (std::getline(in, text)) {
+      std::smatch match;
+      if (std::regex_match(text, match, line)) {
+        out.push_back(Frame{match[1], match[2], std::stod(match[3])});
+      }
+    }
+    return out;
+  };
+  // The first frame of Probe A, at its size in the tree, is told after the program's start.
+  const auto shownWithSize = [&](const std::string& size, std::size_t after) {
+    for (int i = 0; i < 100; ++i) {
+      const std::vector<Frame> seen = frames();
+      for (std::size_t n = after; n < seen.size(); ++n) {
+        if (seen[n].size == size) {
+          return std::optional<Frame>(seen[n]);
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::optional<Frame>();
+  };
+  const std::string tree = pmctl({"tree"}).output;
+  const std::regex probeA(
+      "\"text\":\"Probe A\",\"rect\":\\{\"xLeft\":(-?\\d+),\"yBottom\":(-?\\d+),"
+      "\"xRight\":(-?\\d+),\"yTop\":(-?\\d+)\\}");
+  std::smatch rect;
+  ASSERT_TRUE(std::regex_search(tree, rect, probeA)) << tree;
+  const LONG xLeft = std::stoi(rect[1]), yBottom = std::stoi(rect[2]), xRight = std::stoi(rect[3]),
+             yTop = std::stoi(rect[4]);
+  const std::string size = std::to_string(xRight - xLeft) + "x" + std::to_string(yTop - yBottom);
+  const auto first = shownWithSize(size, 0);
+  ASSERT_TRUE(first) << "no frame of Probe A (" << size << ") told";
+  const double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  EXPECT_GT(first->at, startedAt);
+  EXPECT_LT(first->at, now);
+
+  // A press on Probe A's button changes its pels: one more frame of the same window is told.
+  const std::size_t before = frames().size();
+  const std::regex button(
+      "\"id\":10,\"text\":\"Press\",\"rect\":\\{\"xLeft\":(-?\\d+),\"yBottom\":(-?\\d+),"
+      "\"xRight\":(-?\\d+),\"yTop\":(-?\\d+)\\}");
+  // Probe B has a button of the same id: Probe A's follows A in the tree, before its children end.
+  const std::string afterA = tree.substr(tree.find("\"text\":\"Probe A\""));
+  ASSERT_TRUE(std::regex_search(afterA, rect, button)) << tree;
+  // Through the platform's own input, so that the press does not wait for the host to place
+  // the window.
+  const LONG cx = (std::stoi(rect[1]) + std::stoi(rect[3])) / 2;
+  const LONG cy = (std::stoi(rect[2]) + std::stoi(rect[4])) / 2;
+  ASSERT_EQ(pmctl({"click", std::to_string(cx), std::to_string(cy)}).exitStatus, 0);
+  ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+  const auto later = shownWithSize(size, before);
+  ASSERT_TRUE(later) << "the press was not told as a frame; the tree: " << pmctl({"tree"}).output;
+  EXPECT_EQ(later->window, first->window);
+  EXPECT_GE(later->at, first->at);
+}
+
 }  // namespace

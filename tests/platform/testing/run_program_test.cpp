@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "core/file_read.h"
 #include "testing/temp_folder.h"
 
 namespace pm::testing {
@@ -25,6 +26,17 @@ TEST(RunProgram, BackgroundProgramEndsOnStop) {
   EXPECT_EQ(sleeper.stop(), -1);  // ended by SIGTERM
   BackgroundProgram quick("/bin/sh", {"-c", "exit 4"});
   EXPECT_EQ(quick.wait(), 4);
+}
+
+TEST(RunProgram, BackgroundProgramWritesItsErrorsToAFileMadeAnew) {
+  TempFolder folder;
+  const std::string errors = folder / "errors";
+  std::ofstream(errors) << "an earlier run's much longer text\n";
+  BackgroundProgram program("/bin/sh", {"-c", "echo out; echo oops >&2; exit 5"}, {}, errors);
+  EXPECT_EQ(program.wait(), 5);
+  std::string text;
+  pm::core::readWholeFile(errors, 4096, text);
+  EXPECT_EQ(text, "oops\n");
 }
 
 TEST(WaitForName, SeesNamesMadeBeforeOrWhileItWaits) {
