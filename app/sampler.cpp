@@ -1,8 +1,11 @@
 // The sampling thread: every shown drive's figures and label, the window popped up when a
-// percentage changed, a repaint after every cycle, then the pause.
+// percentage changed, a repaint after every cycle, then the pause. An interval of 0 or less
+// stops the sampling: the thread sleeps until a positive interval is set.
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "plenora.h"
 #include "pm/dos.h"
@@ -23,6 +26,16 @@ constexpr std::array<char, kCell * kDriveSlots> blankArea() {
 
 // The label cells of the five slots, private to the sampling thread.
 std::array<char, kCell* kDriveSlots> g_labelArea = blankArea();
+
+// A new interval is stored under this lock and announced, so that a paused sampler wakes.
+std::mutex g_intervalLock;
+std::condition_variable g_intervalSet;
+
+// Returns at once while the interval is positive; else sleeps until one is set.
+void waitWhilePaused() {
+  std::unique_lock lock(g_intervalLock);
+  g_intervalSet.wait(lock, [] { return refreshSeconds > 0; });
+}
 
 }  // namespace
 
@@ -88,10 +101,21 @@ void SampleOnce() {
   GuiSetPresParam(mainWindow, PP_BACKGROUNDCOLOR, 0xFFFFFF);
 }
 
+void SetRefreshSeconds(LONG seconds) {
+  {
+    std::lock_guard lock(g_intervalLock);
+    refreshSeconds = seconds;
+  }
+  g_intervalSet.notify_all();
+}
+
 void SampleDrives() {
   g_labelArea.fill(' ');
   for (;;) {
     SampleOnce();
+    // The interval at the end of a cycle is the pause after it; one set during the pause
+    // governs the next, unless it stops the sampling.
     DosSleep(PauseMilliseconds(refreshSeconds));
+    waitWhilePaused();
   }
 }
