@@ -128,6 +128,20 @@ class PlenoraRun {
                        std::to_string((r->bottom + r->top) / 2)})
                         .exitStatus == 0;
   }
+  // Presses the keys one after the other.
+  void keys(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      ASSERT_EQ(pmctl({"key", name}).exitStatus, 0) << name;
+    }
+  }
+  // The panel the help window shows, 0 when none shows one.
+  int shownPanel() {
+    EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+    const std::string panels = pmctl({"panels"}).output;
+    std::smatch m;
+    static const std::regex panel("\"panel\":(\\d+)");
+    return std::regex_search(panels, m, panel) ? std::stoi(m[1]) : 0;
+  }
   std::string folder(const std::string& name) const { return m_folder / name; }
 
  private:
@@ -444,6 +458,160 @@ TEST(PlenoraStartUp, OnlyUpperCaseLettersInTheFirstFivePlacesAreDrives) {
     }
     EXPECT_EQ(width, charWidth * (16 * c.columns + 1)) << c.drives;
     EXPECT_EQ(run.closeFromSystemMenu(), 0) << c.drives;
+  }
+}
+
+// F1 shows the panel the help table gives the control with the focus: the main window's is its
+// extended help, the dialogs' fields and boxes have their own, and the About box has none.
+TEST(PlenoraHelp, F1OnEachControlShowsItsPanel) {
+  PlenoraRun run("C=/;D=/;E=/;F=/;G=/");
+  run.writeProfile(profileText("CDEFG ", "00000000", "00000000"));
+  ASSERT_TRUE(run.start());
+  struct Case {
+    std::vector<std::string> open;  // the keys that open the dialog, when it is not open yet
+    int dialog;
+    int control;  // clicked for the focus; 0 keeps the focus where the window puts it
+    int panel;    // 0: no panel shows
+  };
+  const std::vector<std::string> setup = {"F10", "Enter", "Enter"};
+  const std::vector<std::string> thresholds = {"F10", "Enter", "Down", "Enter"};
+  const std::vector<std::string> about = {"F10", "Enter", "Down", "Down", "Enter"};
+  const Case cases[] = {
+      {{}, 3000, 0, 5000},  // the main window
+      {setup, 3001, 3002, 5004},
+      {setup, 3001, 3004, 5001},
+      {setup, 3001, 3006, 5003},
+      {thresholds, 3010, 3011, 5002},
+      {thresholds, 3010, 3012, 5002},
+      {thresholds, 3010, 3013, 5002},
+      {thresholds, 3010, 3014, 5002},
+      {thresholds, 3010, 3015, 5002},
+      {thresholds, 3010, 3006, 5003},
+      {about, 3008, 0, 0},  // Enough has the focus
+  };
+  int open = 3000;
+  const auto close = [&run](int dialog) {
+    if (dialog == 3001) {
+      ASSERT_TRUE(run.clickMiddle(3005));  // Cancel
+    } else if (dialog == 3010) {
+      ASSERT_TRUE(run.clickMiddle(3003));  // Ok
+    } else if (dialog == 3008) {
+      run.keys({"Enter"});  // Enough
+    }
+    EXPECT_EQ(textOf(run.tree(), dialog), "<none>") << dialog;
+  };
+  for (const Case& c : cases) {
+    if (c.dialog != open) {
+      if (open != 3000) {
+        close(open);
+      }
+      run.keys(c.open);
+      open = c.dialog;
+      ASSERT_NE(textOf(run.tree(), open), "<none>") << open;
+    }
+    if (c.control != 0) {
+      ASSERT_TRUE(run.clickMiddle(c.control)) << c.control;
+    }
+    run.keys({"F1"});
+    EXPECT_EQ(run.shownPanel(), c.panel) << "F1 in " << c.dialog << " on " << c.control;
+    if (c.panel != 0) {
+      run.keys({"Esc"});  // the help window goes, the focus returns to the dialog
+      EXPECT_EQ(run.shownPanel(), 0);
+    }
+  }
+  close(open);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+// Ok with more than five drives chosen is refused as none is: the dialog stays, the drive
+// list's help shows, and the focus goes back to the list once the help window is closed.
+TEST(PlenoraSetup, SixDrivesAreRefusedWithTheListsHelp) {
+  PlenoraRun run("C=/;D=/;E=/;F=/;G=/;H=/");
+  run.writeProfile(profileText("C**** ", "00000000", "00000000"));
+  ASSERT_TRUE(run.start());
+  const std::string saved = (run.tree(), run.profile());
+  run.keys({"F10", "Enter", "Enter"});
+  std::string tree = run.tree();
+  ASSERT_EQ(textOf(tree, 3007), "C") << tree;
+  // A click on C puts the focus on the list and unselects it; Space selects it again, and each
+  // Down and Space selects the next of the six.
+  const auto list = rectOf(tree, 3004);
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(
+      run.pmctl({"click", std::to_string((list->left + list->right) / 2), std::to_string(list->top - 6)})
+          .exitStatus,
+      0);
+  run.keys({"Space", "Down", "Space", "Down", "Space", "Down", "Space", "Down", "Space", "Down", "Space"});
+  tree = run.tree();
+  ASSERT_EQ(textOf(tree, 3007), "CDEFGH") << tree;
+  ASSERT_TRUE(run.clickMiddle(3003));  // Ok
+  tree = run.tree();
+  EXPECT_EQ(textOf(tree, 3001), "Setup");
+  EXPECT_EQ(run.shownPanel(), 5001);
+  run.keys({"Esc"});
+  tree = run.tree();
+  const std::regex listFocused("\"id\":3004,[^\\[]*\"focus\":true");
+  EXPECT_TRUE(std::regex_search(tree, listFocused)) << tree;
+  // Nothing changed: one column, and the profile as it was.
+  EXPECT_EQ(run.profile(), saved);
+  ASSERT_TRUE(run.clickMiddle(3005));  // Cancel
+  const auto frame = rectOf(run.tree(), 3000);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(run.profile(), saved);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+// The red pels of the main window in a snapshot.
+int redInMainWindow(PlenoraRun& run, const std::string& name) {
+  const auto frame = rectOf(run.tree(), 3000);
+  const std::string shot = run.folder(name);
+  if (!frame || run.pmctl({"shot", shot}).exitStatus != 0) {
+    return -1;
+  }
+  const auto image = pm::display::readPng(shot);
+  if (!image) {
+    return -1;
+  }
+  int red = 0;
+  for (long y = std::max(frame->bottom, 0L); y < frame->top; ++y) {
+    for (long x = std::max(frame->left, 0L); x < frame->right; ++x) {
+      red += image->at(static_cast<int>(x), static_cast<int>(y)) == 0xFF0000U ? 1 : 0;
+    }
+  }
+  return red;
+}
+
+// An interval of 0 or less stops the sampling after the first cycle: a drive that goes away is
+// not seen. A positive interval typed in Setup starts it again at once, and the drive shows as
+// gone.
+TEST(PlenoraSampler, ZeroAndNegativeIntervalsPauseUntilAPositiveOneIsSet) {
+  const char* const intervals[] = {"00000000", "fbffffff"};  // 0 and -5
+  for (const char* interval : intervals) {
+    pm::testing::TempFolder volume;
+    const std::string gone = volume / "gone";
+    std::filesystem::create_directory(gone);
+    PlenoraRun run("C=/;D=" + gone);
+    std::string text = profileText("D**** ", "00000000", "00000000");
+    text.replace(text.find("UPDATE=#1e000000"), 16, std::string("UPDATE=#") + interval);
+    run.writeProfile(text);
+    ASSERT_TRUE(run.start());
+    EXPECT_EQ(redInMainWindow(run, "first.png"), 0) << interval;
+    std::filesystem::remove(gone);
+    // Back-to-back cycles would see the change within milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(redInMainWindow(run, "paused.png"), 0) << interval << ": sampled while paused";
+    run.keys({"F10", "Enter", "Enter"});
+    EXPECT_EQ(textOf(run.tree(), 3002), interval[0] == '0' ? "0" : "-5");
+    run.keys({"End", "Backspace", "Backspace"});
+    ASSERT_EQ(run.pmctl({"type", "1"}).exitStatus, 0);
+    ASSERT_TRUE(run.clickMiddle(3005));  // Cancel: the interval stays
+    int red = 0;
+    for (int i = 0; i < 50 && red <= 100; ++i) {
+      red = redInMainWindow(run, "resumed.png");
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_GT(red, 100) << interval << ": the sampling did not resume";
+    EXPECT_EQ(run.closeFromSystemMenu(), 0);
   }
 }
 
