@@ -4,7 +4,7 @@
 // drive table, shownDriveCount and refreshSeconds without waiting for each other: every number
 // and letter they share is atomic, and a slot's label is exchanged under the table's label lock,
 // so the painter never reads a label the sampler is replacing. Once the sampler runs, the
-// interval is set through SetRefreshSeconds, which wakes the sampler when it is paused.
+// interval is set through SetRefreshSeconds, which the sampler's pause listens to.
 #ifndef PLENORA_H
 #define PLENORA_H
 
@@ -76,8 +76,12 @@ LONG UsedPercent(std::uint64_t total, std::uint64_t free);
 // The timed pause after a cycle, in milliseconds: none for an interval of 0 or less, which
 // stops the sampling until a positive interval is set.
 ULONG PauseMilliseconds(LONG seconds);
-// Sets refreshSeconds and wakes a paused sampler when the interval is positive again.
+// Sets refreshSeconds; the sampler's pause then lasts the new interval from its start, and a
+// paused sampler starts again when the interval is positive.
 void SetRefreshSeconds(LONG seconds);
+// Ends the sampler's pause at once, also while the interval is 0 or less, for one cycle: the
+// drives just chosen in Setup have no figures yet.
+void AskForCycle();
 
 // The main window.
 MRESULT MainWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -3,6 +3,7 @@
 // stops the sampling: the thread sleeps until a positive interval is set.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -27,14 +28,34 @@ constexpr std::array<char, kCell * kDriveSlots> blankArea() {
 // The label cells of the five slots, private to the sampling thread.
 std::array<char, kCell* kDriveSlots> g_labelArea = blankArea();
 
-// A new interval is stored under this lock and announced, so that a paused sampler wakes.
+// A new interval is stored under this lock and announced, so that a pausing sampler looks at it.
 std::mutex g_intervalLock;
 std::condition_variable g_intervalSet;
+bool g_cycleAsked = false;  // under g_intervalLock: the next cycle is wanted now
 
-// Returns at once while the interval is positive; else sleeps until one is set.
-void waitWhilePaused() {
+// The pause after a cycle: until the interval has passed since its start, the interval as it
+// stands now, so that one typed in Setup counts for the pause already begun. While the
+// interval is 0 or less, the pause lasts until a positive one is set. A cycle asked for ends it
+// at once.
+void pauseAfterCycle() {
+  const auto start = std::chrono::steady_clock::now();
   std::unique_lock lock(g_intervalLock);
-  g_intervalSet.wait(lock, [] { return refreshSeconds > 0; });
+  for (;;) {
+    if (g_cycleAsked) {
+      g_cycleAsked = false;
+      return;
+    }
+    const LONG seconds = refreshSeconds;
+    if (seconds <= 0) {
+      g_intervalSet.wait(lock);
+      continue;
+    }
+    const auto end = start + std::chrono::milliseconds(PauseMilliseconds(seconds));
+    if (std::chrono::steady_clock::now() >= end) {
+      return;
+    }
+    g_intervalSet.wait_until(lock, end);
+  }
 }
 
 }  // namespace
@@ -109,13 +130,18 @@ void SetRefreshSeconds(LONG seconds) {
   g_intervalSet.notify_all();
 }
 
+void AskForCycle() {
+  {
+    std::lock_guard lock(g_intervalLock);
+    g_cycleAsked = true;
+  }
+  g_intervalSet.notify_all();
+}
+
 void SampleDrives() {
   g_labelArea.fill(' ');
   for (;;) {
     SampleOnce();
-    // The interval at the end of a cycle is the pause after it; one set during the pause
-    // governs the next, unless it stops the sampling.
-    DosSleep(PauseMilliseconds(refreshSeconds));
-    waitWhilePaused();
+    pauseAfterCycle();
   }
 }
