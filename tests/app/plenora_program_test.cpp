@@ -469,6 +469,33 @@ TEST(PlenoraSampler, ZeroAndNegativeIntervalsPauseUntilAPositiveOneIsSet) {
   }
 }
 
+// A drive chosen in Setup is sampled when Ok is pressed, not an interval later: until then it has
+// no figures, 0 % and no free space, which would paint it red.
+TEST(PlenoraSetup, ChosenDrivesAreSampledAtOnce) {
+  PlenoraRun run("C=/;D=/");
+  std::string text = profileText("C**** ", "00000000", "00000000");
+  text.replace(text.find("UPDATE=#1e000000"), 16, "UPDATE=#100e0000");  // an hour
+  run.writeProfile(text);
+  ASSERT_TRUE(run.start());
+  run.keys({"F10", "Enter", "Enter"});
+  const auto list = rectOf(run.tree(), 3004);
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(
+      run.pmctl({"click", std::to_string((list->left + list->right) / 2), std::to_string(list->top - 6)})
+          .exitStatus,
+      0);
+  run.keys({"Space", "Down", "Space"});
+  ASSERT_EQ(textOf(run.tree(), 3007), "CD");
+  ASSERT_TRUE(run.clickMiddle(3003));  // Ok
+  int red = -1;
+  for (int i = 0; i < 50 && red != 0; ++i) {
+    red = redInMainWindow(run, "chosen.png");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(red, 0);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
 }  // namespace
 
 #endif
