@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 namespace pm::testing {
 
@@ -94,6 +96,16 @@ std::optional<std::string> VirtualScreen::windowId(const std::string& geometry) 
 std::string VirtualScreen::geometryOf(const RECTL& r) {
   return std::to_string(r.xRight - r.xLeft) + "x" + std::to_string(r.yTop - r.yBottom) + "+" +
          std::to_string(r.xLeft) + "+" + std::to_string(kHeight - r.yTop);
+}
+
+bool VirtualScreen::waitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 100; ++i) {
+    if (done()) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
 }
 
 }  // namespace pm::testing

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ class VirtualScreen {
   std::optional<std::string> windowId(const std::string& geometry) const;
   // The host geometry "WxH+X+Y" of a rectangle in PM's screen coordinates (origin lower left).
   static std::string geometryOf(const RECTL& rect);
+  // Waits until done() holds, looking again every 50 ms: the host's window events come in their
+  // own time. False after five seconds, which only stops a broken test.
+  static bool waitFor(const std::function<bool()>& done);
 
  private:
   pid_t m_pid = -1;

@@ -28,7 +28,7 @@ class SmallVolume {
   explicit SmallVolume(std::string folder) : m_folder(std::move(folder)) {
     std::filesystem::create_directory(m_folder);
     m_mounted = ::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
-                                 "size=16m,mode=0700") == 0;
+                        "size=16m,mode=0700") == 0;
   }
   ~SmallVolume() {
     if (m_mounted) {
@@ -104,17 +104,8 @@ class PlenoraDesktopTest : public ::testing::Test {
     hostClick((r->left + r->right) / 2, (r->bottom + r->top) / 2);
   }
 
-  bool waitFor(const std::function<bool()>& done) {
-    // The host's window events and the sampler's cycles come in their own time; the bound only
-    // stops a broken test.
-    for (int i = 0; i < 100; ++i) {
-      if (done()) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  // The host's window events (and Plenora's cycles) come in their own time.
+  static bool waitFor(const std::function<bool()>& done) { return VirtualScreen::waitFor(done); }
 
   // The main window as the host screen shows it.
   std::optional<pm::core::Surface> hostWindowPels(const Rect& frame) {

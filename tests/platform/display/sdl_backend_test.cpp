@@ -114,16 +114,7 @@ class SdlSeamlessTest : public ::testing::Test {
         RECTL{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])});
   }
 
-  bool waitFor(const std::function<bool()>& done) {
-    // The host's window events arrive on their own time; a guard stops a broken test.
-    for (int i = 0; i < 100; ++i) {
-      if (done()) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  static bool waitFor(const std::function<bool()>& done) { return VirtualScreen::waitFor(done); }
 
   long contextSwitches() {
     long total = 0;
