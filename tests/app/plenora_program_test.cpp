@@ -113,12 +113,7 @@ TEST(PlenoraStartUp, ASavedProfileGivesTheDrivesInSlotOrderAndANegativePosition)
     ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
   }
   tree = run.tree();
-  const auto list = rectOf(tree, 3004);
-  ASSERT_TRUE(list.has_value());
-  ASSERT_EQ(
-      run.pmctl({"click", std::to_string((list->left + list->right) / 2), std::to_string(list->top - 6)})
-          .exitStatus,
-      0);
+  ASSERT_TRUE(run.clickFirstItem(3004));
   EXPECT_EQ(textOf(run.tree(), 3007), "DE");
   ASSERT_TRUE(run.clickMiddle(3003));  // Ok
   frame = rectOf(run.tree(), 3000);
@@ -409,12 +404,7 @@ TEST(PlenoraSetup, SixDrivesAreRefusedWithTheListsHelp) {
   ASSERT_EQ(textOf(tree, 3007), "C") << tree;
   // A click on C puts the focus on the list and unselects it; Space selects it again, and each
   // Down and Space selects the next of the six.
-  const auto list = rectOf(tree, 3004);
-  ASSERT_TRUE(list.has_value());
-  ASSERT_EQ(
-      run.pmctl({"click", std::to_string((list->left + list->right) / 2), std::to_string(list->top - 6)})
-          .exitStatus,
-      0);
+  ASSERT_TRUE(run.clickFirstItem(3004));
   run.keys({"Space", "Down", "Space", "Down", "Space", "Down", "Space", "Down", "Space", "Down", "Space"});
   tree = run.tree();
   ASSERT_EQ(textOf(tree, 3007), "CDEFGH") << tree;
@@ -478,12 +468,7 @@ TEST(PlenoraSetup, ChosenDrivesAreSampledAtOnce) {
   run.writeProfile(text);
   ASSERT_TRUE(run.start());
   run.keys({"F10", "Enter", "Enter"});
-  const auto list = rectOf(run.tree(), 3004);
-  ASSERT_TRUE(list.has_value());
-  ASSERT_EQ(
-      run.pmctl({"click", std::to_string((list->left + list->right) / 2), std::to_string(list->top - 6)})
-          .exitStatus,
-      0);
+  ASSERT_TRUE(run.clickFirstItem(3004));
   run.keys({"Space", "Down", "Space"});
   ASSERT_EQ(textOf(run.tree(), 3007), "CD");
   ASSERT_TRUE(run.clickMiddle(3003));  // Ok

@@ -137,6 +137,12 @@ class PlenoraRun {
                        std::to_string((r->bottom + r->top) / 2)})
                         .exitStatus == 0;
   }
+  // Clicks the first item of the list box with the id, where the tree puts the list.
+  bool clickFirstItem(int id) {
+    const auto r = rectOf(tree(), id);
+    return r && pmctl({"click", std::to_string((r->left + r->right) / 2), std::to_string(r->top - 6)})
+                        .exitStatus == 0;
+  }
   // Presses the keys one after the other.
   void keys(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
