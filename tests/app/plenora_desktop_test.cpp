@@ -61,6 +61,18 @@ class SmallVolume {
   bool m_mounted = false;
 };
 
+// The rectangle of the first window in a pmctl tree with the text.
+std::optional<Rect> rectOfText(const std::string& tree, const std::string& text) {
+  const std::regex node(
+      "\"text\":\"" + text +
+      "\",\"rect\":\\{\"xLeft\":(-?\\d+),\"yBottom\":(-?\\d+),\"xRight\":(-?\\d+),\"yTop\":(-?\\d+)\\}");
+  std::smatch m;
+  if (!std::regex_search(tree, m, node)) {
+    return std::nullopt;
+  }
+  return Rect{std::stol(m[1]), std::stol(m[2]), std::stol(m[3]), std::stol(m[4])};
+}
+
 RECTL rectl(const Rect& r) {
   return RECTL{static_cast<LONG>(r.left), static_cast<LONG>(r.bottom), static_cast<LONG>(r.right),
                static_cast<LONG>(r.top)};
@@ -133,6 +145,15 @@ class PlenoraDesktopTest : public ::testing::Test {
   }
 
   std::string hostGeometry(const Rect& r) { return VirtualScreen::geometryOf(rectl(r)); }
+  // Gives the keyboard to the host window of a PM frame once the host shows it. There is no
+  // window manager on the virtual screen: one would give a new window the keyboard, and hand it
+  // back to the main window when a dialog's window goes.
+  void focusHost(const Rect& frame) {
+    std::optional<std::string> id;
+    ASSERT_TRUE(waitFor([&] { return (id = m_screen.windowId(hostGeometry(frame))).has_value(); }))
+        << "no host window at " << hostGeometry(frame);
+    ASSERT_EQ(m_screen.run(kXdotool, {"windowfocus", "--sync", *id}).exitStatus, 0);
+  }
   bool onTop(const Rect& r) {
     const std::vector<std::string> stacking = m_screen.stacking();
     return !stacking.empty() && stacking.back() == hostGeometry(r);
@@ -162,8 +183,12 @@ TEST_F(PlenoraDesktopTest, FirstStartSetupAndAFilledDriveOnTheHost) {
   m_run.emplace("C=/;D=" + volumes.path() + ";E=" + small.folder());
   ASSERT_TRUE(m_run->start(m_screen.display()));
 
-  // The first start's box, answered on the host's keyboard.
+  // The first start's box, answered on the host's keyboard once the host shows it and gives it
+  // the keyboard, as a window manager does with a new window.
   ASSERT_NE(m_run->pmctl({"boxes"}).output.find("\"title\":\"Information\""), std::string::npos);
+  const auto box = rectOfText(m_run->tree(), "Information");
+  ASSERT_TRUE(box.has_value()) << m_run->tree();
+  focusHost(*box);
   hostKeys({"Return"});
   ASSERT_TRUE(waitFor([&] {
     bool visible = false;
@@ -174,9 +199,13 @@ TEST_F(PlenoraDesktopTest, FirstStartSetupAndAFilledDriveOnTheHost) {
   EXPECT_NE(m_run->profile().find("DRIVES=\"C**** \""), std::string::npos) << m_run->profile();
 
   // Settings from the menu: an interval of one second, and D and E chosen beside C.
+  focusHost(*first);
   hostKeys({"F10", "Return", "Return"});
   std::string tree = m_run->tree();
   ASSERT_EQ(textOf(tree, 3001), "Setup") << tree;
+  const auto setup = rectOf(tree, 3001);
+  ASSERT_TRUE(setup.has_value());
+  focusHost(*setup);
   hostKeys({"End", "BackSpace", "BackSpace"});
   ASSERT_EQ(m_screen.run(kXdotool, {"type", "1"}).exitStatus, 0);
   // A click on C gives the list the focus and unselects C; Space selects it again.
@@ -245,12 +274,7 @@ TEST_F(PlenoraDesktopTest, FirstStartSetupAndAFilledDriveOnTheHost) {
   // is restored on top, as its percentage changes. A few megabytes do not change the percentage
   // of a large file system: without the small volume, only the red is seen.
   if (small.mounted()) {
-    // Without a window manager nobody gives the host window the keyboard back when the dialog's
-    // window goes; a click-to-focus manager would on this click.
-    hostClickMiddle(3000);
-    const auto host = m_screen.windowId(hostGeometry(*shown));
-    ASSERT_TRUE(host.has_value());
-    ASSERT_EQ(m_screen.run(kXdotool, {"windowfocus", "--sync", *host}).exitStatus, 0);
+    focusHost(*shown);
     hostKeys({"alt+F9"});
     ASSERT_TRUE(waitFor([&] { return !onTop(*shown); })) << "minimised";
   } else {
