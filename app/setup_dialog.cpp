@@ -5,6 +5,7 @@
 #include "plenora_ids.h"
 #include "pm/dos.h"
 #include "pm/winctl.h"
+#include "pm/winpaint.h"
 #include "services/gui_program.h"
 #include "values/gui_decimal.h"
 #include "window/gui_common.h"
@@ -68,7 +69,7 @@ void SetupLoaded() {
 void SetupIntervalChanged() {
   GuiString text;
   GuiGetText(control(ID_INTERVAL_FIELD, "Entry Field"), PROP_TEXT, text);
-  refreshSeconds = GuiDecToLong(GuiDecFromText(GuiStrText(text)));
+  SetRefreshSeconds(GuiDecToLong(GuiDecFromText(GuiStrText(text))));
 }
 
 void SetupSelectionChanged() {
@@ -90,6 +91,11 @@ void SetupOk() {
     for (LONG i = 0; i <= n - 1; ++i) {
       driveTable[i].letter = static_cast<char>(GuiStrCode(GuiStrMid(chosenDrives, i, 1)));
     }
+    // The new width painted the columns before their letters were in place (and the same width
+    // paints nothing): the chart is painted again with them.
+    WinInvalidateRect(mainWindow.hwndClient, nullptr, TRUE);
+    // Drives shown for the first time have no figures until they are sampled.
+    AskForCycle();
     if (GuiGetShort(control(ID_SAVE_BOX, "Checkbox"), PROP_BTN_CHECK) == 1) {
       WriteProfile();
     }

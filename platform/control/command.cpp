@@ -133,6 +133,7 @@ std::optional<ParseResult> dispatch(std::string_view name, std::string_view line
                                     const std::vector<std::string_view>& args) {
   if (name == "tree") return parseNoArguments(TreeCommand{}, args);
   if (name == "boxes") return parseNoArguments(BoxesCommand{}, args);
+  if (name == "panels") return parseNoArguments(PanelsCommand{}, args);
   if (name == "shot") return parseShot(restAfterWord(line, name));
   if (name == "click") return parsePointer(PointerAction::Click, args);
   if (name == "move") return parsePointer(PointerAction::Move, args);
@@ -180,6 +181,7 @@ std::string commandSummary() {
   const std::string limit = std::to_string(kMaxCoordinate);
   return "tree               the window tree as one line of JSON\n"
          "boxes              the message boxes shown, as one line of JSON\n"
+         "panels             the panels the help windows show, as one line of JSON\n"
          "shot FILE          the desktop as a PNG file: a new file, or a regular file of yours\n"
          "click X Y          button 1 pressed and released at a screen point\n"
          "move X Y           the pointer moved to a screen point\n"

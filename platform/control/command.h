@@ -3,6 +3,7 @@
 //
 //   tree                 the window tree as JSON
 //   boxes                the message boxes shown, as JSON
+//   panels               the panels the help windows show, as JSON
 //   shot FILE            the desktop as a PNG file; FILE is an absolute path
 //   click X Y            button 1 pressed and released at a screen point
 //   move X Y | down X Y | up X Y
@@ -38,6 +39,7 @@ enum class PointerAction { Click, Move, Down, Up };
 
 struct TreeCommand {};
 struct BoxesCommand {};
+struct PanelsCommand {};
 struct ShotCommand {
   std::string path;
 };
@@ -55,8 +57,8 @@ struct WaitIdleCommand {
   ULONG timeoutMs = kDefaultIdleWaitMs;
 };
 
-using Command = std::variant<TreeCommand, BoxesCommand, ShotCommand, PointerCommand, KeyCommand, TypeCommand,
-                             WaitIdleCommand>;
+using Command = std::variant<TreeCommand, BoxesCommand, PanelsCommand, ShotCommand, PointerCommand,
+                             KeyCommand, TypeCommand, WaitIdleCommand>;
 
 struct ParseResult {
   bool ok = false;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "control/boxes.h"
+#include "control/help_panels.h"
 #include "control/idle.h"
 #include "control/window_tree.h"
 #include "display/display.h"
@@ -33,6 +34,10 @@ struct Executor {
 
   Reply operator()(const BoxesCommand&) const {
     return Reply{boxesJson(frame::recordedMessageBoxes()) + "\n", {}};
+  }
+
+  Reply operator()(const PanelsCommand&) const {
+    return Reply{helpPanelsJson(collectHelpPanels()) + "\n", {}};
   }
 
   Reply operator()(const ShotCommand& shot) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "display/png.h"
+#include "plenora_run.h"
 #include "testing/run_program.h"
 #include "testing/temp_folder.h"
 
@@ -23,120 +24,7 @@
 
 namespace {
 
-using pm::testing::runProgram;
-
-struct Rect {
-  long left = 0;
-  long bottom = 0;
-  long right = 0;
-  long top = 0;
-};
-
-// The rectangle and visibility of the window with an id in a pmctl tree, or nothing.
-std::optional<Rect> rectOf(const std::string& tree, int id, bool* visible = nullptr) {
-  const std::regex node(
-      "\"id\":" + std::to_string(id) +
-      ",\"text\":\"[^\"]*\",\"rect\":\\{\"xLeft\":(-?\\d+),\"yBottom\":(-?\\d+),\"xRight\":(-?\\d+),"
-      "\"yTop\":(-?\\d+)\\},\"style\":\"[^\"]*\",\"visible\":(true|false)");
-  std::smatch m;
-  if (!std::regex_search(tree, m, node)) {
-    return std::nullopt;
-  }
-  if (visible != nullptr) {
-    *visible = m[5] == "true";
-  }
-  return Rect{std::stol(m[1]), std::stol(m[2]), std::stol(m[3]), std::stol(m[4])};
-}
-
-std::string textOf(const std::string& tree, int id) {
-  const std::regex node("\"id\":" + std::to_string(id) + ",\"text\":\"([^\"]*)\"");
-  std::smatch m;
-  return std::regex_search(tree, m, node) ? std::string(m[1]) : std::string("<none>");
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The profile's text for the given DRIVES value, interval 30, thresholds 10000, and a position.
-std::string profileText(const std::string& drives, const std::string& x, const std::string& y) {
-  std::string text = "[PLENORA]\nDRIVES=\"" + drives + "\"\n";
-  for (int i = 1; i <= 5; ++i) {
-    text += "TH" + std::to_string(i) + "=#10270000\n";
-  }
-  return text + "UPDATE=#1e000000\nX=#" + x + "\nY=#" + y + "\n";
-}
-
-// One run of Plenora in a folder of its own.
-class PlenoraRun {
- public:
-  explicit PlenoraRun(const std::string& drives = "C=/;D=/tmp;E=/") {
-    m_socket = m_folder / "ctl";
-    m_profile = m_folder / "profile";
-    std::filesystem::create_directory(m_profile);
-    m_drives = drives;
-  }
-  void writeProfile(const std::string& text) { std::ofstream(m_profile + "/plenora.ini") << text; }
-  std::string profile() const { return readFile(m_profile + "/plenora.ini"); }
-
-  bool start() {
-    m_program.emplace(PLENORA_BINARY, std::vector<std::string>{},
-                      std::vector<std::string>{"PM_CONTROL=" + m_socket, "PM_DISPLAY=headless",
-                                               "PM_PROFILE_DIR=" + m_profile, "PM_DRIVES=" + m_drives});
-    return m_program->started() && pm::testing::waitForName(m_folder.path(), "ctl") && settled();
-  }
-  // The channel opens before the window loads: the program has settled once its first-start
-  // box is open or its main window shows. A bounded wait; false when neither happens.
-  bool settled() {
-    for (int i = 0; i < 200; ++i) {
-      if (pmctl({"wait-idle"}).exitStatus != 0) {
-        return false;
-      }
-      bool visible = false;
-      if (pmctl({"boxes"}).output.find("\"open\":true") != std::string::npos ||
-          (rectOf(pmctl({"tree"}).output, 3000, &visible) && visible)) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  pm::testing::ProgramResult pmctl(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"--socket", m_socket};
-    all.insert(all.end(), args.begin(), args.end());
-    return runProgram(PMCTL_BINARY, all);
-  }
-  std::string tree() {
-    EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
-    return pmctl({"tree"}).output;
-  }
-  // Alt+Space opens the system menu, C chooses Close.
-  int closeFromSystemMenu() {
-    EXPECT_EQ(pmctl({"key", "Alt+Space"}).exitStatus, 0);
-    EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
-    // The answer to the key reaches pmctl however soon the program ends after it.
-    EXPECT_EQ(pmctl({"key", "c"}).exitStatus, 0);
-    return m_program->wait();
-  }
-  // Clicks the middle of the window with the id, where the tree puts it.
-  bool clickMiddle(int id) {
-    const auto r = rectOf(tree(), id);
-    return r && pmctl({"click", std::to_string((r->left + r->right) / 2),
-                       std::to_string((r->bottom + r->top) / 2)})
-                        .exitStatus == 0;
-  }
-  std::string folder(const std::string& name) const { return m_folder / name; }
-
- private:
-  pm::testing::TempFolder m_folder;
-  std::string m_socket;
-  std::string m_profile;
-  std::string m_drives;
-  std::optional<pm::testing::BackgroundProgram> m_program;
-};
+using namespace plenora_test;
 
 TEST(PlenoraStartUp, FirstStartAsksBeforeTheWindowShowsThenWritesTheDefaults) {
   PlenoraRun run;
@@ -225,12 +113,7 @@ TEST(PlenoraStartUp, ASavedProfileGivesTheDrivesInSlotOrderAndANegativePosition)
     ASSERT_EQ(run.pmctl({"key", key}).exitStatus, 0);
   }
   tree = run.tree();
-  const auto list = rectOf(tree, 3004);
-  ASSERT_TRUE(list.has_value());
-  ASSERT_EQ(
-      run.pmctl({"click", std::to_string((list->left + list->right) / 2), std::to_string(list->top - 6)})
-          .exitStatus,
-      0);
+  ASSERT_TRUE(run.clickFirstItem(3004));
   EXPECT_EQ(textOf(run.tree(), 3007), "DE");
   ASSERT_TRUE(run.clickMiddle(3003));  // Ok
   frame = rectOf(run.tree(), 3000);
@@ -445,6 +328,157 @@ TEST(PlenoraStartUp, OnlyUpperCaseLettersInTheFirstFivePlacesAreDrives) {
     EXPECT_EQ(width, charWidth * (16 * c.columns + 1)) << c.drives;
     EXPECT_EQ(run.closeFromSystemMenu(), 0) << c.drives;
   }
+}
+
+// F1 shows the panel the help table gives the control with the focus: the main window's is its
+// extended help, the dialogs' fields and boxes have their own, and the About box has none.
+TEST(PlenoraHelp, F1OnEachControlShowsItsPanel) {
+  PlenoraRun run("C=/;D=/;E=/;F=/;G=/");
+  run.writeProfile(profileText("CDEFG ", "00000000", "00000000"));
+  ASSERT_TRUE(run.start());
+  struct Case {
+    std::vector<std::string> open;  // the keys that open the dialog, when it is not open yet
+    int dialog;
+    int control;  // clicked for the focus; 0 keeps the focus where the window puts it
+    int panel;    // 0: no panel shows
+  };
+  const std::vector<std::string> setup = {"F10", "Enter", "Enter"};
+  const std::vector<std::string> thresholds = {"F10", "Enter", "Down", "Enter"};
+  const std::vector<std::string> about = {"F10", "Enter", "Down", "Down", "Enter"};
+  const Case cases[] = {
+      {{}, 3000, 0, 5000},  // the main window
+      {setup, 3001, 3002, 5004},
+      {setup, 3001, 3004, 5001},
+      {setup, 3001, 3006, 5003},
+      {thresholds, 3010, 3011, 5002},
+      {thresholds, 3010, 3012, 5002},
+      {thresholds, 3010, 3013, 5002},
+      {thresholds, 3010, 3014, 5002},
+      {thresholds, 3010, 3015, 5002},
+      {thresholds, 3010, 3006, 5003},
+      {about, 3008, 0, 0},  // Enough has the focus
+  };
+  int open = 3000;
+  const auto close = [&run](int dialog) {
+    if (dialog == 3001) {
+      ASSERT_TRUE(run.clickMiddle(3005));  // Cancel
+    } else if (dialog == 3010) {
+      ASSERT_TRUE(run.clickMiddle(3003));  // Ok
+    } else if (dialog == 3008) {
+      run.keys({"Enter"});  // Enough
+    }
+    EXPECT_EQ(textOf(run.tree(), dialog), "<none>") << dialog;
+  };
+  for (const Case& c : cases) {
+    if (c.dialog != open) {
+      if (open != 3000) {
+        close(open);
+      }
+      run.keys(c.open);
+      open = c.dialog;
+      ASSERT_NE(textOf(run.tree(), open), "<none>") << open;
+    }
+    if (c.control != 0) {
+      ASSERT_TRUE(run.clickMiddle(c.control)) << c.control;
+    }
+    run.keys({"F1"});
+    EXPECT_EQ(run.shownPanel(), c.panel) << "F1 in " << c.dialog << " on " << c.control;
+    if (c.panel != 0) {
+      run.keys({"Esc"});  // the help window goes, the focus returns to the dialog
+      EXPECT_EQ(run.shownPanel(), 0);
+    }
+  }
+  close(open);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+// Ok with more than five drives chosen is refused as none is: the dialog stays, the drive
+// list's help shows, and the focus goes back to the list once the help window is closed.
+TEST(PlenoraSetup, SixDrivesAreRefusedWithTheListsHelp) {
+  PlenoraRun run("C=/;D=/;E=/;F=/;G=/;H=/");
+  run.writeProfile(profileText("C**** ", "00000000", "00000000"));
+  ASSERT_TRUE(run.start());
+  const std::string saved = (run.tree(), run.profile());
+  run.keys({"F10", "Enter", "Enter"});
+  std::string tree = run.tree();
+  ASSERT_EQ(textOf(tree, 3007), "C") << tree;
+  // A click on C puts the focus on the list and unselects it; Space selects it again, and each
+  // Down and Space selects the next of the six.
+  ASSERT_TRUE(run.clickFirstItem(3004));
+  run.keys({"Space", "Down", "Space", "Down", "Space", "Down", "Space", "Down", "Space", "Down", "Space"});
+  tree = run.tree();
+  ASSERT_EQ(textOf(tree, 3007), "CDEFGH") << tree;
+  ASSERT_TRUE(run.clickMiddle(3003));  // Ok
+  tree = run.tree();
+  EXPECT_EQ(textOf(tree, 3001), "Setup");
+  EXPECT_EQ(run.shownPanel(), 5001);
+  run.keys({"Esc"});
+  tree = run.tree();
+  const std::regex listFocused("\"id\":3004,[^\\[]*\"focus\":true");
+  EXPECT_TRUE(std::regex_search(tree, listFocused)) << tree;
+  // Nothing changed: one column, and the profile as it was.
+  EXPECT_EQ(run.profile(), saved);
+  ASSERT_TRUE(run.clickMiddle(3005));  // Cancel
+  const auto frame = rectOf(run.tree(), 3000);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(run.profile(), saved);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
+}
+
+// An interval of 0 or less stops the sampling after the first cycle: a drive that goes away is
+// not seen. A positive interval typed in Setup starts it again at once, and the drive shows as
+// gone.
+TEST(PlenoraSampler, ZeroAndNegativeIntervalsPauseUntilAPositiveOneIsSet) {
+  const char* const intervals[] = {"00000000", "fbffffff"};  // 0 and -5
+  for (const char* interval : intervals) {
+    pm::testing::TempFolder volume;
+    const std::string gone = volume / "gone";
+    std::filesystem::create_directory(gone);
+    PlenoraRun run("C=/;D=" + gone);
+    std::string text = profileText("D**** ", "00000000", "00000000");
+    text.replace(text.find("UPDATE=#1e000000"), 16, std::string("UPDATE=#") + interval);
+    run.writeProfile(text);
+    ASSERT_TRUE(run.start());
+    EXPECT_EQ(redInMainWindow(run, "first.png"), 0) << interval;
+    std::filesystem::remove(gone);
+    // Back-to-back cycles would see the change within milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(redInMainWindow(run, "paused.png"), 0) << interval << ": sampled while paused";
+    run.keys({"F10", "Enter", "Enter"});
+    EXPECT_EQ(textOf(run.tree(), 3002), interval[0] == '0' ? "0" : "-5");
+    run.keys({"End", "Backspace", "Backspace"});
+    ASSERT_EQ(run.pmctl({"type", "1"}).exitStatus, 0);
+    ASSERT_TRUE(run.clickMiddle(3005));  // Cancel: the interval stays
+    int red = 0;
+    for (int i = 0; i < 50 && red <= 100; ++i) {
+      red = redInMainWindow(run, "resumed.png");
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_GT(red, 100) << interval << ": the sampling did not resume";
+    EXPECT_EQ(run.closeFromSystemMenu(), 0);
+  }
+}
+
+// A drive chosen in Setup is sampled when Ok is pressed, not an interval later: until then it has
+// no figures, 0 % and no free space, which would paint it red.
+TEST(PlenoraSetup, ChosenDrivesAreSampledAtOnce) {
+  PlenoraRun run("C=/;D=/");
+  std::string text = profileText("C**** ", "00000000", "00000000");
+  text.replace(text.find("UPDATE=#1e000000"), 16, "UPDATE=#100e0000");  // an hour
+  run.writeProfile(text);
+  ASSERT_TRUE(run.start());
+  run.keys({"F10", "Enter", "Enter"});
+  ASSERT_TRUE(run.clickFirstItem(3004));
+  run.keys({"Space", "Down", "Space"});
+  ASSERT_EQ(textOf(run.tree(), 3007), "CD");
+  ASSERT_TRUE(run.clickMiddle(3003));  // Ok
+  int red = -1;
+  for (int i = 0; i < 50 && red != 0; ++i) {
+    red = redInMainWindow(run, "chosen.png");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(red, 0);
+  EXPECT_EQ(run.closeFromSystemMenu(), 0);
 }
 
 }  // namespace

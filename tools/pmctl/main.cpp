@@ -33,7 +33,7 @@ void printHelp() {
   std::printf(
       "Sends one command to the automation channel of the program started with PM_CONTROL=PATH\n"
       "(or the one at --socket PATH) and prints its answer. Commands:\n\n%s\n"
-      "tree and boxes take --pretty, which indents their JSON. The output goes to standard\n"
+      "tree, boxes and panels take --pretty, which indents their JSON. The output goes to standard\n"
       "output, the last line (\"ok\" or \"error: ...\") to standard error; the exit status is 0\n"
       "for ok, 1 for an error, 2 when no answer came.\n",
       pm::control::commandSummary().c_str());

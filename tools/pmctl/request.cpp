@@ -31,7 +31,7 @@ std::optional<Request> makeRequest(const std::vector<std::string>& args, const c
     whyNot = "no command given";
     return std::nullopt;
   }
-  const bool json = args[first] == "tree" || args[first] == "boxes";
+  const bool json = args[first] == "tree" || args[first] == "boxes" || args[first] == "panels";
   for (std::size_t i = first; i < args.size(); ++i) {
     if (json && i > first && args[i] == "--pretty") {
       request.pretty = true;

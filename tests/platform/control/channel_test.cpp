@@ -12,8 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 #include "control/client.h"
@@ -29,7 +31,9 @@ class RecordingExecutor {
   Executor executor() {
     return [this](const Command& command) {
       std::lock_guard lock(m_mutex);
-      static const char* const kNames[] = {"tree", "boxes", "shot", "pointer", "key", "type", "wait-idle"};
+      static const char* const kNames[] = {"tree",    "boxes", "panels", "shot",
+                                           "pointer", "key",   "type",   "wait-idle"};
+      static_assert(std::size(kNames) == std::variant_size_v<Command>, "a name for every command");
       m_seen += std::string(kNames[command.index()]) + ";";
       if (std::holds_alternative<ShotCommand>(command)) {
         return Reply{{}, "cannot write " + std::get<ShotCommand>(command).path};

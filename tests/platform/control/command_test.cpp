@@ -14,6 +14,7 @@ std::string describe(const Command& command) {
   struct Describer {
     std::string operator()(const TreeCommand&) const { return "tree"; }
     std::string operator()(const BoxesCommand&) const { return "boxes"; }
+    std::string operator()(const PanelsCommand&) const { return "panels"; }
     std::string operator()(const ShotCommand& c) const { return "shot [" + c.path + "]"; }
     std::string operator()(const PointerCommand& c) const {
       static const char* const kNames[] = {"click", "move", "down", "up"};
@@ -48,6 +49,7 @@ constexpr GoodLine kGoodLines[] = {
     {"  tree  ", "tree"},
     {"tree\r", "tree"},
     {"boxes", "boxes"},
+    {"panels", "panels"},
     {"shot /tmp/a.png", "shot [/tmp/a.png]"},
     // The path is everything after the command word, so names with blanks work.
     {"shot /tmp/my shot.png", "shot [/tmp/my shot.png]"},
@@ -95,6 +97,7 @@ const BadLine kBadLines[] = {
     {"TREE", "unknown command \"TREE\""},
     {"tree extra", "tree: takes no arguments"},
     {"boxes 1", "boxes: takes no arguments"},
+    {"panels 5001", "panels: takes no arguments"},
     {"shot", "shot: needs an absolute file path"},
     {"shot relative.png", "shot: needs an absolute file path"},
     {"shot /" + std::string(5000, 'a'), "shot: file path too long"},

@@ -6,13 +6,16 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 
 #include "core/file_read.h"
 #include "display/display.h"
 #include "display/png.h"
+#include "pm/help.h"
 #include "pm/os2.h"
+#include "resources/resource_table.h"
 #include "testing/msgbox_answerer.h"
 #include "testing/session.h"
 #include "testing/stopped_thread.h"
@@ -91,6 +94,55 @@ TEST(Execute, TreeAndBoxesAnswerOneLineOfJson) {
   EXPECT_NE(boxes.body.find("\"text\":\"Drive C: is full\""), std::string::npos) << boxes.body;
   EXPECT_NE(boxes.body.find("\"buttons\":[\"OK\"]"), std::string::npos) << boxes.body;
   EXPECT_EQ(formatReply(boxes).substr(boxes.body.size()), "ok\n");
+}
+
+// A help table of its own module, for a help instance of the test's.
+constexpr HMODULE kHelpModule = 0x52;
+constexpr res::HelpTableEntry kHelpEntries[] = {{3001, 4002, 0}};
+constexpr res::HelpTableTemplate kHelpTable{kHelpEntries, 1};
+constexpr res::HelpSubTableTemplate kHelpSubTable{nullptr, 0};
+constexpr res::ResourceEntry kHelpResources[] = {
+    {res::kTypeHelpTable, 4000, &kHelpTable, sizeof kHelpTable},
+    {res::kTypeHelpSubTable, 4002, &kHelpSubTable, sizeof kHelpSubTable},
+};
+const res::ModuleRegistration kHelpRegistration(kHelpModule, kHelpResources, 2);
+
+// The tree shows a help window but not its panel; panels says which panel each one shows, and
+// nothing once the window is dismissed.
+TEST(Execute, PanelsTellWhichPanelTheHelpWindowShows) {
+  testing::Session session;
+  testing::TempFolder folder;
+  std::ofstream(folder / "panels.hlp") << ":userdoc.\n:h1 res=5001.Drives \"A\" to \"Z\"\n:p.Pick one.\n"
+                                          ":h1 res=5002.Thresholds\n:p.In kilobytes.\n:euserdoc.\n";
+  ::setenv("HELP", folder.path().c_str(), 1);
+  HELPINIT init{};
+  init.cb = sizeof init;
+  init.phtHelpTable = PHELPTABLEFROMID(4000);
+  init.hmodHelpTableModule = kHelpModule;
+  init.pszHelpWindowTitle = const_cast<PSZ>("Panels");
+  init.pszHelpLibraryName = const_cast<PSZ>("panels.hlp");
+  const HWND instance = WinCreateHelpInstance(session.hab(), &init);
+  ASSERT_NE(instance, 0U);
+  ASSERT_EQ(init.ulReturnCode, 0U);
+  EXPECT_EQ(run("panels").body, "[]\n");
+
+  struct Step {
+    USHORT panel;
+    const char* title;
+  };
+  const Step steps[] = {{5001, R"(Drives \"A\" to \"Z\")"}, {5002, "Thresholds"}};
+  for (const Step& step : steps) {
+    WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(step.panel), MPFROMSHORT(HM_RESOURCEID));
+    const std::string body = run("panels").body;
+    EXPECT_NE(body.find(",\"panel\":" + std::to_string(step.panel) + ",\"title\":\"" + step.title + "\"}]"),
+              std::string::npos)
+        << body;
+    EXPECT_EQ(body.rfind("[{\"window\":\"0x", 0), 0U) << body;
+  }
+  WinSendMsg(instance, HM_DISMISS_WINDOW, MPVOID, MPVOID);
+  EXPECT_EQ(run("panels").body, "[]\n");
+  WinDestroyHelpInstance(instance);
+  ::unsetenv("HELP");
 }
 
 struct Char {
@@ -182,7 +234,7 @@ TEST(Execute, CommandsAnswerWhileTheWindowThreadIsStopped) {
   testing::TempFolder folder;
   const std::string shot = "shot " + folder / "stopped.png";
   for (const std::string& line : {std::string("tree"), std::string("wait-idle 200"), std::string("boxes"),
-                                  shot, std::string("move 1 1")}) {
+                                  std::string("panels"), shot, std::string("move 1 1")}) {
     auto answer = std::async(std::launch::async, [line] { return run(line); });
     if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
       ADD_FAILURE() << line << " waited for the stopped window thread";

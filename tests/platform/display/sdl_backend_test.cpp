@@ -3,11 +3,9 @@
 // the menus, the host screen shows pel for pel what the headless snapshot shows, activation
 // from a worker thread raises the host window, minimise and restore follow each other, and an
 // idle program sleeps.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +26,7 @@
 #include "testing/run_program.h"
 #include "testing/sanitizers.h"
 #include "testing/temp_folder.h"
+#include "testing/virtual_screen.h"
 
 namespace {
 
@@ -36,61 +34,11 @@ namespace fs = std::filesystem;
 using pm::testing::BackgroundProgram;
 using pm::testing::runProgram;
 
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
-constexpr const char* kXdotool = "/usr/bin/xdotool";
-constexpr const char* kImport = "/usr/bin/import";
-constexpr const char* kXwininfo = "/usr/bin/xwininfo";
-constexpr LONG kScreenHeight = 768;
-
-bool installed(const char* path) {
-  return ::access(path, X_OK) == 0;
-}
-
-// A virtual X server of the test's own on a display it picks itself (-displayfd, so tests that
-// run side by side never take the same one), stopped with the test.
-class VirtualScreen {
- public:
-  ~VirtualScreen() {
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGTERM);
-      ::waitpid(m_pid, nullptr, 0);
-    }
-  }
-
-  bool start() {
-    int fds[2];
-    if (::pipe(fds) != 0) {
-      return false;
-    }
-    const std::string fd = std::to_string(fds[1]);
-    m_pid = ::fork();
-    if (m_pid == 0) {
-      ::close(fds[0]);
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, STDERR_FILENO);
-      ::execl(kXvfb, kXvfb, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (m_pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') {
-      number += c;
-    }
-    ::close(fds[0]);
-    if (number.empty()) {
-      return false;
-    }
-    m_display = ":" + number;
-    return true;
-  }
-  const std::string& display() const { return m_display; }
-
- private:
-  pid_t m_pid = -1;
-  std::string m_display;
-};
+using pm::testing::kImport;
+using pm::testing::kXdotool;
+using pm::testing::kXwininfo;
+using pm::testing::VirtualScreen;
+constexpr LONG kScreenHeight = VirtualScreen::kHeight;
 
 struct Rect {
   LONG xLeft, yBottom, xRight, yTop;
@@ -99,10 +47,8 @@ struct Rect {
 class SdlSeamlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {kXvfb, kXdotool, kImport, kXwininfo}) {
-      if (!installed(tool)) {
-        GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
-      }
+    if (const std::string tool = pm::testing::missingScreenTool(); !tool.empty()) {
+      GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
     }
     ASSERT_TRUE(m_screen.start()) << "no virtual X server could be started";
     m_socket = m_folder.path() + "/ctl";
@@ -118,7 +64,7 @@ class SdlSeamlessTest : public ::testing::Test {
     return runProgram(PMCTL_BINARY, args, {"PM_CONTROL=" + m_socket});
   }
   pm::testing::ProgramResult x(const char* tool, const std::vector<std::string>& args) {
-    return runProgram(tool, args, {"DISPLAY=" + m_screen.display()});
+    return m_screen.run(tool, args);
   }
 
   std::string tree() {
@@ -151,36 +97,8 @@ class SdlSeamlessTest : public ::testing::Test {
     ASSERT_EQ(x(kXdotool, {"mousemove", std::to_string(cx), std::to_string(cy), "click", "1"}).exitStatus, 0);
   }
 
-  // The host's top-level windows, bottom of the stacking order first, as "WxH+X+Y".
-  std::vector<std::string> hostStacking() {
-    std::vector<std::string> out;
-    std::istringstream lines(x(kXwininfo, {"-root", "-children"}).output);
-    const std::regex geometry("\\)\\s+(\\d+x\\d+\\+-?\\d+\\+-?\\d+)");
-    std::string line;
-    while (std::getline(lines, line)) {
-      std::smatch match;
-      if (std::regex_search(line, match, geometry)) {
-        out.push_back(match[1]);
-      }
-    }
-    std::reverse(out.begin(), out.end());  // xwininfo lists the top first
-    return out;
-  }
-
-  // The id of the host window with the given geometry.
-  std::optional<std::string> hostWindowId(const std::string& geometry) {
-    std::istringstream lines(x(kXwininfo, {"-root", "-children"}).output);
-    std::string line;
-    while (std::getline(lines, line)) {
-      if (line.find(") ") != std::string::npos && line.find(" " + geometry + " ") != std::string::npos) {
-        std::istringstream words(line);
-        std::string word;
-        words >> word;
-        return word;
-      }
-    }
-    return std::nullopt;
-  }
+  std::vector<std::string> hostStacking() { return m_screen.stacking(); }
+  std::optional<std::string> hostWindowId(const std::string& geometry) { return m_screen.windowId(geometry); }
 
   std::string hostGeometry(const std::string& frameText) {
     const std::string text = tree();
@@ -192,22 +110,11 @@ class SdlSeamlessTest : public ::testing::Test {
     if (at == std::string::npos || !std::regex_search(rest, match, pattern)) {
       return {};
     }
-    const LONG x0 = std::stoi(match[1]), y0 = std::stoi(match[2]), x1 = std::stoi(match[3]),
-               y1 = std::stoi(match[4]);
-    return std::to_string(x1 - x0) + "x" + std::to_string(y1 - y0) + "+" + std::to_string(x0) + "+" +
-           std::to_string(kScreenHeight - y1);
+    return VirtualScreen::geometryOf(
+        RECTL{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])});
   }
 
-  bool waitFor(const std::function<bool()>& done) {
-    // The host's window events arrive on their own time; a guard stops a broken test.
-    for (int i = 0; i < 100; ++i) {
-      if (done()) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  static bool waitFor(const std::function<bool()>& done) { return VirtualScreen::waitFor(done); }
 
   long contextSwitches() {
     long total = 0;
@@ -286,8 +193,7 @@ TEST_F(SdlSeamlessTest, ClicksTypingAndMenusReachTheControls) {
   ASSERT_TRUE(menu);
   ASSERT_GT(menu->xRight, menu->xLeft) << "the File menu is open";
   const std::string menuGeometry =
-      std::to_string(menu->xRight - menu->xLeft) + "x" + std::to_string(menu->yTop - menu->yBottom) + "+" +
-      std::to_string(menu->xLeft) + "+" + std::to_string(kScreenHeight - menu->yTop);
+      VirtualScreen::geometryOf(RECTL{menu->xLeft, menu->yBottom, menu->xRight, menu->yTop});
   EXPECT_TRUE(waitFor([&] { return hostStacking().back() == menuGeometry; }))
       << "the menu is the top host window";
   clickAt(Rect{menu->xLeft, menu->yTop - 20, menu->xRight, menu->yTop});
