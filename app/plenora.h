@@ -3,8 +3,7 @@
 // Threads: everything runs on the main thread except SampleDrives. The two threads share the
 // drive table, shownDriveCount and refreshSeconds without waiting for each other: every number
 // and letter they share is atomic, and a slot's label is exchanged under the table's label lock,
-// so the painter never reads a label the sampler is replacing. Once the sampler runs, the
-// interval is set through SetRefreshSeconds, which the sampler's pause listens to.
+// so the painter never reads a label the sampler is replacing.
 #ifndef PLENORA_H
 #define PLENORA_H
 
@@ -73,14 +72,11 @@ void QueryDrive(char letter, std::uint64_t& total, std::uint64_t& free, std::ato
                 char* cell);
 // The used share in percent, rounded to the nearest, halves up; 0 for an empty total.
 LONG UsedPercent(std::uint64_t total, std::uint64_t free);
-// The timed pause after a cycle, in milliseconds: none for an interval of 0 or less, which
-// stops the sampling until a positive interval is set.
+// The pause after a cycle, in milliseconds: a negative interval pauses as 0 does (none: the
+// cycles run back to back).
 ULONG PauseMilliseconds(LONG seconds);
-// Sets refreshSeconds; the sampler's pause then lasts the new interval from its start, and a
-// paused sampler starts again when the interval is positive.
-void SetRefreshSeconds(LONG seconds);
-// Ends the sampler's pause at once, also while the interval is 0 or less, for one cycle: the
-// drives just chosen in Setup have no figures yet.
+// Ends the sampler's current pause at once, for one cycle: the drives just chosen in Setup have
+// no figures yet.
 void AskForCycle();
 
 // The main window.

@@ -1,6 +1,5 @@
 // The sampling thread: every shown drive's figures and label, the window popped up when a
-// percentage changed, a repaint after every cycle, then the pause. An interval of 0 or less
-// stops the sampling: the thread sleeps until a positive interval is set.
+// percentage changed, a repaint after every cycle, then the pause.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -28,34 +27,20 @@ constexpr std::array<char, kCell * kDriveSlots> blankArea() {
 // The label cells of the five slots, private to the sampling thread.
 std::array<char, kCell* kDriveSlots> g_labelArea = blankArea();
 
-// A new interval is stored under this lock and announced, so that a pausing sampler looks at it.
-std::mutex g_intervalLock;
-std::condition_variable g_intervalSet;
-bool g_cycleAsked = false;  // under g_intervalLock: the next cycle is wanted now
+// Setup's Ok asks for a cycle at once; the pause waits on this condition so that it can end early.
+std::mutex g_pauseLock;
+std::condition_variable g_cycleWanted;
+bool g_cycleAsked = false;  // under g_pauseLock
 
-// The pause after a cycle: until the interval has passed since its start, the interval as it
-// stands now, so that one typed in Setup counts for the pause already begun. While the
-// interval is 0 or less, the pause lasts until a positive one is set. A cycle asked for ends it
-// at once.
+// The pause after a cycle: the interval as it stands when the pause begins (a new one governs the
+// next pause), unless a cycle is asked for meanwhile. An interval of 0 or less does not pause.
 void pauseAfterCycle() {
-  const auto start = std::chrono::steady_clock::now();
-  std::unique_lock lock(g_intervalLock);
-  for (;;) {
-    if (g_cycleAsked) {
-      g_cycleAsked = false;
-      return;
-    }
-    const LONG seconds = refreshSeconds;
-    if (seconds <= 0) {
-      g_intervalSet.wait(lock);
-      continue;
-    }
-    const auto end = start + std::chrono::milliseconds(PauseMilliseconds(seconds));
-    if (std::chrono::steady_clock::now() >= end) {
-      return;
-    }
-    g_intervalSet.wait_until(lock, end);
+  const ULONG ms = PauseMilliseconds(refreshSeconds);
+  std::unique_lock lock(g_pauseLock);
+  if (ms != 0) {
+    g_cycleWanted.wait_for(lock, std::chrono::milliseconds(ms), [] { return g_cycleAsked; });
   }
+  g_cycleAsked = false;
 }
 
 }  // namespace
@@ -122,20 +107,12 @@ void SampleOnce() {
   GuiSetPresParam(mainWindow, PP_BACKGROUNDCOLOR, 0xFFFFFF);
 }
 
-void SetRefreshSeconds(LONG seconds) {
-  {
-    std::lock_guard lock(g_intervalLock);
-    refreshSeconds = seconds;
-  }
-  g_intervalSet.notify_all();
-}
-
 void AskForCycle() {
   {
-    std::lock_guard lock(g_intervalLock);
+    std::lock_guard lock(g_pauseLock);
     g_cycleAsked = true;
   }
-  g_intervalSet.notify_all();
+  g_cycleWanted.notify_all();
 }
 
 void SampleDrives() {

@@ -69,7 +69,7 @@ void SetupLoaded() {
 void SetupIntervalChanged() {
   GuiString text;
   GuiGetText(control(ID_INTERVAL_FIELD, "Entry Field"), PROP_TEXT, text);
-  SetRefreshSeconds(GuiDecToLong(GuiDecFromText(GuiStrText(text))));
+  refreshSeconds = GuiDecToLong(GuiDecFromText(GuiStrText(text)));
 }
 
 void SetupSelectionChanged() {

@@ -425,10 +425,9 @@ TEST(PlenoraSetup, SixDrivesAreRefusedWithTheListsHelp) {
   EXPECT_EQ(run.closeFromSystemMenu(), 0);
 }
 
-// An interval of 0 or less stops the sampling after the first cycle: a drive that goes away is
-// not seen. A positive interval typed in Setup starts it again at once, and the drive shows as
-// gone.
-TEST(PlenoraSampler, ZeroAndNegativeIntervalsPauseUntilAPositiveOneIsSet) {
+// An interval of 0 or less does not pause: the cycles run back to back, so a drive that goes
+// away shows as gone at once, and the window stays usable meanwhile.
+TEST(PlenoraSampler, ZeroAndNegativeIntervalsRunTheCyclesBackToBack) {
   const char* const intervals[] = {"00000000", "fbffffff"};  // 0 and -5
   for (const char* interval : intervals) {
     pm::testing::TempFolder volume;
@@ -441,20 +440,15 @@ TEST(PlenoraSampler, ZeroAndNegativeIntervalsPauseUntilAPositiveOneIsSet) {
     ASSERT_TRUE(run.start());
     EXPECT_EQ(redInMainWindow(run, "first.png"), 0) << interval;
     std::filesystem::remove(gone);
-    // Back-to-back cycles would see the change within milliseconds.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(redInMainWindow(run, "paused.png"), 0) << interval << ": sampled while paused";
-    run.keys({"F10", "Enter", "Enter"});
-    EXPECT_EQ(textOf(run.tree(), 3002), interval[0] == '0' ? "0" : "-5");
-    run.keys({"End", "Backspace", "Backspace"});
-    ASSERT_EQ(run.pmctl({"type", "1"}).exitStatus, 0);
-    ASSERT_TRUE(run.clickMiddle(3005));  // Cancel: the interval stays
     int red = 0;
     for (int i = 0; i < 50 && red <= 100; ++i) {
-      red = redInMainWindow(run, "resumed.png");
+      red = redInMainWindow(run, "gone.png");
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    EXPECT_GT(red, 100) << interval << ": the sampling did not resume";
+    EXPECT_GT(red, 100) << interval << ": the drive's end was not seen";
+    run.keys({"F10", "Enter", "Enter"});
+    EXPECT_EQ(textOf(run.tree(), 3002), interval[0] == '0' ? "0" : "-5");
+    ASSERT_TRUE(run.clickMiddle(3005));  // Cancel
     EXPECT_EQ(run.closeFromSystemMenu(), 0);
   }
 }

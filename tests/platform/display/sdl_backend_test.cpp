@@ -253,8 +253,8 @@ TEST_F(SdlSeamlessTest, IdleProgramSleeps) {
 // PM_TRACE=frame says each time pels reach a host window: which window, its size, and when by
 // the monotonic clock, after the program's start; a change on screen gives a new line.
 TEST(SdlFrameTrace, EachFrameShownIsToldWithItsWindowSizeAndTime) {
-  if (!installed(kXvfb)) {
-    GTEST_SKIP() << kXvfb << " is not installed; scripts/install-deps installs the end-to-end test tools";
+  if (const std::string tool = pm::testing::missingScreenTool(); !tool.empty()) {
+    GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
   }
   VirtualScreen screen;
   ASSERT_TRUE(screen.start()) << "no virtual X server could be started";
