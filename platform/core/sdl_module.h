@@ -22,7 +22,7 @@
 namespace pm::core {
 
 // Changed whenever SdlModule changes, so that a stale module is refused rather than called.
-constexpr std::uint32_t kSdlModuleVersion = 2;
+constexpr std::uint32_t kSdlModuleVersion = 3;
 
 // A top-level PM window as the display shows it on the host: in seamless mode each is a
 // borderless host window at its place (PM's y axis turned to the host's), a pop-up one above
@@ -45,6 +45,8 @@ struct SdlDisplayEvents {
   void (*mouseMove)(POINTL at);
   void (*mouseButton)(int button, bool down, POINTL at);
   void (*key)(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down);
+  // The wheel turned at a point: steps away from the user, or, when horizontal, to the left.
+  void (*wheel)(POINTL at, int steps, bool horizontal);
   // The user worked a host window: it got the focus, its close button was pressed, it was
   // minimised (true) or restored (false), or the window manager moved it (lower-left corner on
   // the PM screen).

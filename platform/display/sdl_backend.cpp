@@ -27,8 +27,9 @@ void movedEvent(std::uint32_t id, POINTL lowerLeft) {
   inputHostMoved(id, lowerLeft);
 }
 
-constexpr core::SdlDisplayEvents kEvents{&composeEvent,   &inputMouseMove, &inputMouseButton, &inputKey,
-                                         &activatedEvent, &closeEvent,     &minimizeEvent,    &movedEvent};
+constexpr core::SdlDisplayEvents kEvents{&composeEvent, &inputMouseMove, &inputMouseButton,
+                                         &inputKey,     &inputWheel,     &activatedEvent,
+                                         &closeEvent,   &minimizeEvent,  &movedEvent};
 
 }  // namespace
 

@@ -330,6 +330,8 @@ MRESULT EXPENTRY frameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MENUSELECT:
     case WM_MENUEND:
     case WM_NEXTMENU:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
     case WM_DRAWITEM:
     case WM_MEASUREITEM: return forwardToClient(hwnd, msg, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -219,6 +219,7 @@ class HostDisplay {
         }
         break;
       }
+      case SDL_MOUSEWHEEL: wheel(event.wheel); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: key(event.key); break;
       case SDL_TEXTINPUT: text(event.text.text); break;
@@ -255,6 +256,23 @@ class HostDisplay {
   // Where no window manager moves windows, a press on a PM title bar is followed by the PM
   // position; the frame moves itself, so nothing needs doing here but to follow the mouse.
   void dragTo(POINTL /*at*/) {}
+
+  // SDL counts a turn away from the user and a tilt to the right as positive (unless the
+  // device is flipped); PM's wheel counts away from the user and to the left.
+  void wheel(const SDL_MouseWheelEvent& event) {
+    const int flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    pointerAt(event.windowID, x, y, [&](POINTL at) {
+      if (event.y != 0) {
+        m_events->wheel(at, flip * event.y, false);
+      }
+      if (event.x != 0) {
+        m_events->wheel(at, -flip * event.x, true);
+      }
+    });
+  }
 
   void key(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
