@@ -80,6 +80,12 @@ struct SdlModule {
   void (*wakeDisplay)() = nullptr;
   void (*presentDisplay)(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
                          std::size_t changedCount, const SdlHostView* views, std::size_t viewCount) = nullptr;
+  // The PM pointer as the host's cursor: a system pointer (SPTR_ id) as the host's cursor of
+  // that meaning where it has one, any other as a colour cursor of the image (width by height
+  // AND and XOR masks as display/pointer.h has them, top row first, the hot spot from the
+  // lower-left pel); no id and no image hides the cursor. Copies what it needs; any thread.
+  void (*setPointer)(LONG systemId, int width, int height, POINTL hotspot, const std::uint32_t* andMask,
+                     const std::uint32_t* xorMask) = nullptr;
 };
 
 // The name of the module's entry point: extern "C" const SdlModule* pm_sdl_module(void).

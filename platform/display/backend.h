@@ -20,6 +20,7 @@
 
 #include "core/region.h"
 #include "core/surface.h"
+#include "display/pointer.h"
 #include "display/window_source.h"
 #include "pm/types.h"
 
@@ -47,6 +48,10 @@ class Backend {
   // Whether the desktop's background is shown; false for a backend that shows only the
   // top-level windows, to which only the parts under windows are presented.
   virtual bool showsBackground() const { return true; }
+  // The pointer changed shape (an empty image hides it). A backend whose host draws its own
+  // cursor shows the pointer as that; one that draws the pointer into the screen ignores it.
+  // Called from any thread without a platform lock held; must not block long.
+  virtual void pointerChanged(const PointerImage& /*pointer*/) {}
 };
 
 // The largest screen side a backend takes, in pels: an 8K screen fits; a larger desktop would

@@ -63,6 +63,7 @@ class Display {
   }
 
   void setPointerImage(PointerImage image) {
+    m_backend->pointerChanged(image);
     core::PlatformLock lock(m_pointerMutex);
     m_pointer = std::move(image);
   }

@@ -1,6 +1,8 @@
 // The sdl backend's platform side: the SDL module does the host's part.
 #include "display/sdl_backend.h"
 
+#include <algorithm>
+
 #include "display/display.h"
 #include "display/input.h"
 
@@ -72,6 +74,14 @@ void SdlBackend::present(const core::Surface& desktop, const core::Region& chang
   const std::vector<RECTL>& rects = changed.rects();
   m_module->presentDisplay(desktop.pixels.data(), desktop.width, desktop.height, rects.data(), rects.size(),
                            hostViews.data(), hostViews.size());
+}
+
+void SdlBackend::pointerChanged(const PointerImage& pointer) {
+  const std::size_t pels = static_cast<std::size_t>(std::max(pointer.width, 0)) *
+                           static_cast<std::size_t>(std::max(pointer.height, 0));
+  const bool whole = pointer.andMask.size() == pels && pointer.xorMask.size() == pels;
+  m_module->setPointer(pointer.systemId, whole ? pointer.width : 0, whole ? pointer.height : 0,
+                       pointer.hotspot, pointer.andMask.data(), pointer.xorMask.data());
 }
 
 }  // namespace pm::display

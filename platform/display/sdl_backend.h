@@ -31,6 +31,7 @@ class SdlBackend final : public Backend {
                const std::vector<TopLevelView>& views) override;
   int hostDpi() const override { return m_dpi; }
   bool showsBackground() const override { return m_desktopMode; }
+  void pointerChanged(const PointerImage& pointer) override;
 
  private:
   const bool m_desktopMode;

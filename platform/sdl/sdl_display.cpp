@@ -17,6 +17,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,51 @@ RECTL intersect(const RECTL& a, const RECTL& b) {
 
 bool emptyRect(const RECTL& r) {
   return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
+}
+
+// The pointer to show, as setPointer gives it.
+struct PointerShape {
+  LONG systemId = 0;
+  int width = 0;
+  int height = 0;
+  POINTL hotspot{0, 0};
+  std::vector<std::uint32_t> andMask;
+  std::vector<std::uint32_t> xorMask;
+};
+
+// The host's cursor for a system pointer; nullopt for those the host has none for (the icons,
+// the file and folder pointers), which show as their image.
+std::optional<SDL_SystemCursor> hostCursorOf(LONG systemId) {
+  switch (systemId) {
+    case 1: return SDL_SYSTEM_CURSOR_ARROW;     // SPTR_ARROW
+    case 2: return SDL_SYSTEM_CURSOR_IBEAM;     // SPTR_TEXT
+    case 3: return SDL_SYSTEM_CURSOR_WAIT;      // SPTR_WAIT
+    case 4: return SDL_SYSTEM_CURSOR_SIZEALL;   // SPTR_SIZE
+    case 5: return SDL_SYSTEM_CURSOR_SIZEALL;   // SPTR_MOVE
+    case 6: return SDL_SYSTEM_CURSOR_SIZENWSE;  // SPTR_SIZENWSE
+    case 7: return SDL_SYSTEM_CURSOR_SIZENESW;  // SPTR_SIZENESW
+    case 8: return SDL_SYSTEM_CURSOR_SIZEWE;    // SPTR_SIZEWE
+    case 9: return SDL_SYSTEM_CURSOR_SIZENS;    // SPTR_SIZENS
+    case 18: return SDL_SYSTEM_CURSOR_NO;       // SPTR_ILLEGAL
+    default: return std::nullopt;
+  }
+}
+
+// A pointer image as a colour cursor's pels (ARGB, top row first): opaque where the AND mask
+// is 0, clear where it leaves the screen. The host cannot invert what is under its cursor, so
+// inverting pels show black, which keeps them seen on the light backgrounds PM draws.
+std::vector<std::uint32_t> cursorPels(const PointerShape& shape) {
+  std::vector<std::uint32_t> argb(shape.andMask.size(), 0);
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    const std::uint32_t a = shape.andMask[i] & 0xFFFFFFU;
+    const std::uint32_t x = shape.xorMask[i] & 0xFFFFFFU;
+    if (a == 0) {
+      argb[i] = 0xFF000000U | x;
+    } else if (x != 0) {
+      argb[i] = 0xFF000000U;
+    }
+  }
+  return argb;
 }
 
 // A presented view with its title kept, since the platform's string lives only for the call.
@@ -102,6 +148,17 @@ class HostDisplay {
     SDL_Event event{};
     event.type = m_wakeEvent;
     SDL_PushEvent(&event);
+  }
+
+  void setPointer(PointerShape shape) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_pointer = std::move(shape);
+      m_pointerChanged = true;
+    }
+    if (std::this_thread::get_id() != m_threadId) {
+      wake();
+    }
   }
 
   void present(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
@@ -385,8 +442,13 @@ class HostDisplay {
     std::vector<View> views;
     std::vector<RECTL> dirty;
     bool viewsChanged = false;
+    std::optional<PointerShape> pointer;
     {
       std::lock_guard lock(m_mutex);
+      if (m_pointerChanged) {
+        pointer = std::move(m_pointer);
+        m_pointerChanged = false;
+      }
       dirty.swap(m_dirty);
       viewsChanged = m_viewsChanged;
       m_viewsChanged = false;
@@ -396,6 +458,9 @@ class HostDisplay {
     }
     if (viewsChanged && !m_desktopMode) {
       reconcile(views, dirty);
+    }
+    if (pointer) {
+      showPointer(*pointer);
     }
     for (const std::uint32_t id : m_exposed) {
       auto found = m_windows.find(id);
@@ -510,6 +575,43 @@ class HostDisplay {
     }
   }
 
+  // Sets the host's cursor, which it shows over every host window of the program.
+  void showPointer(const PointerShape& shape) {
+    SDL_Cursor* cursor = nullptr;
+    SDL_Cursor* own = nullptr;
+    if (const std::optional<SDL_SystemCursor> system = hostCursorOf(shape.systemId)) {
+      SDL_Cursor*& cached = m_systemCursors[*system];
+      if (cached == nullptr) {
+        cached = SDL_CreateSystemCursor(*system);
+      }
+      cursor = cached;
+    }
+    if (cursor == nullptr && shape.width > 0 && shape.height > 0) {
+      std::vector<std::uint32_t> argb = cursorPels(shape);
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), shape.width, shape.height, 32,
+                                                                shape.width * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (surface != nullptr) {
+        // PM counts the hot spot from the lower-left pel, the host from the top-left one.
+        const int hotX = std::clamp(static_cast<int>(shape.hotspot.x), 0, shape.width - 1);
+        const int hotY =
+            std::clamp(shape.height - 1 - static_cast<int>(shape.hotspot.y), 0, shape.height - 1);
+        own = SDL_CreateColorCursor(surface, hotX, hotY);
+        SDL_FreeSurface(surface);
+      }
+      cursor = own;
+    }
+    if (cursor == nullptr) {
+      SDL_ShowCursor(SDL_DISABLE);
+    } else {
+      SDL_SetCursor(cursor);
+      SDL_ShowCursor(SDL_ENABLE);
+    }
+    if (m_ownCursor != nullptr) {
+      SDL_FreeCursor(m_ownCursor);  // no longer shown
+    }
+    m_ownCursor = own;
+  }
+
   // Copies the changed part of the screen copy that lies in a host window to its surface and
   // presents just those rectangles. Called with m_mutex held.
   void blit(HostWindow& host, const std::vector<RECTL>& dirty) {
@@ -555,16 +657,20 @@ class HostDisplay {
   std::thread m_thread;
   std::thread::id m_threadId;
 
-  std::mutex m_mutex;  // guards m_pels, m_dirty, m_views, m_viewsChanged
+  std::mutex m_mutex;  // guards m_pels, m_dirty, m_views, m_viewsChanged, m_pointer
   core::PelVector m_pels;
   std::vector<RECTL> m_dirty;
   std::vector<View> m_views;
   bool m_viewsChanged = false;
+  PointerShape m_pointer;  // and m_pointerChanged
+  bool m_pointerChanged = false;
 
   // The SDL thread's own.
   std::map<std::uint32_t, HostWindow> m_windows;
   std::vector<std::uint32_t> m_exposed;
   std::map<SDL_Scancode, USHORT> m_typed;
+  std::map<SDL_SystemCursor, SDL_Cursor*> m_systemCursors;  // made on first use, kept
+  SDL_Cursor* m_ownCursor = nullptr;                        // the colour cursor shown, if one is
   UCHAR m_lastScan = 0;
   USHORT m_textGiven = 0;
   SDL_Scancode m_lastScancode = SDL_SCANCODE_UNKNOWN;
@@ -606,6 +712,23 @@ void presentDisplay(const std::uint32_t* pels, LONG width, LONG height, const RE
                     std::size_t changedCount, const core::SdlHostView* views, std::size_t viewCount) {
   if (g_started.load()) {
     hostDisplay().present(pels, width, height, changed, changedCount, views, viewCount);
+  }
+}
+
+void setPointer(LONG systemId, int width, int height, POINTL hotspot, const std::uint32_t* andMask,
+                const std::uint32_t* xorMask) {
+  if (g_started.load()) {
+    PointerShape shape;
+    shape.systemId = systemId;
+    if (width > 0 && height > 0 && andMask != nullptr && xorMask != nullptr) {
+      const std::size_t pels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+      shape.width = width;
+      shape.height = height;
+      shape.hotspot = hotspot;
+      shape.andMask.assign(andMask, andMask + pels);
+      shape.xorMask.assign(xorMask, xorMask + pels);
+    }
+    hostDisplay().setPointer(std::move(shape));
   }
 }
 

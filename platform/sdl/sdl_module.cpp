@@ -57,6 +57,7 @@ const pm::core::SdlModule kModule = [] {
   m.startDisplay = pm::sdl::startDisplay;
   m.wakeDisplay = pm::sdl::wakeDisplay;
   m.presentDisplay = pm::sdl::presentDisplay;
+  m.setPointer = pm::sdl::setPointer;
   return m;
 }();
 

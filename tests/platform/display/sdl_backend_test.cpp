@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "display/png.h"
+#include "gpi/pointer_store.h"
 #include "pm/win.h"
 #include "testing/image.h"
 #include "testing/run_program.h"
@@ -329,6 +330,68 @@ TEST_F(SdlSeamlessTest, ActivationAndMinimiseFollowTheHost) {
   ASSERT_EQ(x(kXdotool, {"windowmap", "--sync", *id}).exitStatus, 0);
   EXPECT_TRUE(waitFor([&] { return !minimized(); })) << "restored from the host";
   EXPECT_TRUE(waitFor([&] { return hostWindowId(a).has_value(); })) << "the host window is back at " << a;
+}
+
+// The cursor the X server shows, as x_cursor prints it.
+struct HostCursor {
+  int width = 0, height = 0, xhot = 0, yhot = 0;
+  std::vector<std::uint32_t> argb;
+  bool operator==(const HostCursor&) const = default;
+};
+
+// The PM pointer shows as the host's cursor: the system's text pointer over an entry field and
+// its arrow elsewhere as the host's own cursors of that meaning, and a pointer the host has no
+// cursor for (the file pointer, which Probe B's client sets over its left half) as a colour
+// cursor of its image, opaque pels in their colours, the rest clear, the hot spot in its place.
+TEST_F(SdlSeamlessTest, PointersShowAsHostCursors) {
+  const auto cursorAt = [&](LONG pmX, LONG pmY) {
+    EXPECT_EQ(
+        x(kXdotool, {"mousemove", std::to_string(pmX), std::to_string(kScreenHeight - 1 - pmY)}).exitStatus,
+        0);
+    EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+    HostCursor cursor;
+    // The host takes the new cursor on the backend's thread, after the program set it.
+    waitFor([&] {
+      std::istringstream out(x(X_CURSOR_BINARY, {}).output);
+      HostCursor seen;
+      std::string pels;
+      out >> seen.width >> seen.height >> seen.xhot >> seen.yhot >> pels;
+      for (std::size_t i = 0; i + 8 <= pels.size(); i += 8) {
+        seen.argb.push_back(static_cast<std::uint32_t>(std::stoul(pels.substr(i, 8), nullptr, 16)));
+      }
+      const bool settled = seen == cursor && !seen.argb.empty();
+      cursor = seen;
+      return settled;
+    });
+    return cursor;
+  };
+  const auto b = rectOf("\"id\":0,\"text\":\"Probe B\"", 0x8008);  // FID_CLIENT
+  const auto entry = rectOf("\"text\":\"Probe A\"", 11);
+  ASSERT_TRUE(b && entry);
+  const LONG middleY = (b->yBottom + b->yTop) / 2;
+  const HostCursor arrow = cursorAt(b->xRight - 10, middleY);
+  const HostCursor text = cursorAt((entry->xLeft + entry->xRight) / 2, (entry->yBottom + entry->yTop) / 2);
+  const HostCursor file = cursorAt(b->xLeft + 10, middleY);
+  EXPECT_NE(text, arrow) << "the text pointer over the entry field";
+  EXPECT_EQ(cursorAt(b->xRight - 10, middleY), arrow) << "the arrow again";
+
+  const auto art = pm::gpi::systemPointerArt(SPTR_FILE);
+  ASSERT_TRUE(art);
+  const pm::display::PointerImage image = pm::gpi::displayPointerImage(*art);
+  ASSERT_EQ(file.width, image.width);
+  ASSERT_EQ(file.height, image.height);
+  EXPECT_EQ(file.xhot, image.hotspot.x);
+  EXPECT_EQ(file.yhot, image.height - 1 - image.hotspot.y);
+  std::size_t opaque = 0;
+  for (std::size_t i = 0; i < file.argb.size(); ++i) {
+    if ((image.andMask[i] & 0xFFFFFFU) == 0) {
+      ++opaque;
+      EXPECT_EQ(file.argb[i], 0xFF000000U | image.xorMask[i]) << "pel " << i;
+    } else if (image.xorMask[i] == 0) {
+      EXPECT_EQ(file.argb[i] >> 24, 0U) << "pel " << i << " is clear";
+    }
+  }
+  EXPECT_GT(opaque, 0U);
 }
 
 // With nothing happening, no thread of the program wakes up.
