@@ -86,6 +86,12 @@ struct SdlModule {
   // lower-left pel); no id and no image hides the cursor. Copies what it needs; any thread.
   void (*setPointer)(LONG systemId, int width, int height, POINTL hotspot, const std::uint32_t* andMask,
                      const std::uint32_t* xorMask) = nullptr;
+  // The desktop's clipboard text, UTF-8. setClipboardText puts text on it; clipboardText hands
+  // the text it holds to `take` (an empty text when it holds none). Both wait for the
+  // display's thread (any thread may call them) and answer false when the host's clipboard
+  // cannot be reached in time.
+  bool (*setClipboardText)(const char* utf8) = nullptr;
+  bool (*clipboardText)(void (*take)(const char* utf8, void* context), void* context) = nullptr;
 };
 
 // The name of the module's entry point: extern "C" const SdlModule* pm_sdl_module(void).

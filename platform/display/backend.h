@@ -14,6 +14,7 @@
 #define PM_DISPLAY_BACKEND_H
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,12 @@ class Backend {
   // cursor shows the pointer as that; one that draws the pointer into the screen ignores it.
   // Called from any thread without a platform lock held; must not block long.
   virtual void pointerChanged(const PointerImage& /*pointer*/) {}
+  // The host desktop's clipboard text, in code page 850 with PM's CR LF line ends: put it
+  // there (false when the host has no clipboard or did not take it), or what it holds
+  // (nullopt when the host has no clipboard or did not answer). Any thread, no platform lock
+  // held; they may wait for the host.
+  virtual bool setHostClipboardText(const std::string& /*cp850*/) { return false; }
+  virtual std::optional<std::string> hostClipboardText() { return std::nullopt; }
 };
 
 // The largest screen side a backend takes, in pels: an 8K screen fits; a larger desktop would

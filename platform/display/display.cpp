@@ -195,6 +195,16 @@ void setPointerImage(PointerImage image) {
   theDisplay().setPointerImage(std::move(image));
 }
 
+bool setHostClipboardText(const std::string& cp850) {
+  Display* display = displayInstance.load(std::memory_order_acquire);
+  return display != nullptr && display->backend().setHostClipboardText(cp850);
+}
+
+std::optional<std::string> hostClipboardText() {
+  Display* display = displayInstance.load(std::memory_order_acquire);
+  return display != nullptr ? display->backend().hostClipboardText() : std::nullopt;
+}
+
 int fontDpi() {
   // Only a display already made is asked: fonts opened before any window are at 96 dpi.
   Display* display = displayInstance.load(std::memory_order_acquire);

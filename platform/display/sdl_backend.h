@@ -32,6 +32,8 @@ class SdlBackend final : public Backend {
   int hostDpi() const override { return m_dpi; }
   bool showsBackground() const override { return m_desktopMode; }
   void pointerChanged(const PointerImage& pointer) override;
+  bool setHostClipboardText(const std::string& cp850) override;
+  std::optional<std::string> hostClipboardText() override;
 
  private:
   const bool m_desktopMode;

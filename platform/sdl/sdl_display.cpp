@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -90,6 +92,18 @@ std::vector<std::uint32_t> cursorPels(const PointerShape& shape) {
   return argb;
 }
 
+// A clipboard call handed to the SDL thread, shared with the caller, who may give up waiting.
+struct ClipboardCall {
+  bool set = false;
+  std::string text;  // UTF-8: what to put, or what was found
+  bool done = false;
+  bool ok = false;
+};
+
+// How long a caller waits for the host's clipboard: the X server asks the program that holds
+// it, which may be slow or gone; SDL itself gives up on it after about a second.
+constexpr auto kClipboardWait = std::chrono::seconds(3);
+
 // A presented view with its title kept, since the platform's string lives only for the call.
 struct View {
   SdlHostView view;
@@ -161,6 +175,28 @@ class HostDisplay {
     }
   }
 
+  // Runs a clipboard call on the SDL thread (which SDL's clipboard needs: it answers other
+  // programs' requests there) and waits for it: the text found, or the text put, or nullopt
+  // when the host did not answer in time.
+  std::optional<std::string> clipboard(bool set, std::string text) {
+    auto call = std::make_shared<ClipboardCall>();
+    call->set = set;
+    call->text = std::move(text);
+    if (std::this_thread::get_id() == m_threadId) {
+      serve(*call);
+    } else {
+      std::unique_lock lock(m_mutex);
+      m_clipboardCalls.push_back(call);
+      SDL_Event event{};
+      event.type = m_clipboardEvent;
+      SDL_PushEvent(&event);
+      if (!m_clipboardDone.wait_for(lock, kClipboardWait, [&] { return call->done; })) {
+        return std::nullopt;
+      }
+    }
+    return call->ok ? std::optional<std::string>(call->text) : std::nullopt;
+  }
+
   void present(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
                std::size_t changedCount, const SdlHostView* views, std::size_t viewCount) {
     {
@@ -208,7 +244,8 @@ class HostDisplay {
       whyNot = std::string("SDL cannot open the host display: ") + SDL_GetError();
       return false;
     }
-    m_wakeEvent = SDL_RegisterEvents(1);
+    m_wakeEvent = SDL_RegisterEvents(2);
+    m_clipboardEvent = m_wakeEvent + 1;
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
       whyNot = std::string("the host display has no size: ") + SDL_GetError();
@@ -253,6 +290,10 @@ class HostDisplay {
     if (event.type == m_wakeEvent) {
       m_wakePending.store(false);
       m_events->compose();
+      return;
+    }
+    if (event.type == m_clipboardEvent) {
+      serveClipboardCalls();
       return;
     }
     switch (event.type) {
@@ -575,6 +616,39 @@ class HostDisplay {
     }
   }
 
+  void serveClipboardCalls() {
+    for (;;) {
+      std::shared_ptr<ClipboardCall> call;
+      {
+        std::lock_guard lock(m_mutex);
+        if (m_clipboardCalls.empty()) {
+          return;
+        }
+        call = m_clipboardCalls.front();
+        m_clipboardCalls.pop_front();
+      }
+      ClipboardCall served = *call;  // SDL may take its time: not under the lock
+      serve(served);
+      {
+        std::lock_guard lock(m_mutex);
+        *call = std::move(served);
+      }
+      m_clipboardDone.notify_all();
+    }
+  }
+
+  static void serve(ClipboardCall& call) {
+    if (call.set) {
+      call.ok = SDL_SetClipboardText(call.text.c_str()) == 0;
+    } else {
+      char* text = SDL_GetClipboardText();  // an empty text when it holds none
+      call.ok = text != nullptr;
+      call.text = text != nullptr ? text : "";
+      SDL_free(text);
+    }
+    call.done = true;
+  }
+
   // Sets the host's cursor, which it shows over every host window of the program.
   void showPointer(const PointerShape& shape) {
     SDL_Cursor* cursor = nullptr;
@@ -653,6 +727,7 @@ class HostDisplay {
   SIZEL m_screen{0, 0};
   int m_dpi = 96;
   Uint32 m_wakeEvent = 0;
+  Uint32 m_clipboardEvent = 0;
   std::atomic<bool> m_wakePending{false};
   std::thread m_thread;
   std::thread::id m_threadId;
@@ -664,6 +739,8 @@ class HostDisplay {
   bool m_viewsChanged = false;
   PointerShape m_pointer;  // and m_pointerChanged
   bool m_pointerChanged = false;
+  std::deque<std::shared_ptr<ClipboardCall>> m_clipboardCalls;  // and the calls' contents
+  std::condition_variable m_clipboardDone;
 
   // The SDL thread's own.
   std::map<std::uint32_t, HostWindow> m_windows;
@@ -713,6 +790,21 @@ void presentDisplay(const std::uint32_t* pels, LONG width, LONG height, const RE
   if (g_started.load()) {
     hostDisplay().present(pels, width, height, changed, changedCount, views, viewCount);
   }
+}
+
+bool setClipboardText(const char* utf8) {
+  return g_started.load() && hostDisplay().clipboard(true, utf8 != nullptr ? utf8 : "").has_value();
+}
+
+bool clipboardText(void (*take)(const char* utf8, void* context), void* context) {
+  if (!g_started.load()) {
+    return false;
+  }
+  const std::optional<std::string> text = hostDisplay().clipboard(false, {});
+  if (text) {
+    take(text->c_str(), context);
+  }
+  return text.has_value();
 }
 
 void setPointer(LONG systemId, int width, int height, POINTL hotspot, const std::uint32_t* andMask,

@@ -58,6 +58,8 @@ const pm::core::SdlModule kModule = [] {
   m.wakeDisplay = pm::sdl::wakeDisplay;
   m.presentDisplay = pm::sdl::presentDisplay;
   m.setPointer = pm::sdl::setPointer;
+  m.setClipboardText = pm::sdl::setClipboardText;
+  m.clipboardText = pm::sdl::clipboardText;
   return m;
 }();
 

@@ -332,6 +332,45 @@ TEST_F(SdlSeamlessTest, ActivationAndMinimiseFollowTheHost) {
   EXPECT_TRUE(waitFor([&] { return hostWindowId(a).has_value(); })) << "the host window is back at " << a;
 }
 
+// Text copied from an entry field goes to the desktop's clipboard, where another program pastes
+// it: a second probe, whose own clipboard is another process's, pastes what the first one copied,
+// letters outside ASCII too (code page 850 in PM, UTF-8 on the desktop).
+TEST_F(SdlSeamlessTest, CopyAndPasteGoThroughTheDesktopsClipboard) {
+  const std::string a = "\"text\":\"Probe A\"";
+  const auto entry = rectOf(a, 11);
+  ASSERT_TRUE(entry);
+  clickAt(*entry);
+  ASSERT_EQ(x(kXdotool, {"type", "--delay", "20", "Grüße"}).exitStatus, 0);
+  ASSERT_NE(tree().find("\"id\":11,\"text\":\"Grüße\""), std::string::npos) << tree();
+  ASSERT_EQ(x(kXdotool, {"key", "--delay", "20", "shift+Home", "ctrl+Insert"}).exitStatus, 0);
+  ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+
+  // The second probe's windows come at the same places, above the first one's.
+  const std::string socket = m_folder.path() + "/ctl2";
+  BackgroundProgram second(SDL_PROBE_BINARY, {},
+                           {"DISPLAY=" + m_screen.display(), "PM_DISPLAY=sdl", "PM_CONTROL=" + socket});
+  ASSERT_TRUE(pm::testing::waitForName(m_folder.path(), "ctl2"));
+  const auto secondTree = [&] {
+    EXPECT_EQ(runProgram(PMCTL_BINARY, {"wait-idle"}, {"PM_CONTROL=" + socket}).exitStatus, 0);
+    return runProgram(PMCTL_BINARY, {"tree"}, {"PM_CONTROL=" + socket}).output;
+  };
+  const auto secondStacked = [&] {
+    const std::vector<std::string> stacking = hostStacking();
+    return std::count(stacking.begin(), stacking.end(), hostGeometry("Probe A")) == 2;
+  };
+  ASSERT_TRUE(waitFor(secondStacked)) << "the second probe's frames are shown";
+  // Its Probe A is the active frame on top; a click on the entry field reaches it.
+  ASSERT_EQ(runProgram(PMCTL_BINARY,
+                       {"click", std::to_string((entry->xLeft + entry->xRight) / 2),
+                        std::to_string((entry->yBottom + entry->yTop) / 2)},
+                       {"PM_CONTROL=" + socket})
+                .exitStatus,
+            0);
+  ASSERT_EQ(x(kXdotool, {"key", "--delay", "20", "shift+Insert"}).exitStatus, 0);
+  EXPECT_TRUE(waitFor([&] { return secondTree().find("\"id\":11,\"text\":\"Grüße\"") != std::string::npos; }))
+      << secondTree();
+}
+
 // The cursor the X server shows, as x_cursor prints it.
 struct HostCursor {
   int width = 0, height = 0, xhot = 0, yhot = 0;
