@@ -314,6 +314,7 @@ class HostDisplay {
             m_events->mouseMove(at);
             m_events->mouseButton(button, down, at);
           });
+          holdMouse(button, down);
         }
         break;
       }
@@ -338,22 +339,32 @@ class HostDisplay {
 
   template <typename F>
   void pointerAt(Uint32 windowId, int x, int y, F&& f) {
+    // While a button is held the mouse is the pressed window's wherever it goes, and that
+    // window may be moving under it (a frame dragged by its title bar, which moves its host
+    // window where no window manager does): the pointer is then taken from the screen, which
+    // in seamless mode is PM's.
+    if (m_buttonsHeld != 0 && !m_desktopMode) {
+      int gx = 0;
+      int gy = 0;
+      SDL_GetGlobalMouseState(&gx, &gy);
+      f(POINTL{gx, m_screen.cy - 1 - gy});
+      return;
+    }
     HostWindow* host = hostOf(windowId);
     if (host == nullptr) {
       return;
     }
     // The host's y runs down from the window's top; PM's up from the screen's bottom.
     const RECTL& r = host->view.rect;
-    const POINTL at{r.xLeft + x, r.yTop - 1 - y};
-    if (m_dragging != 0) {
-      dragTo(at);
-    }
-    f(at);
+    f(POINTL{r.xLeft + x, r.yTop - 1 - y});
   }
 
-  // Where no window manager moves windows, a press on a PM title bar is followed by the PM
-  // position; the frame moves itself, so nothing needs doing here but to follow the mouse.
-  void dragTo(POINTL /*at*/) {}
+  // Which buttons are down: SDL keeps reporting the mouse to the window a button went down in
+  // (it captures the mouse) until the last one comes up.
+  void holdMouse(int button, bool down) {
+    const unsigned bit = 1U << button;
+    m_buttonsHeld = down ? (m_buttonsHeld | bit) : (m_buttonsHeld & ~bit);
+  }
 
   // SDL counts a turn away from the user and a tilt to the right as positive (unless the
   // device is flipped); PM's wheel counts away from the user and to the left.
@@ -751,7 +762,7 @@ class HostDisplay {
   UCHAR m_lastScan = 0;
   USHORT m_textGiven = 0;
   SDL_Scancode m_lastScancode = SDL_SCANCODE_UNKNOWN;
-  std::uint32_t m_dragging = 0;
+  unsigned m_buttonsHeld = 0;              // bit n for PM button n
   std::deque<std::uint32_t> m_focusAsked;  // the windows raised whose focus events are to come
 };
 

@@ -332,6 +332,38 @@ TEST_F(SdlSeamlessTest, ActivationAndMinimiseFollowTheHost) {
   EXPECT_TRUE(waitFor([&] { return hostWindowId(a).has_value(); })) << "the host window is back at " << a;
 }
 
+// Without a window manager (as here), dragging a frame's title bar moves the frame in PM as the
+// mouse goes, and its host window follows to the new place.
+TEST_F(SdlSeamlessTest, DraggingTheTitleBarMovesTheHostWindow) {
+  const std::string b = "\"id\":0,\"text\":\"Probe B\"";
+  const auto frame = rectOf(b, 0);
+  const auto title = rectOf(b, 0x8003);  // FID_TITLEBAR
+  ASSERT_TRUE(frame && title);
+  const LONG fromX = (title->xLeft + title->xRight) / 2;
+  const LONG fromY = kScreenHeight - 1 - (title->yBottom + title->yTop) / 2;
+  ASSERT_EQ(
+      x(kXdotool, {"mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", "1"}).exitStatus,
+      0);
+  // In steps, as a hand moves it, with the pointer leaving the window's old place.
+  for (int step = 1; step <= 4; ++step) {
+    ASSERT_EQ(x(kXdotool,
+                {"mousemove", "--sync", std::to_string(fromX - 20 * step), std::to_string(fromY + 15 * step)})
+                  .exitStatus,
+              0);
+    ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+  }
+  ASSERT_EQ(x(kXdotool, {"mouseup", "1"}).exitStatus, 0);
+  const auto moved = rectOf(b, 0);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->xLeft, frame->xLeft - 80);
+  EXPECT_EQ(moved->yBottom, frame->yBottom - 60);
+  EXPECT_TRUE(waitFor([&] {
+    const std::vector<std::string> stacking = hostStacking();
+    return std::find(stacking.begin(), stacking.end(), hostGeometry("Probe B")) != stacking.end();
+  })) << "the host window is at "
+      << hostGeometry("Probe B");
+}
+
 // Text copied from an entry field goes to the desktop's clipboard, where another program pastes
 // it: a second probe, whose own clipboard is another process's, pastes what the first one copied,
 // letters outside ASCII too (code page 850 in PM, UTF-8 on the desktop).
