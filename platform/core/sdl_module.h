@@ -35,6 +35,13 @@ struct SdlHostView {
   bool active = false;     // the active frame: raised and given the host focus
   bool minimized = false;
   const char* title = "";  // the host window's title (CP850), valid during the call
+  // The host window's icon, as the AND and XOR masks of display/pointer.h (top row first),
+  // valid during the call; iconKey changes when the icon does, 0 for none.
+  std::uintptr_t iconKey = 0;
+  int iconWidth = 0;
+  int iconHeight = 0;
+  const std::uint32_t* iconAnd = nullptr;
+  const std::uint32_t* iconXor = nullptr;
 };
 
 // What the SDL thread hands back to the platform. Called on that thread only, with no lock of

@@ -70,6 +70,17 @@ void SdlBackend::present(const core::Surface& desktop, const core::Region& chang
     host.active = view.active;
     host.minimized = view.iconic;
     host.title = view.title.c_str();
+    const PointerImage* icon = view.icon.get();
+    const std::size_t pels = icon != nullptr ? static_cast<std::size_t>(std::max(icon->width, 0)) *
+                                                   static_cast<std::size_t>(std::max(icon->height, 0))
+                                             : 0;
+    if (pels != 0 && icon->andMask.size() == pels && icon->xorMask.size() == pels) {
+      host.iconKey = reinterpret_cast<std::uintptr_t>(icon);
+      host.iconWidth = icon->width;
+      host.iconHeight = icon->height;
+      host.iconAnd = icon->andMask.data();
+      host.iconXor = icon->xorMask.data();
+    }
     hostViews.push_back(host);
   }
   const std::vector<RECTL>& rects = changed.rects();

@@ -104,16 +104,18 @@ struct ClipboardCall {
 // it, which may be slow or gone; SDL itself gives up on it after about a second.
 constexpr auto kClipboardWait = std::chrono::seconds(3);
 
-// A presented view with its title kept, since the platform's string lives only for the call.
+// A presented view with its title and icon kept, since the platform's lives only for the call.
 struct View {
   SdlHostView view;
   std::string title;  // UTF-8
+  std::shared_ptr<const PointerShape> icon;
 };
 
 struct HostWindow {
   SDL_Window* window = nullptr;
   SdlHostView view;
   std::string title;
+  std::uintptr_t iconKey = 0;  // the icon shown
   bool shownMinimized = false;
   bool hiding = false;  // an SDL_HideWindow of this side's whose event is still to come
 };
@@ -220,8 +222,32 @@ class HostDisplay {
       }
       m_views.clear();
       for (std::size_t i = 0; i < viewCount; ++i) {
-        m_views.push_back(View{views[i], core::cp850ToUtf8(views[i].title != nullptr ? views[i].title : "")});
-        m_views.back().view.title = nullptr;
+        const SdlHostView& v = views[i];
+        View kept{v, core::cp850ToUtf8(v.title != nullptr ? v.title : ""), nullptr};
+        kept.view.title = nullptr;
+        kept.view.iconAnd = kept.view.iconXor = nullptr;
+        // An icon's pels are copied only when it is new to this window.
+        const auto shown = m_iconsKept.find(v.id);
+        if (v.iconKey != 0 && shown != m_iconsKept.end() && shown->second.first == v.iconKey) {
+          kept.icon = shown->second.second;
+        } else if (v.iconKey != 0 && v.iconAnd != nullptr && v.iconXor != nullptr && v.iconWidth > 0 &&
+                   v.iconHeight > 0) {
+          auto icon = std::make_shared<PointerShape>();
+          const std::size_t iconPels =
+              static_cast<std::size_t>(v.iconWidth) * static_cast<std::size_t>(v.iconHeight);
+          icon->width = v.iconWidth;
+          icon->height = v.iconHeight;
+          icon->andMask.assign(v.iconAnd, v.iconAnd + iconPels);
+          icon->xorMask.assign(v.iconXor, v.iconXor + iconPels);
+          kept.icon = icon;
+        }
+        m_views.push_back(std::move(kept));
+      }
+      m_iconsKept.clear();
+      for (const View& v : m_views) {
+        if (v.icon) {
+          m_iconsKept[v.view.id] = {v.view.iconKey, v.icon};
+        }
       }
       m_viewsChanged = true;
     }
@@ -570,6 +596,7 @@ class HostDisplay {
         host.title = titledView.title;
         SDL_SetWindowTitle(window, host.title.c_str());
         found = m_windows.emplace(view.id, host).first;
+        showIcon(found->second, titledView);
         SDL_ShowWindow(window);
         if (view.active) {
           m_focusAsked.push_back(view.id);  // mapping an active window focuses it
@@ -591,6 +618,7 @@ class HostDisplay {
         host.title = titledView.title;
         SDL_SetWindowTitle(host.window, host.title.c_str());
       }
+      showIcon(host, titledView);
       if (before.rect.xLeft != view.rect.xLeft || before.rect.yTop != view.rect.yTop) {
         SDL_SetWindowPosition(host.window, hostX, hostY);
       }
@@ -658,6 +686,24 @@ class HostDisplay {
       SDL_free(text);
     }
     call.done = true;
+  }
+
+  // Gives a host window the icon of its view when that changed (a window manager shows it in
+  // the task bar). A window whose icon went keeps the last one: SDL cannot take it away.
+  static void showIcon(HostWindow& host, const View& view) {
+    const std::uintptr_t key = view.icon ? view.view.iconKey : 0;
+    const bool changed = key != host.iconKey;
+    host.iconKey = key;
+    if (!changed || !view.icon) {
+      return;
+    }
+    std::vector<std::uint32_t> argb = cursorPels(*view.icon);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        argb.data(), view.icon->width, view.icon->height, 32, view.icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+      SDL_SetWindowIcon(host.window, surface);
+      SDL_FreeSurface(surface);
+    }
   }
 
   // Sets the host's cursor, which it shows over every host window of the program.
@@ -748,6 +794,7 @@ class HostDisplay {
   std::vector<RECTL> m_dirty;
   std::vector<View> m_views;
   bool m_viewsChanged = false;
+  std::map<std::uint32_t, std::pair<std::uintptr_t, std::shared_ptr<const PointerShape>>> m_iconsKept;
   PointerShape m_pointer;  // and m_pointerChanged
   bool m_pointerChanged = false;
   std::deque<std::shared_ptr<ClipboardCall>> m_clipboardCalls;  // and the calls' contents

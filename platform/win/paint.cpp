@@ -8,6 +8,7 @@
 // when the space is given back.
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
@@ -365,11 +366,31 @@ std::vector<display::TopLevelView> topLevelViews() {
     view.popup = w->owner != 0;
     if (drawsOwnIcon) {
       view.title = w->text;
+      view.icon = w->icon;
     }
     view.active = w->hwnd == activeWindowLocked();
     views.push_back(std::move(view));
   }
   return views;
+}
+
+void setFrameIcon(HWND frame, std::shared_ptr<const display::PointerImage> icon) {
+  RECTL shown{0, 0, 0, 0};
+  {
+    core::WmLock lock;
+    Window* w = findWindow(frame);
+    if (!w) {
+      return;
+    }
+    w->icon = std::move(icon);
+    if (w->parent == HWND_DESKTOP && hasVisibleStyle(*w)) {
+      shown = w->rect;
+    }
+  }
+  // The display hands the views on as it composes: damage makes it compose.
+  if (shown.xRight > shown.xLeft) {
+    damageScreen(shown);
+  }
 }
 
 std::uint32_t desktopBackground() {

@@ -41,6 +41,7 @@ constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 constexpr const char* kImport = "/usr/bin/import";
 constexpr const char* kXwininfo = "/usr/bin/xwininfo";
+constexpr const char* kXprop = "/usr/bin/xprop";
 constexpr LONG kScreenHeight = 768;
 
 bool installed(const char* path) {
@@ -100,7 +101,7 @@ struct Rect {
 class SdlSeamlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {kXvfb, kXdotool, kImport, kXwininfo}) {
+    for (const char* tool : {kXvfb, kXdotool, kImport, kXwininfo, kXprop}) {
       if (!installed(tool)) {
         GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
       }
@@ -362,6 +363,39 @@ TEST_F(SdlSeamlessTest, DraggingTheTitleBarMovesTheHostWindow) {
     return std::find(stacking.begin(), stacking.end(), hostGeometry("Probe B")) != stacking.end();
   })) << "the host window is at "
       << hostGeometry("Probe B");
+}
+
+// A frame's host window has the frame's title and icon, which the desktop's task bar shows:
+// the icon's opaque pels in their colours, the rest clear.
+TEST_F(SdlSeamlessTest, HostWindowsHaveTheFramesTitleAndIcon) {
+  const std::string geometry = hostGeometry("Probe A");
+  std::optional<std::string> id;
+  ASSERT_TRUE(waitFor([&] { return (id = hostWindowId(geometry)).has_value(); }));
+  EXPECT_NE(x(kXwininfo, {"-id", *id}).output.find("\"Probe A\""), std::string::npos);
+  std::vector<std::uint32_t> values;
+  std::istringstream out(
+      x(kXprop, {"-id", *id, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}).output);
+  std::string word;
+  while (out >> word) {
+    if (!word.empty() && std::isdigit(static_cast<unsigned char>(word[0])) != 0) {
+      values.push_back(static_cast<std::uint32_t>(std::stoul(word)));
+    }
+  }
+  const auto art = pm::gpi::systemPointerArt(SPTR_APPICON);
+  ASSERT_TRUE(art);
+  const pm::display::PointerImage icon = pm::gpi::displayPointerImage(*art);
+  const std::size_t pels = static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+  ASSERT_EQ(values.size(), pels + 2) << "width, height and the pels";
+  EXPECT_EQ(values[0], static_cast<std::uint32_t>(icon.width));
+  EXPECT_EQ(values[1], static_cast<std::uint32_t>(icon.height));
+  for (std::size_t i = 0; i < pels; ++i) {
+    const bool opaque = (icon.andMask[i] & 0xFFFFFFU) == 0;
+    if (opaque) {
+      EXPECT_EQ(values[i + 2], 0xFF000000U | icon.xorMask[i]) << "pel " << i;
+    } else if (icon.xorMask[i] == 0) {
+      EXPECT_EQ(values[i + 2] >> 24, 0U) << "pel " << i << " is clear";
+    }
+  }
 }
 
 // Text copied from an entry field goes to the desktop's clipboard, where another program pastes

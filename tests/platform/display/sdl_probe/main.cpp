@@ -1,7 +1,8 @@
 // The sdl backend's end-to-end probe: two frames, "Probe A" with a push button, an entry field,
 // a text that says what happened and an action bar whose "File" menu has "Pick", and
-// "Probe B" above it, whose client shows the system's file pointer over its left half. A worker thread acts
-// as a program's background work does: SIGUSR1 makes it activate Probe A, SIGUSR2 minimise it.
+// the system's application icon as its icon, and "Probe B" above it, whose client shows the system's file
+// pointer over its left half. A worker thread acts as a program's background work does: SIGUSR1 makes it
+// activate Probe A, SIGUSR2 minimise it.
 #define INCL_WIN
 #define INCL_GPI
 #include <os2.h>
@@ -95,6 +96,7 @@ int main() {
   HMQ hmq = WinCreateMsgQueue(hab, 0);
   WinRegisterClass(hab, "ProbeClient", clientProc, CS_SIZEREDRAW, 0);
   const HWND a = makeFrame(hab, "Probe A", 100, 300, 360, 240, true);
+  WinSendMsg(a, WM_SETICON, MPFROMLONG(WinQuerySysPointer(HWND_DESKTOP, SPTR_APPICON, FALSE)), MPVOID);
   g_fileClient = WinWindowFromID(makeFrame(hab, "Probe B", 520, 100, 300, 200, false), FID_CLIENT);
 
   std::thread worker([&] {
