@@ -296,6 +296,34 @@ TEST_F(SdlSeamlessTest, ClicksTypingAndMenusReachTheControls) {
   EXPECT_NE(tree().find("\"id\":12,\"text\":\"Picked\""), std::string::npos) << tree();
 }
 
+// A quick second click is a double click, and a key held down repeats as the host repeats it,
+// each repeat a character typed, until it is let go.
+TEST_F(SdlSeamlessTest, DoubleClicksAndKeyRepeatReachTheWindows) {
+  const std::string a = "\"text\":\"Probe A\"";
+  const auto client = rectOf(a, 0x8008);  // FID_CLIENT
+  const auto entry = rectOf(a, 11);
+  ASSERT_TRUE(client && entry);
+  const LONG cx = client->xRight - 20;
+  const LONG cy = kScreenHeight - 1 - (client->yTop - 30);
+  ASSERT_EQ(x(kXdotool, {"mousemove", std::to_string(cx), std::to_string(cy), "click", "--repeat", "2",
+                         "--delay", "60", "1"})
+                .exitStatus,
+            0);
+  EXPECT_NE(tree().find("\"id\":12,\"text\":\"Double click\""), std::string::npos) << tree();
+
+  clickAt(*entry);
+  ASSERT_EQ(x(kXdotool, {"keydown", "x"}).exitStatus, 0);
+  // The server repeats a held key after its delay (660 ms by default), 25 times a second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  ASSERT_EQ(x(kXdotool, {"keyup", "x"}).exitStatus, 0);
+  const std::string text = tree();
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(text, match, std::regex("\"id\":11,\"text\":\"(x*)\""))) << text;
+  EXPECT_GT(match[1].length(), 3) << "the held key repeated";
+  // Let go, it types no more.
+  EXPECT_EQ(tree(), text);
+}
+
 // WinSetActiveWindow on a worker thread raises the frame's host window; minimising in PM
 // minimises the host window, and restoring the host window restores the frame.
 TEST_F(SdlSeamlessTest, ActivationAndMinimiseFollowTheHost) {

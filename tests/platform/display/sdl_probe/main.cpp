@@ -1,8 +1,8 @@
 // The sdl backend's end-to-end probe: two frames, "Probe A" with a push button, an entry field,
-// a text that says what happened and an action bar whose "File" menu has "Pick", and
-// the system's application icon as its icon, and "Probe B" above it, whose client shows the system's file
-// pointer over its left half. A worker thread acts as a program's background work does: SIGUSR1 makes it
-// activate Probe A, SIGUSR2 minimise it.
+// a text that says what happened (a press, a pick, a double click on the client) and an action bar whose
+// "File" menu has "Pick", and the system's application icon as its icon, and "Probe B" above it, whose client
+// shows the system's file pointer over its left half. A worker thread acts as a program's background work
+// does: SIGUSR1 makes it activate Probe A, SIGUSR2 minimise it.
 #define INCL_WIN
 #define INCL_GPI
 #include <os2.h>
@@ -44,6 +44,11 @@ MRESULT EXPENTRY clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinSetWindowText(WinWindowFromID(hwnd, kStatus), text);
       return 0;
     }
+    case WM_BUTTON1DBLCLK:
+      if (HWND status = WinWindowFromID(hwnd, kStatus); status != 0) {
+        WinSetWindowText(status, "Double click");
+      }
+      return MRFROMLONG(TRUE);
     case WM_MOUSEMOVE: {
       RECTL r{};
       WinQueryWindowRect(hwnd, &r);
