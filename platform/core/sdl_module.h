@@ -34,7 +34,8 @@ struct SdlHostView {
   bool popup = false;      // a menu, a list or another window with an owner
   bool active = false;     // the active frame: raised and given the host focus
   bool minimized = false;
-  const char* title = "";  // the host window's title (CP850), valid during the call
+  RECTL dragArea{0, 0, 0, 0};  // on the PM screen: where the host's window manager may move it
+  const char* title = "";      // the host window's title (CP850), valid during the call
   // The host window's icon, as the AND and XOR masks of display/pointer.h (top row first),
   // valid during the call; iconKey changes when the icon does, 0 for none.
   std::uintptr_t iconKey = 0;

@@ -69,6 +69,7 @@ void SdlBackend::present(const core::Surface& desktop, const core::Region& chang
     host.popup = view.popup;
     host.active = view.active;
     host.minimized = view.iconic;
+    host.dragArea = view.dragArea;
     host.title = view.title.c_str();
     const PointerImage* icon = view.icon.get();
     const std::size_t pels = icon != nullptr ? static_cast<std::size_t>(std::max(icon->width, 0)) *

@@ -33,6 +33,9 @@ struct TopLevelView {
   // A frame's icon (WM_SETICON), which its task-list entry shows; null when it has none. A new
   // icon comes as a new object, so the pointer tells whether it changed.
   std::shared_ptr<const PointerImage> icon{};
+  // Where a press moves the window (a frame's title bar), on the screen; empty for nowhere. A
+  // host with a window manager lets it move the host window from there.
+  RECTL dragArea{0, 0, 0, 0};
 };
 
 struct WindowSource {

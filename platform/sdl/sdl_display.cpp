@@ -8,6 +8,7 @@
 #include "sdl/sdl_display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <atomic>
@@ -594,6 +595,9 @@ class HostDisplay {
         host.window = window;
         host.view = view;
         host.title = titledView.title;
+        if (windowManagerRuns(window)) {
+          SDL_SetWindowHitTest(window, &HostDisplay::hitTest, this);
+        }
         SDL_SetWindowTitle(window, host.title.c_str());
         found = m_windows.emplace(view.id, host).first;
         showIcon(found->second, titledView);
@@ -686,6 +690,63 @@ class HostDisplay {
       SDL_free(text);
     }
     call.done = true;
+  }
+
+  // Whether a window manager runs, which moves a host window when SDL's hit test says a press
+  // is on a title bar. Where none does (a bare X server), SDL's move request would do nothing
+  // and swallow the press, so PM's own drag moves the frame instead. Asked once, of the first
+  // host window: X11 says it through the root window's _NET_SUPPORTING_WM_CHECK; a Wayland
+  // compositor always moves its windows.
+  bool windowManagerRuns(SDL_Window* window) {
+    if (m_windowManager) {
+      return *m_windowManager;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    bool runs = false;
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+      runs = runs || info.subsystem == SDL_SYSWM_WAYLAND;
+#endif
+#if defined(SDL_VIDEO_DRIVER_X11)
+      if (info.subsystem == SDL_SYSWM_X11) {
+        Display* display = info.info.x11.display;
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (check != None &&
+            XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &items, &after, &data) == Success) {
+          runs = type == XA_WINDOW && items == 1;
+        }
+        if (data != nullptr) {
+          XFree(data);
+        }
+      }
+#endif
+    }
+    m_windowManager = runs;
+    return runs;
+  }
+
+  // SDL's hit test: a press on a frame's title bar is the window manager's to move the window.
+  static SDL_HitTestResult hitTest(SDL_Window* window, const SDL_Point* at, void* data) {
+    auto* self = static_cast<HostDisplay*>(data);
+    for (const auto& [id, host] : self->m_windows) {
+      if (host.window != window) {
+        continue;
+      }
+      const RECTL& r = host.view.rect;
+      const POINTL pm{r.xLeft + at->x, r.yTop - 1 - at->y};
+      const RECTL& drag = host.view.dragArea;
+      const bool inside =
+          pm.x >= drag.xLeft && pm.x < drag.xRight && pm.y >= drag.yBottom && pm.y < drag.yTop;
+      return inside ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+    }
+    return SDL_HITTEST_NORMAL;
   }
 
   // Gives a host window the icon of its view when that changed (a window manager shows it in
@@ -810,6 +871,7 @@ class HostDisplay {
   USHORT m_textGiven = 0;
   SDL_Scancode m_lastScancode = SDL_SCANCODE_UNKNOWN;
   unsigned m_buttonsHeld = 0;              // bit n for PM button n
+  std::optional<bool> m_windowManager;     // known once the first host window is made
   std::deque<std::uint32_t> m_focusAsked;  // the windows raised whose focus events are to come
 };
 
