@@ -177,16 +177,17 @@ struct MouseTarget {
   POINTL local{0, 0};
 };
 
-// Finds the window a mouse event at screen point pt goes to, asking WM_HITTEST as PM does.
-// Called without the lock.
-MouseTarget routeMouse(POINTL pt) {
+// Finds the window a mouse event at screen point pt goes to, asking WM_HITTEST as PM does: the
+// capture window when there is one, unless it is to be passed over (the wheel works what is
+// under the pointer). Called without the lock.
+MouseTarget routeMouse(POINTL pt, bool overCapture = false) {
   MouseTarget target;
   std::vector<HWND> transparent;
   for (;;) {
     bool enabled = true;
     {
       core::WmLock lock;
-      if (const HWND capture = input().capture; capture != 0) {
+      if (const HWND capture = overCapture ? 0 : input().capture; capture != 0) {
         if (const Window* w = findWindow(capture)) {
           target.hwnd = capture;
           target.local = toWindow(*w, pt);
@@ -389,7 +390,9 @@ HWND wheelBarLocked(HWND hwnd, bool horizontal) {
 // A wheel step comes to the owner of the scroll bar under the pointer as that bar's own arrow
 // would tell it: WM_VSCROLL or WM_HSCROLL with the bar's id and (position, SB_ code).
 Routing routeWheel(const RawEvent& ev) {
-  const MouseTarget target = routeMouse(ev.at);
+  // What is under the pointer, even while a window holds the mouse (a combo box holds it while
+  // its list is dropped, and the wheel scrolls that list).
+  const MouseTarget target = routeMouse(ev.at, true);
   HWND bar = 0;
   if (!refused(target)) {
     core::WmLock lock;

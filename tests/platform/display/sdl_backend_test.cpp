@@ -100,6 +100,9 @@ struct Rect {
 
 class SdlSeamlessTest : public ::testing::Test {
  protected:
+  // The program the test drives.
+  virtual const char* program() const { return SDL_PROBE_BINARY; }
+
   void SetUp() override {
     for (const char* tool : {kXvfb, kXdotool, kImport, kXwininfo, kXprop}) {
       if (!installed(tool)) {
@@ -109,7 +112,7 @@ class SdlSeamlessTest : public ::testing::Test {
     ASSERT_TRUE(m_screen.start()) << "no virtual X server could be started";
     m_socket = m_folder.path() + "/ctl";
     m_probe = std::make_unique<BackgroundProgram>(
-        SDL_PROBE_BINARY, std::vector<std::string>{},
+        program(), std::vector<std::string>{},
         std::vector<std::string>{"DISPLAY=" + m_screen.display(), "PM_DISPLAY=sdl",
                                  "PM_CONTROL=" + m_socket});
     ASSERT_TRUE(pm::testing::waitForName(m_folder.path(), "ctl"));
@@ -525,6 +528,53 @@ TEST_F(SdlSeamlessTest, PointersShowAsHostCursors) {
     }
   }
   EXPECT_GT(opaque, 0U);
+}
+
+// The control gallery under the sdl backend.
+class SdlGalleryTest : public SdlSeamlessTest {
+ protected:
+  const char* program() const override { return GALLERY_BINARY; }
+
+  // Opens "Entries and lists", the second item of the action bar's Dialogs menu, by clicks
+  // through the host.
+  void openListsDialog() {
+    const auto bar = rectOf("\"text\":\"Control Gallery\"", 0x8005);  // FID_MENU
+    ASSERT_TRUE(bar) << tree();
+    clickAt(Rect{bar->xLeft, bar->yBottom, bar->xLeft + 40, bar->yTop});
+    const auto menu = rectOf("", 100);  // IDM_DIALOGS
+    ASSERT_TRUE(menu && menu->xRight > menu->xLeft) << "the Dialogs menu is open: " << tree();
+    const LONG row = (menu->yTop - menu->yBottom) / 4;  // about a row: four items and a thin separator
+    clickAt(Rect{menu->xLeft, menu->yTop - 2 * row, menu->xRight, menu->yTop - row});
+    ASSERT_TRUE(waitFor([&] { return tree().find("\"text\":\"Entries and lists\"") != std::string::npos; }))
+        << tree();
+  }
+};
+
+// The wheel over the simple combo box's list scrolls it a line a notch, up to its end: the list
+// shows seven of its eight fruits, so after two notches down the top row shows the second,
+// which a click there picks into the combo box's entry.
+TEST_F(SdlGalleryTest, TheWheelScrollsTheListUnderThePointer) {
+  openListsDialog();
+  const std::string combo = "\"id\":306,";  // IDC_COMBO_SIMPLE
+  const auto list = rectOf(combo, 0x029A);  // CBID_LIST
+  ASSERT_TRUE(list) << tree();
+  const LONG hx = (list->xLeft + list->xRight) / 2 - 10;
+  const LONG hy = kScreenHeight - 1 - (list->yBottom + list->yTop) / 2;
+  // X gives the wheel as buttons 4 (up) and 5 (down).
+  ASSERT_EQ(x(kXdotool, {"mousemove", std::to_string(hx), std::to_string(hy), "click", "--repeat", "2",
+                         "--delay", "30", "5"})
+                .exitStatus,
+            0);
+  ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+  const LONG topRow = kScreenHeight - 1 - (list->yTop - 8);
+  ASSERT_EQ(x(kXdotool, {"mousemove", std::to_string(hx), std::to_string(topRow), "click", "1"}).exitStatus,
+            0);
+  // The combo box's entry field (CBID_EDIT) shows what was picked.
+  const std::string text = tree();
+  std::smatch picked;
+  const std::string rest = text.substr(std::min(text.find(combo), text.size()));
+  ASSERT_TRUE(std::regex_search(rest, picked, std::regex("\"id\":667,\"text\":\"([^\"]*)\""))) << text;
+  EXPECT_EQ(picked[1], "Banana");
 }
 
 // With nothing happening, no thread of the program wakes up.
