@@ -53,7 +53,7 @@ class Backend {
   // cursor shows the pointer as that; one that draws the pointer into the screen ignores it.
   // Called from any thread without a platform lock held; must not block long.
   virtual void pointerChanged(const PointerImage& /*pointer*/) {}
-  // The host desktop's clipboard text, in code page 850 with PM's CR LF line ends: put it
+  // The host desktop's clipboard text, in code page 850 with the desktop's LF line ends: put it
   // there (false when the host has no clipboard or did not take it), or what it holds
   // (nullopt when the host has no clipboard or did not answer). Any thread, no platform lock
   // held; they may wait for the host.

@@ -57,7 +57,7 @@ bool writePng(const core::Surface& surface, const std::string& path);
 // host display reports a higher density (PM_FONT_DPI, read by fonts/, overrides it).
 int fontDpi();
 
-// The host desktop's clipboard text (code page 850, CR LF line ends), where the display in use
+// The host desktop's clipboard text (code page 850, LF line ends), where the display in use
 // has one (the sdl backends): put there (false where there is none, or the host did not take
 // it), or what it holds (nullopt where there is none). Only a display already made is asked,
 // so the clipboard alone never starts one. No platform lock may be held: they wait for the host.

@@ -89,16 +89,8 @@ void SdlBackend::present(const core::Surface& desktop, const core::Region& chang
                            hostViews.data(), hostViews.size());
 }
 
-// PM's text ends its lines with CR LF, the desktop's with LF.
 bool SdlBackend::setHostClipboardText(const std::string& cp850) {
-  std::string lines;
-  lines.reserve(cp850.size());
-  for (std::size_t i = 0; i < cp850.size(); ++i) {
-    if (!(cp850[i] == '\r' && i + 1 < cp850.size() && cp850[i + 1] == '\n')) {
-      lines += cp850[i];
-    }
-  }
-  return m_module->setClipboardText(core::cp850ToUtf8(lines).c_str());
+  return m_module->setClipboardText(core::cp850ToUtf8(cp850).c_str());
 }
 
 std::optional<std::string> SdlBackend::hostClipboardText() {
@@ -107,16 +99,7 @@ std::optional<std::string> SdlBackend::hostClipboardText() {
   if (!m_module->clipboardText(take, &utf8)) {
     return std::nullopt;
   }
-  const std::string text = core::cp850FromUtf8(utf8);
-  std::string lines;
-  lines.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
-      lines += '\r';
-    }
-    lines += text[i];
-  }
-  return lines;
+  return core::cp850FromUtf8(utf8);
 }
 
 void SdlBackend::pointerChanged(const PointerImage& pointer) {

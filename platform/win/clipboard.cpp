@@ -7,7 +7,8 @@
 // Where the display has a host desktop's clipboard (the sdl backends), text goes both ways:
 // opening the clipboard takes up text that another program put on the desktop's clipboard since,
 // which replaces what this one held, and closing it after CF_TEXT was set puts that text there.
-// The host is asked while this thread has the clipboard open but without the mutex held.
+// The host is asked while this thread has the clipboard open but without the mutex held. PM's
+// text ends its lines with CR LF, the desktop's with LF.
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -36,7 +37,7 @@ struct Clipboard {
   TID openBy = 0;               // 0 while nobody has it open
   std::vector<ClipItem> items;  // in the order they were set
   bool textSet = false;         // CF_TEXT set since the clipboard was opened
-  std::string hostText;         // the desktop's text as last put there or taken from it
+  std::string hostText;         // the desktop's text as last put there or taken from it (LF)
 };
 
 Clipboard& clipboard() {
@@ -52,6 +53,30 @@ bool openHere(const Clipboard& c) {
   }
   pm::core::setError(PMERR_CALL_FROM_WRONG_THREAD);
   return false;
+}
+
+// Text with CR LF line ends as the desktop's, and back.
+std::string desktopLines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string pmLines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+      out += '\r';
+    }
+    out += text[i];
+  }
+  return out;
 }
 
 ClipItem* findItem(Clipboard& c, ULONG fmt) {
@@ -83,7 +108,7 @@ BOOL WinOpenClipbrd(HAB /*hab*/) {
       ClipItem item;
       item.format = CF_TEXT;
       item.info = CFI_POINTER;
-      item.text = *host;
+      item.text = pmLines(*host);
       c.items.clear();
       c.items.push_back(std::move(item));
     }
@@ -102,8 +127,8 @@ BOOL WinCloseClipbrd(HAB /*hab*/) {
     if (c.textSet) {
       c.textSet = false;
       if (const ClipItem* item = findItem(c, CF_TEXT)) {
-        text = item->text;
-        c.hostText = item->text;
+        text = desktopLines(item->text);
+        c.hostText = *text;
       }
     }
   }
