@@ -16,57 +16,43 @@ struct NamedKey {
   KeyStroke stroke;
 };
 
-// The keys with names. The grey cursor and editing keys carry the scan codes PM gives them
-// (0x60 and up), distinct from the numeric keypad's.
+// The keys with names.
 constexpr NamedKey kNamedKeys[] = {
-    {"tab", {vk::kTab, 0x09, 0x0F}},
-    {"backtab", {vk::kBacktab, 0, 0x0F}},
-    {"enter", {vk::kNewline, 0x0D, 0x1C}},
-    {"return", {vk::kNewline, 0x0D, 0x1C}},
-    {"kpenter", {vk::kEnter, 0x0D, 0x5A}},
-    {"esc", {vk::kEsc, 0x1B, 0x01}},
-    {"escape", {vk::kEsc, 0x1B, 0x01}},
-    {"space", {vk::kSpace, 0x20, 0x39}},
-    {"backspace", {vk::kBackspace, 0x08, 0x0E}},
-    {"insert", {vk::kInsert, 0, 0x68}},
-    {"ins", {vk::kInsert, 0, 0x68}},
-    {"delete", {vk::kDelete, 0, 0x69}},
-    {"del", {vk::kDelete, 0, 0x69}},
-    {"home", {vk::kHome, 0, 0x60}},
-    {"end", {vk::kEnd, 0, 0x65}},
-    {"pageup", {vk::kPageUp, 0, 0x62}},
-    {"pgup", {vk::kPageUp, 0, 0x62}},
-    {"pagedown", {vk::kPageDown, 0, 0x67}},
-    {"pgdn", {vk::kPageDown, 0, 0x67}},
-    {"up", {vk::kUp, 0, 0x61}},
-    {"down", {vk::kDown, 0, 0x66}},
-    {"left", {vk::kLeft, 0, 0x63}},
-    {"right", {vk::kRight, 0, 0x64}},
-    {"alt", {vk::kAlt, 0, 0x38}},
-    {"ctrl", {vk::kCtrl, 0, 0x1D}},
-    {"shift", {vk::kShift, 0, 0x2A}},
-    {"plus", {0, '+', 0x0D}},
-    {"minus", {0, '-', 0x0C}},
-    {"comma", {0, ',', 0x33}},
-    {"period", {0, '.', 0x34}},
+    {"tab", core::pc::kTab},
+    {"backtab", core::pc::kBacktab},
+    {"enter", core::pc::kNewline},
+    {"return", core::pc::kNewline},
+    {"kpenter", core::pc::kEnter},
+    {"esc", core::pc::kEsc},
+    {"escape", core::pc::kEsc},
+    {"space", core::pc::kSpace},
+    {"backspace", core::pc::kBackspace},
+    {"insert", core::pc::kInsert},
+    {"ins", core::pc::kInsert},
+    {"delete", core::pc::kDelete},
+    {"del", core::pc::kDelete},
+    {"home", core::pc::kHome},
+    {"end", core::pc::kEnd},
+    {"pageup", core::pc::kPageUp},
+    {"pgup", core::pc::kPageUp},
+    {"pagedown", core::pc::kPageDown},
+    {"pgdn", core::pc::kPageDown},
+    {"up", core::pc::kUp},
+    {"down", core::pc::kDown},
+    {"left", core::pc::kLeft},
+    {"right", core::pc::kRight},
+    {"alt", core::pc::kAlt},
+    {"ctrl", core::pc::kCtrl},
+    {"shift", core::pc::kShift},
+    {"plus", {0, '+', core::asciiScan('+')}},
+    {"minus", {0, '-', core::asciiScan('-')}},
+    {"comma", {0, ',', core::asciiScan(',')}},
+    {"period", {0, '.', core::asciiScan('.')}},
 };
 
-constexpr KeyStroke kAltStroke{vk::kAlt, 0, 0x38};
-constexpr KeyStroke kCtrlStroke{vk::kCtrl, 0, 0x1D};
-constexpr KeyStroke kShiftStroke{vk::kShift, 0, 0x2A};
-
-// Scan codes of the US layout for the printable ASCII characters, from 0x20 on (0 for none).
-constexpr std::array<UCHAR, 95> kAsciiScan = {
-    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  // ' '../
-    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,                                      // 0..9
-    0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03,                                                        // :..@
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19,  // A..P
-    0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,                                      // Q..Z
-    0x1A, 0x2B, 0x1B, 0x07, 0x0C, 0x29,                                                              // [..`
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19,  // a..p
-    0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,                                      // q..z
-    0x1A, 0x2B, 0x1B, 0x29,                                                                          // {..~
-};
+constexpr KeyStroke kAltStroke = core::pc::kAlt;
+constexpr KeyStroke kCtrlStroke = core::pc::kCtrl;
+constexpr KeyStroke kShiftStroke = core::pc::kShift;
 
 std::string lowered(std::string_view text) {
   std::string out(text);
@@ -78,10 +64,9 @@ std::string lowered(std::string_view text) {
 // The stroke of one typed character.
 KeyStroke characterStroke(unsigned char byte) {
   if (byte == ' ') {
-    return KeyStroke{vk::kSpace, ' ', 0x39};
+    return core::pc::kSpace;
   }
-  const UCHAR scan = byte > 0x20 && byte < 0x7F ? kAsciiScan[byte - 0x20U] : 0;
-  return KeyStroke{0, byte, scan};
+  return KeyStroke{0, byte, core::asciiScan(byte)};
 }
 
 std::optional<KeyStroke> functionKey(const std::string& name) {
@@ -90,12 +75,7 @@ std::optional<KeyStroke> functionKey(const std::string& name) {
                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
     return std::nullopt;
   }
-  const int n = std::stoi(name.substr(1));
-  if (n < 1 || n > 12) {
-    return std::nullopt;
-  }
-  const auto scan = static_cast<UCHAR>(n <= 10 ? 0x3A + n : 0x57 + (n - 11));
-  return KeyStroke{static_cast<USHORT>(vk::kF1 + n - 1), 0, scan};
+  return core::functionKey(std::stoi(name.substr(1)));
 }
 
 // A key without modifiers: a name, a function key, or one character.
@@ -152,7 +132,7 @@ std::optional<KeyChord> parseKeyName(std::string_view name) {
   const bool shifted =
       std::find(chord.modifiers.begin(), chord.modifiers.end(), kShiftStroke) != chord.modifiers.end();
   if (shifted && chord.key.virtualKey == vk::kTab) {
-    chord.key = KeyStroke{vk::kBacktab, 0, 0x0F};
+    chord.key = core::pc::kBacktab;
   }
   return chord;
 }

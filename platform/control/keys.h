@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/pc_keys.h"
 #include "pm/types.h"
 #include "pm/wininput.h"
 
@@ -42,12 +43,7 @@ constexpr USHORT kEnter = VK_ENTER;
 constexpr USHORT kF1 = VK_F1;
 }  // namespace vk
 
-struct KeyStroke {
-  USHORT virtualKey = 0;
-  USHORT character = 0;  // code page 850
-  UCHAR scanCode = 0;
-  bool operator==(const KeyStroke&) const = default;
-};
+using KeyStroke = core::PcKey;
 
 struct KeyChord {
   std::vector<KeyStroke> modifiers;  // in the order they are pressed

@@ -22,7 +22,7 @@
 namespace pm::core {
 
 // Changed whenever SdlModule changes, so that a stale module is refused rather than called.
-constexpr std::uint32_t kSdlModuleVersion = 2;
+constexpr std::uint32_t kSdlModuleVersion = 3;
 
 // A top-level PM window as the display shows it on the host: in seamless mode each is a
 // borderless host window at its place (PM's y axis turned to the host's), a pop-up one above
@@ -34,7 +34,15 @@ struct SdlHostView {
   bool popup = false;      // a menu, a list or another window with an owner
   bool active = false;     // the active frame: raised and given the host focus
   bool minimized = false;
-  const char* title = "";  // the host window's title (CP850), valid during the call
+  RECTL dragArea{0, 0, 0, 0};  // on the PM screen: where the host's window manager may move it
+  const char* title = "";      // the host window's title (CP850), valid during the call
+  // The host window's icon, as the AND and XOR masks of display/pointer.h (top row first),
+  // valid during the call; iconKey changes when the icon does, 0 for none.
+  std::uintptr_t iconKey = 0;
+  int iconWidth = 0;
+  int iconHeight = 0;
+  const std::uint32_t* iconAnd = nullptr;
+  const std::uint32_t* iconXor = nullptr;
 };
 
 // What the SDL thread hands back to the platform. Called on that thread only, with no lock of
@@ -45,6 +53,8 @@ struct SdlDisplayEvents {
   void (*mouseMove)(POINTL at);
   void (*mouseButton)(int button, bool down, POINTL at);
   void (*key)(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down);
+  // The wheel turned at a point: steps away from the user, or, when horizontal, to the left.
+  void (*wheel)(POINTL at, int steps, bool horizontal);
   // The user worked a host window: it got the focus, its close button was pressed, it was
   // minimised (true) or restored (false), or the window manager moved it (lower-left corner on
   // the PM screen).
@@ -78,6 +88,18 @@ struct SdlModule {
   void (*wakeDisplay)() = nullptr;
   void (*presentDisplay)(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
                          std::size_t changedCount, const SdlHostView* views, std::size_t viewCount) = nullptr;
+  // The PM pointer as the host's cursor: a system pointer (SPTR_ id) as the host's cursor of
+  // that meaning where it has one, any other as a colour cursor of the image (width by height
+  // AND and XOR masks as display/pointer.h has them, top row first, the hot spot from the
+  // lower-left pel); no id and no image hides the cursor. Copies what it needs; any thread.
+  void (*setPointer)(LONG systemId, int width, int height, POINTL hotspot, const std::uint32_t* andMask,
+                     const std::uint32_t* xorMask) = nullptr;
+  // The desktop's clipboard text, UTF-8. setClipboardText puts text on it; clipboardText hands
+  // the text it holds to `take` (an empty text when it holds none). Both wait for the
+  // display's thread (any thread may call them) and answer false when the host's clipboard
+  // cannot be reached in time.
+  bool (*setClipboardText)(const char* utf8) = nullptr;
+  bool (*clipboardText)(void (*take)(const char* utf8, void* context), void* context) = nullptr;
 };
 
 // The name of the module's entry point: extern "C" const SdlModule* pm_sdl_module(void).

@@ -14,12 +14,14 @@
 #define PM_DISPLAY_BACKEND_H
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/region.h"
 #include "core/surface.h"
+#include "display/pointer.h"
 #include "display/window_source.h"
 #include "pm/types.h"
 
@@ -47,6 +49,16 @@ class Backend {
   // Whether the desktop's background is shown; false for a backend that shows only the
   // top-level windows, to which only the parts under windows are presented.
   virtual bool showsBackground() const { return true; }
+  // The pointer changed shape (an empty image hides it). A backend whose host draws its own
+  // cursor shows the pointer as that; one that draws the pointer into the screen ignores it.
+  // Called from any thread without a platform lock held; must not block long.
+  virtual void pointerChanged(const PointerImage& /*pointer*/) {}
+  // The host desktop's clipboard text, in code page 850 with the desktop's LF line ends: put it
+  // there (false when the host has no clipboard or did not take it), or what it holds
+  // (nullopt when the host has no clipboard or did not answer). Any thread, no platform lock
+  // held; they may wait for the host.
+  virtual bool setHostClipboardText(const std::string& /*cp850*/) { return false; }
+  virtual std::optional<std::string> hostClipboardText() { return std::nullopt; }
 };
 
 // The largest screen side a backend takes, in pels: an 8K screen fits; a larger desktop would

@@ -63,6 +63,7 @@ class Display {
   }
 
   void setPointerImage(PointerImage image) {
+    m_backend->pointerChanged(image);
     core::PlatformLock lock(m_pointerMutex);
     m_pointer = std::move(image);
   }
@@ -192,6 +193,16 @@ POINTL pointerPosition() {
 
 void setPointerImage(PointerImage image) {
   theDisplay().setPointerImage(std::move(image));
+}
+
+bool setHostClipboardText(const std::string& cp850) {
+  Display* display = displayInstance.load(std::memory_order_acquire);
+  return display != nullptr && display->backend().setHostClipboardText(cp850);
+}
+
+std::optional<std::string> hostClipboardText() {
+  Display* display = displayInstance.load(std::memory_order_acquire);
+  return display != nullptr ? display->backend().hostClipboardText() : std::nullopt;
 }
 
 int fontDpi() {

@@ -14,6 +14,7 @@
 #ifndef PM_DISPLAY_DISPLAY_H
 #define PM_DISPLAY_DISPLAY_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,12 @@ bool writePng(const core::Surface& surface, const std::string& path);
 // host display reports a higher density (PM_FONT_DPI, read by fonts/, overrides it).
 int fontDpi();
 
+// The host desktop's clipboard text (code page 850, LF line ends), where the display in use
+// has one (the sdl backends): put there (false where there is none, or the host did not take
+// it), or what it holds (nullopt where there is none). Only a display already made is asked,
+// so the clipboard alone never starts one. No platform lock may be held: they wait for the host.
+bool setHostClipboardText(const std::string& cp850);
+std::optional<std::string> hostClipboardText();
 // The name of the backend in use ("headless", "sdl", "sdl-desktop").
 std::string backendName();
 

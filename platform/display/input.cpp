@@ -26,6 +26,12 @@ void inputMouseButton(int button, bool down, POINTL at) {
   }
 }
 
+void inputWheel(POINTL at, int steps, bool horizontal) {
+  if (const InputSink* sink = registeredSink.load(std::memory_order_acquire)) {
+    sink->wheel(at, steps, horizontal);
+  }
+}
+
 void inputKey(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down) {
   if (const InputSink* sink = registeredSink.load(std::memory_order_acquire)) {
     sink->key(virtualKey, character, scanCode, down);

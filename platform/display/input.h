@@ -18,6 +18,7 @@ struct InputSink {
   void (*mouseMove)(POINTL at);
   void (*mouseButton)(int button, bool down, POINTL at);
   void (*key)(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down);
+  void (*wheel)(POINTL at, int steps, bool horizontal);
   // The user worked a top-level window through the host: it got the host's focus, its close
   // button was pressed, it was minimised or restored, or it was moved (lower-left corner).
   void (*hostActivated)(HWND hwnd);
@@ -33,6 +34,9 @@ void setInputSink(const InputSink* sink);
 void inputMouseMove(POINTL at);
 // Button 1, 2 or 3 went down or up at a screen point.
 void inputMouseButton(int button, bool down, POINTL at);
+// The wheel turned `steps` notches at a screen point: positive away from the user, or, when
+// horizontal, to the left.
+void inputWheel(POINTL at, int steps, bool horizontal);
 // A key went down or up: PM virtual key (0 for none), character in code page 850 (0 for
 // none), scan code.
 void inputKey(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down);

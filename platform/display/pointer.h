@@ -21,6 +21,9 @@ struct PointerImage {
   POINTL hotspot{0, 0};                // from the lower-left pel, y up, as PM gives it
   std::vector<std::uint32_t> andMask;  // top row first, as in a Surface
   std::vector<std::uint32_t> xorMask;
+  // The system pointer (SPTR_) this is, 0 for a program's own: a host with cursors of its own
+  // shows its cursor of the same meaning instead of the image.
+  LONG systemId = 0;
 };
 
 // The system's arrow: black outline, white inside, its tip at the hotspot.

@@ -1,6 +1,9 @@
 // The sdl backend's platform side: the SDL module does the host's part.
 #include "display/sdl_backend.h"
 
+#include <algorithm>
+
+#include "core/cp850.h"
 #include "display/display.h"
 #include "display/input.h"
 
@@ -27,8 +30,9 @@ void movedEvent(std::uint32_t id, POINTL lowerLeft) {
   inputHostMoved(id, lowerLeft);
 }
 
-constexpr core::SdlDisplayEvents kEvents{&composeEvent,   &inputMouseMove, &inputMouseButton, &inputKey,
-                                         &activatedEvent, &closeEvent,     &minimizeEvent,    &movedEvent};
+constexpr core::SdlDisplayEvents kEvents{&composeEvent, &inputMouseMove, &inputMouseButton,
+                                         &inputKey,     &inputWheel,     &activatedEvent,
+                                         &closeEvent,   &minimizeEvent,  &movedEvent};
 
 }  // namespace
 
@@ -65,12 +69,45 @@ void SdlBackend::present(const core::Surface& desktop, const core::Region& chang
     host.popup = view.popup;
     host.active = view.active;
     host.minimized = view.iconic;
+    host.dragArea = view.dragArea;
     host.title = view.title.c_str();
+    const PointerImage* icon = view.icon.get();
+    const std::size_t pels = icon != nullptr ? static_cast<std::size_t>(std::max(icon->width, 0)) *
+                                                   static_cast<std::size_t>(std::max(icon->height, 0))
+                                             : 0;
+    if (pels != 0 && icon->andMask.size() == pels && icon->xorMask.size() == pels) {
+      host.iconKey = reinterpret_cast<std::uintptr_t>(icon);
+      host.iconWidth = icon->width;
+      host.iconHeight = icon->height;
+      host.iconAnd = icon->andMask.data();
+      host.iconXor = icon->xorMask.data();
+    }
     hostViews.push_back(host);
   }
   const std::vector<RECTL>& rects = changed.rects();
   m_module->presentDisplay(desktop.pixels.data(), desktop.width, desktop.height, rects.data(), rects.size(),
                            hostViews.data(), hostViews.size());
+}
+
+bool SdlBackend::setHostClipboardText(const std::string& cp850) {
+  return m_module->setClipboardText(core::cp850ToUtf8(cp850).c_str());
+}
+
+std::optional<std::string> SdlBackend::hostClipboardText() {
+  std::string utf8;
+  const auto take = [](const char* text, void* context) { *static_cast<std::string*>(context) = text; };
+  if (!m_module->clipboardText(take, &utf8)) {
+    return std::nullopt;
+  }
+  return core::cp850FromUtf8(utf8);
+}
+
+void SdlBackend::pointerChanged(const PointerImage& pointer) {
+  const std::size_t pels = static_cast<std::size_t>(std::max(pointer.width, 0)) *
+                           static_cast<std::size_t>(std::max(pointer.height, 0));
+  const bool whole = pointer.andMask.size() == pels && pointer.xorMask.size() == pels;
+  m_module->setPointer(pointer.systemId, whole ? pointer.width : 0, whole ? pointer.height : 0,
+                       pointer.hotspot, pointer.andMask.data(), pointer.xorMask.data());
 }
 
 }  // namespace pm::display

@@ -31,6 +31,9 @@ class SdlBackend final : public Backend {
                const std::vector<TopLevelView>& views) override;
   int hostDpi() const override { return m_dpi; }
   bool showsBackground() const override { return m_desktopMode; }
+  void pointerChanged(const PointerImage& pointer) override;
+  bool setHostClipboardText(const std::string& cp850) override;
+  std::optional<std::string> hostClipboardText() override;
 
  private:
   const bool m_desktopMode;

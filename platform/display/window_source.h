@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/shared_surface.h"
+#include "display/pointer.h"
 #include "pm/types.h"
 
 namespace pm::display {
@@ -29,6 +30,12 @@ struct TopLevelView {
   bool popup = false;      // owned by another window (a menu, a list): shown above its owner
   bool active = false;     // the active frame
   std::string title{};     // a frame's title, which its task-list entry shows
+  // A frame's icon (WM_SETICON), which its task-list entry shows; null when it has none. A new
+  // icon comes as a new object, so the pointer tells whether it changed.
+  std::shared_ptr<const PointerImage> icon{};
+  // Where a press moves the window (a frame's title bar), on the screen; empty for nowhere. A
+  // host with a window manager lets it move the host window from there.
+  RECTL dragArea{0, 0, 0, 0};
 };
 
 struct WindowSource {

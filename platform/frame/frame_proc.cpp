@@ -12,7 +12,9 @@
 #include "frame/frame_layout.h"
 #include "frame/frame_paint.h"
 #include "frame/frame_syscmd.h"
+#include "gpi/pointer_store.h"
 #include "win/class_registry.h"
+#include "win/composition.h"
 
 namespace pm::frame {
 namespace {
@@ -244,6 +246,11 @@ MRESULT onSetIcon(HWND frame, HPOINTER icon) {
   if (FrameData* data = frameData(frame)) {
     data->icon = icon;
   }
+  // The task list's entry and the host window show it too.
+  const std::optional<gpi::PointerImage> image = icon != 0 ? gpi::pointerImage(icon) : std::nullopt;
+  win::setFrameIcon(
+      frame,
+      image ? std::make_shared<const display::PointerImage>(gpi::displayPointerImage(*image)) : nullptr);
   if ((WinQueryWindowULong(frame, QWL_STYLE) & WS_MINIMIZED) != 0) {
     WinInvalidateRect(frame, nullptr, FALSE);
   }
@@ -330,6 +337,8 @@ MRESULT EXPENTRY frameWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MENUSELECT:
     case WM_MENUEND:
     case WM_NEXTMENU:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
     case WM_DRAWITEM:
     case WM_MEASUREITEM: return forwardToClient(hwnd, msg, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -385,6 +385,22 @@ HBITMAP WinGetSysBitmap(HWND /*hwndDesktop*/, ULONG ibm) {
   return createBitmapFromDecoded(*art);
 }
 
+namespace {
+
+// The SPTR_ id of a system pointer handle, 0 for any other pointer.
+LONG systemIdOf(HPOINTER hptr) {
+  PointerState& state = pm::gpi::pointerState();
+  std::lock_guard lock(state.mutex);
+  for (const auto& [id, handle] : state.system) {
+    if (handle == hptr) {
+      return id;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 BOOL WinSetPointer(HWND /*hwndDesktop*/, HPOINTER hptrNew) {
   if (hptrNew != 0 && !pointerTable().find(hptrNew)) {
     setError(PMERR_INVALID_HPTR);
@@ -405,7 +421,10 @@ BOOL WinSetPointer(HWND /*hwndDesktop*/, HPOINTER hptrNew) {
   if (changed) {
     const std::optional<pm::gpi::PointerImage> image =
         hptrNew != 0 ? pm::gpi::pointerImage(hptrNew) : std::nullopt;
-    pm::display::setPointerImage(image ? pm::gpi::displayPointerImage(*image) : pm::display::PointerImage{});
+    pm::display::PointerImage shown =
+        image ? pm::gpi::displayPointerImage(*image) : pm::display::PointerImage{};
+    shown.systemId = hptrNew != 0 ? systemIdOf(hptrNew) : 0;
+    pm::display::setPointerImage(std::move(shown));
   }
   return TRUE;
 }

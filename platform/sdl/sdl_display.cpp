@@ -12,6 +12,7 @@
 #include "sdl/sdl_display.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,7 +22,9 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,16 +53,75 @@ bool emptyRect(const RECTL& r) {
   return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
 }
 
-// A presented view with its title kept, since the platform's string lives only for the call.
+// The pointer to show, as setPointer gives it.
+struct PointerShape {
+  LONG systemId = 0;
+  int width = 0;
+  int height = 0;
+  POINTL hotspot{0, 0};
+  std::vector<std::uint32_t> andMask;
+  std::vector<std::uint32_t> xorMask;
+};
+
+// The host's cursor for a system pointer; nullopt for those the host has none for (the icons,
+// the file and folder pointers), which show as their image.
+std::optional<SDL_SystemCursor> hostCursorOf(LONG systemId) {
+  switch (systemId) {
+    case 1: return SDL_SYSTEM_CURSOR_ARROW;     // SPTR_ARROW
+    case 2: return SDL_SYSTEM_CURSOR_IBEAM;     // SPTR_TEXT
+    case 3: return SDL_SYSTEM_CURSOR_WAIT;      // SPTR_WAIT
+    case 4: return SDL_SYSTEM_CURSOR_SIZEALL;   // SPTR_SIZE
+    case 5: return SDL_SYSTEM_CURSOR_SIZEALL;   // SPTR_MOVE
+    case 6: return SDL_SYSTEM_CURSOR_SIZENWSE;  // SPTR_SIZENWSE
+    case 7: return SDL_SYSTEM_CURSOR_SIZENESW;  // SPTR_SIZENESW
+    case 8: return SDL_SYSTEM_CURSOR_SIZEWE;    // SPTR_SIZEWE
+    case 9: return SDL_SYSTEM_CURSOR_SIZENS;    // SPTR_SIZENS
+    case 18: return SDL_SYSTEM_CURSOR_NO;       // SPTR_ILLEGAL
+    default: return std::nullopt;
+  }
+}
+
+// A pointer image as a colour cursor's pels (ARGB, top row first): opaque where the AND mask
+// is 0, clear where it leaves the screen. The host cannot invert what is under its cursor, so
+// inverting pels show black, which keeps them seen on the light backgrounds PM draws.
+std::vector<std::uint32_t> cursorPels(const PointerShape& shape) {
+  std::vector<std::uint32_t> argb(shape.andMask.size(), 0);
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    const std::uint32_t a = shape.andMask[i] & 0xFFFFFFU;
+    const std::uint32_t x = shape.xorMask[i] & 0xFFFFFFU;
+    if (a == 0) {
+      argb[i] = 0xFF000000U | x;
+    } else if (x != 0) {
+      argb[i] = 0xFF000000U;
+    }
+  }
+  return argb;
+}
+
+// A clipboard call handed to the SDL thread, shared with the caller, who may give up waiting.
+struct ClipboardCall {
+  bool set = false;
+  std::string text;  // UTF-8: what to put, or what was found
+  bool done = false;
+  bool ok = false;
+};
+
+// How long a caller waits for the host's clipboard: the X server asks the program that holds
+// it, which may be slow or gone; SDL itself gives up on it after about a second.
+constexpr auto kClipboardWait = std::chrono::seconds(3);
+
+// A presented view with its title and icon kept, since the platform's lives only for the call.
 struct View {
   SdlHostView view;
   std::string title;  // UTF-8
+  std::shared_ptr<const PointerShape> icon;
 };
 
 struct HostWindow {
   SDL_Window* window = nullptr;
   SdlHostView view;
   std::string title;
+  std::uintptr_t iconKey = 0;  // the icon shown
   bool shownMinimized = false;
   bool hiding = false;  // an SDL_HideWindow of this side's whose event is still to come
 };
@@ -110,6 +172,39 @@ class HostDisplay {
     SDL_PushEvent(&event);
   }
 
+  void setPointer(PointerShape shape) {
+    {
+      std::lock_guard lock(m_mutex);
+      m_pointer = std::move(shape);
+      m_pointerChanged = true;
+    }
+    if (std::this_thread::get_id() != m_threadId) {
+      wake();
+    }
+  }
+
+  // Runs a clipboard call on the SDL thread (which SDL's clipboard needs: it answers other
+  // programs' requests there) and waits for it: the text found, or the text put, or nullopt
+  // when the host did not answer in time.
+  std::optional<std::string> clipboard(bool set, std::string text) {
+    auto call = std::make_shared<ClipboardCall>();
+    call->set = set;
+    call->text = std::move(text);
+    if (std::this_thread::get_id() == m_threadId) {
+      serve(*call);
+    } else {
+      std::unique_lock lock(m_mutex);
+      m_clipboardCalls.push_back(call);
+      SDL_Event event{};
+      event.type = m_clipboardEvent;
+      SDL_PushEvent(&event);
+      if (!m_clipboardDone.wait_for(lock, kClipboardWait, [&] { return call->done; })) {
+        return std::nullopt;
+      }
+    }
+    return call->ok ? std::optional<std::string>(call->text) : std::nullopt;
+  }
+
   void present(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
                std::size_t changedCount, const SdlHostView* views, std::size_t viewCount) {
     {
@@ -133,8 +228,32 @@ class HostDisplay {
       }
       m_views.clear();
       for (std::size_t i = 0; i < viewCount; ++i) {
-        m_views.push_back(View{views[i], core::cp850ToUtf8(views[i].title != nullptr ? views[i].title : "")});
-        m_views.back().view.title = nullptr;
+        const SdlHostView& v = views[i];
+        View kept{v, core::cp850ToUtf8(v.title != nullptr ? v.title : ""), nullptr};
+        kept.view.title = nullptr;
+        kept.view.iconAnd = kept.view.iconXor = nullptr;
+        // An icon's pels are copied only when it is new to this window.
+        const auto shown = m_iconsKept.find(v.id);
+        if (v.iconKey != 0 && shown != m_iconsKept.end() && shown->second.first == v.iconKey) {
+          kept.icon = shown->second.second;
+        } else if (v.iconKey != 0 && v.iconAnd != nullptr && v.iconXor != nullptr && v.iconWidth > 0 &&
+                   v.iconHeight > 0) {
+          auto icon = std::make_shared<PointerShape>();
+          const std::size_t iconPels =
+              static_cast<std::size_t>(v.iconWidth) * static_cast<std::size_t>(v.iconHeight);
+          icon->width = v.iconWidth;
+          icon->height = v.iconHeight;
+          icon->andMask.assign(v.iconAnd, v.iconAnd + iconPels);
+          icon->xorMask.assign(v.iconXor, v.iconXor + iconPels);
+          kept.icon = icon;
+        }
+        m_views.push_back(std::move(kept));
+      }
+      m_iconsKept.clear();
+      for (const View& v : m_views) {
+        if (v.icon) {
+          m_iconsKept[v.view.id] = {v.view.iconKey, v.icon};
+        }
       }
       m_viewsChanged = true;
     }
@@ -158,7 +277,8 @@ class HostDisplay {
       whyNot = std::string("SDL cannot open the host display: ") + SDL_GetError();
       return false;
     }
-    m_wakeEvent = SDL_RegisterEvents(1);
+    m_wakeEvent = SDL_RegisterEvents(2);
+    m_clipboardEvent = m_wakeEvent + 1;
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
       whyNot = std::string("the host display has no size: ") + SDL_GetError();
@@ -205,6 +325,10 @@ class HostDisplay {
       m_events->compose();
       return;
     }
+    if (event.type == m_clipboardEvent) {
+      serveClipboardCalls();
+      return;
+    }
     switch (event.type) {
       case SDL_MOUSEMOTION:
         pointerAt(event.motion.windowID, event.motion.x, event.motion.y,
@@ -223,9 +347,11 @@ class HostDisplay {
             m_events->mouseMove(at);
             m_events->mouseButton(button, down, at);
           });
+          holdMouse(button, down);
         }
         break;
       }
+      case SDL_MOUSEWHEEL: wheel(event.wheel); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: key(event.key); break;
       case SDL_TEXTINPUT: text(event.text.text); break;
@@ -246,22 +372,49 @@ class HostDisplay {
 
   template <typename F>
   void pointerAt(Uint32 windowId, int x, int y, F&& f) {
+    // While a button is held the mouse is the pressed window's wherever it goes, and that
+    // window may be moving under it (a frame dragged by its title bar, which moves its host
+    // window where no window manager does): the pointer is then taken from the screen, which
+    // in seamless mode is PM's.
+    if (m_buttonsHeld != 0 && !m_desktopMode) {
+      int gx = 0;
+      int gy = 0;
+      SDL_GetGlobalMouseState(&gx, &gy);
+      f(POINTL{gx, m_screen.cy - 1 - gy});
+      return;
+    }
     HostWindow* host = hostOf(windowId);
     if (host == nullptr) {
       return;
     }
     // The host's y runs down from the window's top; PM's up from the screen's bottom.
     const RECTL& r = host->view.rect;
-    const POINTL at{r.xLeft + x, r.yTop - 1 - y};
-    if (m_dragging != 0) {
-      dragTo(at);
-    }
-    f(at);
+    f(POINTL{r.xLeft + x, r.yTop - 1 - y});
   }
 
-  // Where no window manager moves windows, a press on a PM title bar is followed by the PM
-  // position; the frame moves itself, so nothing needs doing here but to follow the mouse.
-  void dragTo(POINTL /*at*/) {}
+  // Which buttons are down: SDL keeps reporting the mouse to the window a button went down in
+  // (it captures the mouse) until the last one comes up.
+  void holdMouse(int button, bool down) {
+    const unsigned bit = 1U << button;
+    m_buttonsHeld = down ? (m_buttonsHeld | bit) : (m_buttonsHeld & ~bit);
+  }
+
+  // SDL counts a turn away from the user and a tilt to the right as positive (unless the
+  // device is flipped); PM's wheel counts away from the user and to the left.
+  void wheel(const SDL_MouseWheelEvent& event) {
+    const int flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    pointerAt(event.windowID, x, y, [&](POINTL at) {
+      if (event.y != 0) {
+        m_events->wheel(at, flip * event.y, false);
+      }
+      if (event.x != 0) {
+        m_events->wheel(at, -flip * event.x, true);
+      }
+    });
+  }
 
   void key(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
@@ -374,8 +527,13 @@ class HostDisplay {
     std::vector<View> views;
     std::vector<RECTL> dirty;
     bool viewsChanged = false;
+    std::optional<PointerShape> pointer;
     {
       std::lock_guard lock(m_mutex);
+      if (m_pointerChanged) {
+        pointer = std::move(m_pointer);
+        m_pointerChanged = false;
+      }
       dirty.swap(m_dirty);
       viewsChanged = m_viewsChanged;
       m_viewsChanged = false;
@@ -385,6 +543,9 @@ class HostDisplay {
     }
     if (viewsChanged && !m_desktopMode) {
       reconcile(views, dirty);
+    }
+    if (pointer) {
+      showPointer(*pointer);
     }
     for (const std::uint32_t id : m_exposed) {
       auto found = m_windows.find(id);
@@ -440,8 +601,12 @@ class HostDisplay {
         host.window = window;
         host.view = view;
         host.title = titledView.title;
+        if (windowManagerRuns(window)) {
+          SDL_SetWindowHitTest(window, &HostDisplay::hitTest, this);
+        }
         SDL_SetWindowTitle(window, host.title.c_str());
         found = m_windows.emplace(view.id, host).first;
+        showIcon(found->second, titledView);
         SDL_ShowWindow(window);
         if (view.active) {
           m_focusAsked.push_back(view.id);  // mapping an active window focuses it
@@ -463,6 +628,7 @@ class HostDisplay {
         host.title = titledView.title;
         SDL_SetWindowTitle(host.window, host.title.c_str());
       }
+      showIcon(host, titledView);
       if (before.rect.xLeft != view.rect.xLeft || before.rect.yTop != view.rect.yTop) {
         SDL_SetWindowPosition(host.window, hostX, hostY);
       }
@@ -497,6 +663,151 @@ class HostDisplay {
         }
       }
     }
+  }
+
+  void serveClipboardCalls() {
+    for (;;) {
+      std::shared_ptr<ClipboardCall> call;
+      {
+        std::lock_guard lock(m_mutex);
+        if (m_clipboardCalls.empty()) {
+          return;
+        }
+        call = m_clipboardCalls.front();
+        m_clipboardCalls.pop_front();
+      }
+      ClipboardCall served = *call;  // SDL may take its time: not under the lock
+      serve(served);
+      {
+        std::lock_guard lock(m_mutex);
+        *call = std::move(served);
+      }
+      m_clipboardDone.notify_all();
+    }
+  }
+
+  static void serve(ClipboardCall& call) {
+    if (call.set) {
+      call.ok = SDL_SetClipboardText(call.text.c_str()) == 0;
+    } else {
+      char* text = SDL_GetClipboardText();  // an empty text when it holds none
+      call.ok = text != nullptr;
+      call.text = text != nullptr ? text : "";
+      SDL_free(text);
+    }
+    call.done = true;
+  }
+
+  // Whether a window manager runs, which moves a host window when SDL's hit test says a press
+  // is on a title bar. Where none does (a bare X server), SDL's move request would do nothing
+  // and swallow the press, so PM's own drag moves the frame instead. Asked once, of the first
+  // host window: X11 says it through the root window's _NET_SUPPORTING_WM_CHECK; a Wayland
+  // compositor always moves its windows.
+  bool windowManagerRuns(SDL_Window* window) {
+    if (m_windowManager) {
+      return *m_windowManager;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    bool runs = false;
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+      runs = runs || info.subsystem == SDL_SYSWM_WAYLAND;
+#endif
+#if defined(SDL_VIDEO_DRIVER_X11)
+      if (info.subsystem == SDL_SYSWM_X11) {
+        Display* display = info.info.x11.display;
+        const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (check != None &&
+            XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &items, &after, &data) == Success) {
+          runs = type == XA_WINDOW && items == 1;
+        }
+        if (data != nullptr) {
+          XFree(data);
+        }
+      }
+#endif
+    }
+    m_windowManager = runs;
+    return runs;
+  }
+
+  // SDL's hit test: a press on a frame's title bar is the window manager's to move the window.
+  static SDL_HitTestResult hitTest(SDL_Window* window, const SDL_Point* at, void* data) {
+    auto* self = static_cast<HostDisplay*>(data);
+    for (const auto& [id, host] : self->m_windows) {
+      if (host.window != window) {
+        continue;
+      }
+      const RECTL& r = host.view.rect;
+      const POINTL pm{r.xLeft + at->x, r.yTop - 1 - at->y};
+      const RECTL& drag = host.view.dragArea;
+      const bool inside =
+          pm.x >= drag.xLeft && pm.x < drag.xRight && pm.y >= drag.yBottom && pm.y < drag.yTop;
+      return inside ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+    }
+    return SDL_HITTEST_NORMAL;
+  }
+
+  // Gives a host window the icon of its view when that changed (a window manager shows it in
+  // the task bar). A window whose icon went keeps the last one: SDL cannot take it away.
+  static void showIcon(HostWindow& host, const View& view) {
+    const std::uintptr_t key = view.icon ? view.view.iconKey : 0;
+    const bool changed = key != host.iconKey;
+    host.iconKey = key;
+    if (!changed || !view.icon) {
+      return;
+    }
+    std::vector<std::uint32_t> argb = cursorPels(*view.icon);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        argb.data(), view.icon->width, view.icon->height, 32, view.icon->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+      SDL_SetWindowIcon(host.window, surface);
+      SDL_FreeSurface(surface);
+    }
+  }
+
+  // Sets the host's cursor, which it shows over every host window of the program.
+  void showPointer(const PointerShape& shape) {
+    SDL_Cursor* cursor = nullptr;
+    SDL_Cursor* own = nullptr;
+    if (const std::optional<SDL_SystemCursor> system = hostCursorOf(shape.systemId)) {
+      SDL_Cursor*& cached = m_systemCursors[*system];
+      if (cached == nullptr) {
+        cached = SDL_CreateSystemCursor(*system);
+      }
+      cursor = cached;
+    }
+    if (cursor == nullptr && shape.width > 0 && shape.height > 0) {
+      std::vector<std::uint32_t> argb = cursorPels(shape);
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), shape.width, shape.height, 32,
+                                                                shape.width * 4, SDL_PIXELFORMAT_ARGB8888);
+      if (surface != nullptr) {
+        // PM counts the hot spot from the lower-left pel, the host from the top-left one.
+        const int hotX = std::clamp(static_cast<int>(shape.hotspot.x), 0, shape.width - 1);
+        const int hotY =
+            std::clamp(shape.height - 1 - static_cast<int>(shape.hotspot.y), 0, shape.height - 1);
+        own = SDL_CreateColorCursor(surface, hotX, hotY);
+        SDL_FreeSurface(surface);
+      }
+      cursor = own;
+    }
+    if (cursor == nullptr) {
+      SDL_ShowCursor(SDL_DISABLE);
+    } else {
+      SDL_SetCursor(cursor);
+      SDL_ShowCursor(SDL_ENABLE);
+    }
+    if (m_ownCursor != nullptr) {
+      SDL_FreeCursor(m_ownCursor);  // no longer shown
+    }
+    m_ownCursor = own;
   }
 
   // Copies the changed part of the screen copy that lies in a host window to its surface and
@@ -546,25 +857,34 @@ class HostDisplay {
   SIZEL m_screen{0, 0};
   int m_dpi = 96;
   Uint32 m_wakeEvent = 0;
+  Uint32 m_clipboardEvent = 0;
   std::atomic<bool> m_wakePending{false};
   std::thread m_thread;
   std::thread::id m_threadId;
   bool m_traceFrames = false;
 
-  std::mutex m_mutex;  // guards m_pels, m_dirty, m_views, m_viewsChanged
+  std::mutex m_mutex;  // guards m_pels, m_dirty, m_views, m_viewsChanged, m_pointer
   core::PelVector m_pels;
   std::vector<RECTL> m_dirty;
   std::vector<View> m_views;
   bool m_viewsChanged = false;
+  std::map<std::uint32_t, std::pair<std::uintptr_t, std::shared_ptr<const PointerShape>>> m_iconsKept;
+  PointerShape m_pointer;  // and m_pointerChanged
+  bool m_pointerChanged = false;
+  std::deque<std::shared_ptr<ClipboardCall>> m_clipboardCalls;  // and the calls' contents
+  std::condition_variable m_clipboardDone;
 
   // The SDL thread's own.
   std::map<std::uint32_t, HostWindow> m_windows;
   std::vector<std::uint32_t> m_exposed;
   std::map<SDL_Scancode, USHORT> m_typed;
+  std::map<SDL_SystemCursor, SDL_Cursor*> m_systemCursors;  // made on first use, kept
+  SDL_Cursor* m_ownCursor = nullptr;                        // the colour cursor shown, if one is
   UCHAR m_lastScan = 0;
   USHORT m_textGiven = 0;
   SDL_Scancode m_lastScancode = SDL_SCANCODE_UNKNOWN;
-  std::uint32_t m_dragging = 0;
+  unsigned m_buttonsHeld = 0;              // bit n for PM button n
+  std::optional<bool> m_windowManager;     // known once the first host window is made
   std::deque<std::uint32_t> m_focusAsked;  // the windows raised whose focus events are to come
 };
 
@@ -602,6 +922,38 @@ void presentDisplay(const std::uint32_t* pels, LONG width, LONG height, const RE
                     std::size_t changedCount, const core::SdlHostView* views, std::size_t viewCount) {
   if (g_started.load()) {
     hostDisplay().present(pels, width, height, changed, changedCount, views, viewCount);
+  }
+}
+
+bool setClipboardText(const char* utf8) {
+  return g_started.load() && hostDisplay().clipboard(true, utf8 != nullptr ? utf8 : "").has_value();
+}
+
+bool clipboardText(void (*take)(const char* utf8, void* context), void* context) {
+  if (!g_started.load()) {
+    return false;
+  }
+  const std::optional<std::string> text = hostDisplay().clipboard(false, {});
+  if (text) {
+    take(text->c_str(), context);
+  }
+  return text.has_value();
+}
+
+void setPointer(LONG systemId, int width, int height, POINTL hotspot, const std::uint32_t* andMask,
+                const std::uint32_t* xorMask) {
+  if (g_started.load()) {
+    PointerShape shape;
+    shape.systemId = systemId;
+    if (width > 0 && height > 0 && andMask != nullptr && xorMask != nullptr) {
+      const std::size_t pels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+      shape.width = width;
+      shape.height = height;
+      shape.hotspot = hotspot;
+      shape.andMask.assign(andMask, andMask + pels);
+      shape.xorMask.assign(xorMask, xorMask + pels);
+    }
+    hostDisplay().setPointer(std::move(shape));
   }
 }
 

@@ -13,6 +13,12 @@ void wakeDisplay();
 void presentDisplay(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
                     std::size_t changedCount, const core::SdlHostView* views, std::size_t viewCount);
 
+void setPointer(LONG systemId, int width, int height, POINTL hotspot, const std::uint32_t* andMask,
+                const std::uint32_t* xorMask);
+
+bool setClipboardText(const char* utf8);
+bool clipboardText(void (*take)(const char* utf8, void* context), void* context);
+
 }  // namespace pm::sdl
 
 #endif

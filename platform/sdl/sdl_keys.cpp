@@ -14,61 +14,69 @@ struct Named {
   KeyStroke stroke;
 };
 
-// The keys with a virtual key. The grey cursor and editing keys carry PM's own scan codes
-// (0x60 and up), distinct from the numeric keypad's.
+// The keys with a virtual key.
 constexpr Named kNamed[] = {
-    {SDL_SCANCODE_TAB, {VK_TAB, 0x09, 0x0F}},
-    {SDL_SCANCODE_RETURN, {VK_NEWLINE, 0x0D, 0x1C}},
-    {SDL_SCANCODE_KP_ENTER, {VK_ENTER, 0x0D, 0x5A}},
-    {SDL_SCANCODE_ESCAPE, {VK_ESC, 0x1B, 0x01}},
-    {SDL_SCANCODE_SPACE, {VK_SPACE, 0x20, 0x39}},
-    {SDL_SCANCODE_BACKSPACE, {VK_BACKSPACE, 0x08, 0x0E}},
-    {SDL_SCANCODE_INSERT, {VK_INSERT, 0, 0x68}},
-    {SDL_SCANCODE_DELETE, {VK_DELETE, 0, 0x69}},
-    {SDL_SCANCODE_HOME, {VK_HOME, 0, 0x60}},
-    {SDL_SCANCODE_END, {VK_END, 0, 0x65}},
-    {SDL_SCANCODE_PAGEUP, {VK_PAGEUP, 0, 0x62}},
-    {SDL_SCANCODE_PAGEDOWN, {VK_PAGEDOWN, 0, 0x67}},
-    {SDL_SCANCODE_UP, {VK_UP, 0, 0x61}},
-    {SDL_SCANCODE_DOWN, {VK_DOWN, 0, 0x66}},
-    {SDL_SCANCODE_LEFT, {VK_LEFT, 0, 0x63}},
-    {SDL_SCANCODE_RIGHT, {VK_RIGHT, 0, 0x64}},
-    {SDL_SCANCODE_LALT, {VK_ALT, 0, 0x38}},
-    {SDL_SCANCODE_RALT, {VK_ALTGRAF, 0, 0x5E}},
-    {SDL_SCANCODE_LCTRL, {VK_CTRL, 0, 0x1D}},
-    {SDL_SCANCODE_RCTRL, {VK_CTRL, 0, 0x5B}},
-    {SDL_SCANCODE_LSHIFT, {VK_SHIFT, 0, 0x2A}},
-    {SDL_SCANCODE_RSHIFT, {VK_SHIFT, 0, 0x36}},
-    {SDL_SCANCODE_CAPSLOCK, {VK_CAPSLOCK, 0, 0x3A}},
-    {SDL_SCANCODE_NUMLOCKCLEAR, {VK_NUMLOCK, 0, 0x45}},
-    {SDL_SCANCODE_SCROLLLOCK, {VK_SCRLLOCK, 0, 0x46}},
-    {SDL_SCANCODE_PAUSE, {VK_PAUSE, 0, 0x5F}},
-    {SDL_SCANCODE_PRINTSCREEN, {VK_PRINTSCRN, 0, 0x5D}},
+    {SDL_SCANCODE_TAB, core::pc::kTab},
+    {SDL_SCANCODE_RETURN, core::pc::kNewline},
+    {SDL_SCANCODE_KP_ENTER, core::pc::kEnter},
+    {SDL_SCANCODE_ESCAPE, core::pc::kEsc},
+    {SDL_SCANCODE_SPACE, core::pc::kSpace},
+    {SDL_SCANCODE_BACKSPACE, core::pc::kBackspace},
+    {SDL_SCANCODE_INSERT, core::pc::kInsert},
+    {SDL_SCANCODE_DELETE, core::pc::kDelete},
+    {SDL_SCANCODE_HOME, core::pc::kHome},
+    {SDL_SCANCODE_END, core::pc::kEnd},
+    {SDL_SCANCODE_PAGEUP, core::pc::kPageUp},
+    {SDL_SCANCODE_PAGEDOWN, core::pc::kPageDown},
+    {SDL_SCANCODE_UP, core::pc::kUp},
+    {SDL_SCANCODE_DOWN, core::pc::kDown},
+    {SDL_SCANCODE_LEFT, core::pc::kLeft},
+    {SDL_SCANCODE_RIGHT, core::pc::kRight},
+    {SDL_SCANCODE_LALT, core::pc::kAlt},
+    {SDL_SCANCODE_RALT, core::pc::kAltGraf},
+    {SDL_SCANCODE_LCTRL, core::pc::kCtrl},
+    {SDL_SCANCODE_RCTRL, core::pc::kRightCtrl},
+    {SDL_SCANCODE_LSHIFT, core::pc::kShift},
+    {SDL_SCANCODE_RSHIFT, core::pc::kRightShift},
+    {SDL_SCANCODE_CAPSLOCK, core::pc::kCapsLock},
+    {SDL_SCANCODE_NUMLOCKCLEAR, core::pc::kNumLock},
+    {SDL_SCANCODE_SCROLLLOCK, core::pc::kScrollLock},
+    {SDL_SCANCODE_PAUSE, core::pc::kPause},
+    {SDL_SCANCODE_PRINTSCREEN, core::pc::kPrintScreen},
 };
 
-// PC scan codes of the character keys, by SDL's (USB) scan code.
-UCHAR characterScan(SDL_Scancode scancode) {
-  static constexpr UCHAR kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                         0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                         0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+// The character a US-layout key types unshifted, for its scan code; 0 for none.
+char usCharacter(SDL_Scancode scancode) {
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-    return kLetters[scancode - SDL_SCANCODE_A];
+    return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
   }
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-    return static_cast<UCHAR>(0x02 + (scancode - SDL_SCANCODE_1));
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
+    return static_cast<char>('1' + (scancode - SDL_SCANCODE_1));
   }
   switch (scancode) {
-    case SDL_SCANCODE_MINUS: return 0x0C;
-    case SDL_SCANCODE_EQUALS: return 0x0D;
-    case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
-    case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
-    case SDL_SCANCODE_BACKSLASH: return 0x2B;
-    case SDL_SCANCODE_SEMICOLON: return 0x27;
-    case SDL_SCANCODE_APOSTROPHE: return 0x28;
-    case SDL_SCANCODE_GRAVE: return 0x29;
-    case SDL_SCANCODE_COMMA: return 0x33;
-    case SDL_SCANCODE_PERIOD: return 0x34;
-    case SDL_SCANCODE_SLASH: return 0x35;
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_MINUS: return '-';
+    case SDL_SCANCODE_EQUALS: return '=';
+    case SDL_SCANCODE_LEFTBRACKET: return '[';
+    case SDL_SCANCODE_RIGHTBRACKET: return ']';
+    case SDL_SCANCODE_BACKSLASH: return '\\';
+    case SDL_SCANCODE_SEMICOLON: return ';';
+    case SDL_SCANCODE_APOSTROPHE: return '\'';
+    case SDL_SCANCODE_GRAVE: return '`';
+    case SDL_SCANCODE_COMMA: return ',';
+    case SDL_SCANCODE_PERIOD: return '.';
+    case SDL_SCANCODE_SLASH: return '/';
+    default: return 0;
+  }
+}
+
+// PC scan codes of the character keys, by SDL's (USB) scan code: the main block's from the US
+// layout, the others' here.
+UCHAR characterScan(SDL_Scancode scancode) {
+  if (const char c = usCharacter(scancode); c != 0) {
+    return core::asciiScan(static_cast<unsigned char>(c));
+  }
+  switch (scancode) {
     case SDL_SCANCODE_NONUSBACKSLASH: return 0x56;
     case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
     case SDL_SCANCODE_KP_MINUS: return 0x4A;
@@ -98,9 +106,7 @@ KeyStroke strokeOf(SDL_Scancode scancode, SDL_Keycode keycode) {
     }
   }
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) {
-    const int n = scancode - SDL_SCANCODE_F1 + 1;
-    return KeyStroke{static_cast<USHORT>(VK_F1 + n - 1), 0,
-                     static_cast<UCHAR>(n <= 10 ? 0x3A + n : 0x57 + (n - 11))};
+    return *core::functionKey(scancode - SDL_SCANCODE_F1 + 1);
   }
   KeyStroke stroke;
   stroke.scanCode = characterScan(scancode);

@@ -7,15 +7,13 @@
 
 #include <vector>
 
+#include "core/pc_keys.h"
 #include "pm/types.h"
 
 namespace pm::sdl {
 
-struct KeyStroke {
-  USHORT virtualKey = 0;  // 0 for a character key
-  USHORT character = 0;   // code page 850; for a character key, what it types without Shift
-  UCHAR scanCode = 0;     // PC scan code (the grey editing keys 0x60 and up, as PM gives them)
-};
+// For a character key: virtual key 0, the character it types without Shift.
+using KeyStroke = core::PcKey;
 
 // The stroke of a host key; all zero for a key PM does not know.
 KeyStroke strokeOf(SDL_Scancode scancode, SDL_Keycode keycode);

@@ -57,6 +57,9 @@ const pm::core::SdlModule kModule = [] {
   m.startDisplay = pm::sdl::startDisplay;
   m.wakeDisplay = pm::sdl::wakeDisplay;
   m.presentDisplay = pm::sdl::presentDisplay;
+  m.setPointer = pm::sdl::setPointer;
+  m.setClipboardText = pm::sdl::setClipboardText;
+  m.clipboardText = pm::sdl::clipboardText;
   return m;
 }();
 

@@ -3,6 +3,7 @@
 
 #include "control/execute.h"
 #include "control/keys.h"
+#include "display/input.h"
 
 namespace pm::testing {
 
@@ -16,6 +17,11 @@ void buttonDown(POINTL at, int button) {
 
 void buttonUp(POINTL at, int button) {
   control::sendPointer(control::PointerAction::Up, at, button);
+}
+
+void turnWheel(POINTL at, int steps, bool horizontal) {
+  display::inputMouseMove(at);
+  display::inputWheel(at, steps, horizontal);
 }
 
 void click(POINTL at, int button) {

@@ -17,6 +17,9 @@ void movePointer(POINTL at);
 void click(POINTL at, int button = 1);
 void buttonDown(POINTL at, int button = 1);
 void buttonUp(POINTL at, int button = 1);
+// Turns the mouse wheel there by `steps` notches (positive away from the user; with
+// horizontal, the tilt, positive to the left).
+void turnWheel(POINTL at, int steps, bool horizontal = false);
 // Presses and releases a named key with its modifiers ("Tab", "Alt+F4", "Shift+Tab", "a");
 // false, and nothing sent, for a name that is not a key.
 bool pressKey(std::string_view name);

@@ -15,7 +15,7 @@
 namespace pm::testing {
 
 std::string missingScreenTool() {
-  for (const char* tool : {kXvfb, kXdotool, kImport, kXwininfo}) {
+  for (const char* tool : {kXvfb, kXdotool, kImport, kXwininfo, kXprop}) {
     if (::access(tool, X_OK) != 0) {
       return tool;
     }

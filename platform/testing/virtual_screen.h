@@ -20,6 +20,7 @@ constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 constexpr const char* kImport = "/usr/bin/import";
 constexpr const char* kXwininfo = "/usr/bin/xwininfo";
+constexpr const char* kXprop = "/usr/bin/xprop";
 
 // The first of the tools above that is not installed; empty when all are.
 std::string missingScreenTool();

@@ -3,14 +3,22 @@
 // One record for the process, guarded by its own mutex (a leaf lock: nothing else is taken
 // under it, and no window procedure runs while it is held). A thread that opens the clipboard
 // while another has it open sleeps on a condition variable until that one closes it.
+//
+// Where the display has a host desktop's clipboard (the sdl backends), text goes both ways:
+// opening the clipboard takes up text that another program put on the desktop's clipboard since,
+// which replaces what this one held, and closing it after CF_TEXT was set puts that text there.
+// The host is asked while this thread has the clipboard open but without the mutex held. PM's
+// text ends its lines with CR LF, the desktop's with LF.
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/thread_state.h"
+#include "display/display.h"
 #include "pm/pmerr.h"
 #include "pm/winclip.h"
 
@@ -28,6 +36,8 @@ struct Clipboard {
   std::condition_variable released;
   TID openBy = 0;               // 0 while nobody has it open
   std::vector<ClipItem> items;  // in the order they were set
+  bool textSet = false;         // CF_TEXT set since the clipboard was opened
+  std::string hostText;         // the desktop's text as last put there or taken from it (LF)
 };
 
 Clipboard& clipboard() {
@@ -45,6 +55,30 @@ bool openHere(const Clipboard& c) {
   return false;
 }
 
+// Text with CR LF line ends as the desktop's, and back.
+std::string desktopLines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string pmLines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+      out += '\r';
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 ClipItem* findItem(Clipboard& c, ULONG fmt) {
   auto it =
       std::find_if(c.items.begin(), c.items.end(), [fmt](const ClipItem& i) { return i.format == fmt; });
@@ -58,19 +92,52 @@ using namespace pm;
 BOOL WinOpenClipbrd(HAB /*hab*/) {
   Clipboard& c = clipboard();
   const TID self = core::currentTid();
-  std::unique_lock lock(c.mutex);
-  c.released.wait(lock, [&] { return c.openBy == 0 || c.openBy == self; });
-  c.openBy = self;
+  {
+    std::unique_lock lock(c.mutex);
+    c.released.wait(lock, [&] { return c.openBy == 0 || c.openBy == self; });
+    if (c.openBy == self) {
+      return TRUE;
+    }
+    c.openBy = self;
+  }
+  const std::optional<std::string> host = display::hostClipboardText();
+  if (host && !host->empty()) {
+    std::lock_guard lock(c.mutex);
+    if (*host != c.hostText) {
+      c.hostText = *host;
+      ClipItem item;
+      item.format = CF_TEXT;
+      item.info = CFI_POINTER;
+      item.text = pmLines(*host);
+      c.items.clear();
+      c.items.push_back(std::move(item));
+    }
+  }
   return TRUE;
 }
 
 BOOL WinCloseClipbrd(HAB /*hab*/) {
   Clipboard& c = clipboard();
+  std::optional<std::string> text;
   {
     std::lock_guard lock(c.mutex);
     if (!openHere(c)) {
       return FALSE;
     }
+    if (c.textSet) {
+      c.textSet = false;
+      if (const ClipItem* item = findItem(c, CF_TEXT)) {
+        text = desktopLines(item->text);
+        c.hostText = *text;
+      }
+    }
+  }
+  // Put on the desktop before another thread can open the clipboard and look there.
+  if (text) {
+    display::setHostClipboardText(*text);
+  }
+  {
+    std::lock_guard lock(c.mutex);
     c.openBy = 0;
   }
   c.released.notify_all();
@@ -114,6 +181,7 @@ BOOL WinSetClipbrdData(HAB /*hab*/, std::uintptr_t ulData, ULONG fmt, ULONG rgfF
   } else {
     c.items.push_back(std::move(item));
   }
+  c.textSet = c.textSet || fmt == CF_TEXT;
   return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #define PM_WIN_COMPOSITION_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "display/window_source.h"
@@ -13,6 +14,10 @@ namespace pm::win {
 // The visible children of the desktop in z-order, bottom first. Takes the window-manager lock
 // briefly; must not be called with it held.
 std::vector<display::TopLevelView> topLevelViews();
+
+// Keeps the icon a frame shows (WM_SETICON) in the form its top-level view hands on; null for
+// none. Takes the window-manager lock briefly.
+void setFrameIcon(HWND frame, std::shared_ptr<const display::PointerImage> icon);
 
 // The desktop's background colour (SYSCLR_BACKGROUND as RGB).
 std::uint32_t desktopBackground();

@@ -21,6 +21,10 @@ void sinkMouseButton(int button, bool down, POINTL at) {
   injectMouseButton(button, down, at.x, at.y);
 }
 
+void sinkWheel(POINTL at, int steps, bool horizontal) {
+  injectWheel(at.x, at.y, steps, horizontal);
+}
+
 // What the user does to a host window comes to the frame as if done in PM: the host's focus
 // activates it, and the host's close, minimise and restore are the frame's system commands,
 // posted so that the backend's thread never waits on the frame's.
@@ -45,8 +49,9 @@ void sinkHostMoved(HWND hwnd, POINTL lowerLeft) {
 }
 
 constexpr display::WindowSource kWindowSource{&topLevelViews, &desktopBackground, &pointerPosition};
-constexpr display::InputSink kInputSink{&sinkMouseMove, &sinkMouseButton,  &injectKey,    &sinkHostActivated,
-                                        &sinkHostClose, &sinkHostMinimize, &sinkHostMoved};
+constexpr display::InputSink kInputSink{&sinkMouseMove,    &sinkMouseButton,   &injectKey,
+                                        &sinkWheel,        &sinkHostActivated, &sinkHostClose,
+                                        &sinkHostMinimize, &sinkHostMoved};
 
 // Registered during static initialisation, before any program code can show a window or
 // start a backend: the display stores the pointers in constant-initialised atomics.

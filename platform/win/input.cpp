@@ -26,6 +26,7 @@
 #include "core/wm_lock.h"
 #include "pm/gpibitmap.h"
 #include "pm/pmerr.h"
+#include "pm/winctl.h"
 #include "pm/wininput.h"
 #include "pm/winpos.h"
 #include "win/geometry.h"
@@ -46,10 +47,12 @@ struct ClickMemory {
 
 // One event as the display backend, the harness or the automation channel reported it.
 struct RawEvent {
-  enum class Kind { Move, Button, Key };
+  enum class Kind { Move, Button, Key, Wheel };
   Kind kind = Kind::Move;
   POINTL at{0, 0};  // the pointer, in screen coordinates, when it happened
   int button = 0;
+  bool horizontal = false;  // a wheel event: the tilt rather than the turn
+  USHORT scrollCode = 0;    // a wheel event: the SB_ code it asks the scroll bar's owner for
   bool down = false;
   USHORT virtualKey = 0;
   USHORT character = 0;
@@ -174,16 +177,17 @@ struct MouseTarget {
   POINTL local{0, 0};
 };
 
-// Finds the window a mouse event at screen point pt goes to, asking WM_HITTEST as PM does.
-// Called without the lock.
-MouseTarget routeMouse(POINTL pt) {
+// Finds the window a mouse event at screen point pt goes to, asking WM_HITTEST as PM does: the
+// capture window when there is one, unless it is to be passed over (the wheel works what is
+// under the pointer). Called without the lock.
+MouseTarget routeMouse(POINTL pt, bool overCapture = false) {
   MouseTarget target;
   std::vector<HWND> transparent;
   for (;;) {
     bool enabled = true;
     {
       core::WmLock lock;
-      if (const HWND capture = input().capture; capture != 0) {
+      if (const HWND capture = overCapture ? 0 : input().capture; capture != 0) {
         if (const Window* w = findWindow(capture)) {
           target.hwnd = capture;
           target.local = toWindow(*w, pt);
@@ -358,11 +362,60 @@ Routing routeKey(const RawEvent& ev) {
   return r;
 }
 
+bool isScrollBar(const Window& w, bool horizontal) {
+  return w.windowClass != nullptr && w.windowClass->name == WC_SCROLLBAR &&
+         ((w.style & SBS_VERT) != 0) != horizontal;
+}
+
+// The scroll bar that the wheel works at a window: the window itself when it is one, else a
+// child scroll bar of the orientation of it or of the nearest window above it (up to its
+// top-level window) that has one, such as a frame's FID_VERTSCROLL or a list box's bar. 0 when
+// there is none or the one found is hidden or disabled. The caller holds the lock.
+HWND wheelBarLocked(HWND hwnd, bool horizontal) {
+  const Window* w = findWindow(hwnd);
+  if (w != nullptr && isScrollBar(*w, horizontal)) {
+    return (w->style & WS_VISIBLE) != 0 && hasEnabledStyle(*w) ? w->hwnd : 0;
+  }
+  for (; w != nullptr && w->parent != 0; w = w->parent == HWND_DESKTOP ? nullptr : findWindow(w->parent)) {
+    for (const HWND child : w->children) {
+      const Window* c = findWindow(child);
+      if (c != nullptr && isScrollBar(*c, horizontal)) {
+        return (c->style & WS_VISIBLE) != 0 && hasEnabledStyle(*c) ? c->hwnd : 0;
+      }
+    }
+  }
+  return 0;
+}
+
+// A wheel step comes to the owner of the scroll bar under the pointer as that bar's own arrow
+// would tell it: WM_VSCROLL or WM_HSCROLL with the bar's id and (position, SB_ code).
+Routing routeWheel(const RawEvent& ev) {
+  // What is under the pointer, even while a window holds the mouse (a combo box holds it while
+  // its list is dropped, and the wheel scrolls that list).
+  const MouseTarget target = routeMouse(ev.at, true);
+  HWND bar = 0;
+  if (!refused(target)) {
+    core::WmLock lock;
+    bar = wheelBarLocked(target.hwnd, ev.horizontal);
+  }
+  const USHORT pos = bar != 0 ? SHORT1FROMMR(sendMessage(bar, SBM_QUERYPOS, 0, 0)) : USHORT{0};
+  core::WmLock lock;
+  Routing r;
+  r.after = input().keyboard;
+  const Window* w = bar != 0 ? findWindow(bar) : nullptr;
+  if (w != nullptr && w->owner != 0) {
+    address(r, w->owner, ev.horizontal ? WM_HSCROLL : WM_VSCROLL, MPFROMSHORT(w->id),
+            MPFROM2SHORT(pos, ev.scrollCode), ev);
+  }
+  return r;
+}
+
 Routing route(const RawEvent& ev) {
   switch (ev.kind) {
     case RawEvent::Kind::Move: return routeMove(ev);
     case RawEvent::Kind::Button: return routeButton(ev);
     case RawEvent::Kind::Key: return routeKey(ev);
+    case RawEvent::Kind::Wheel: return routeWheel(ev);
   }
   return Routing{};
 }
@@ -592,6 +645,29 @@ void injectMouseButton(int button, bool down, LONG x, LONG y) {
     core::WmLock lock;
     input().pointer = ev.at;
   }
+  enqueue(ev);
+}
+
+void injectWheel(LONG x, LONG y, int steps, bool horizontal) {
+  if (steps == 0) {
+    return;
+  }
+  RawEvent ev;
+  ev.kind = RawEvent::Kind::Wheel;
+  ev.at = POINTL{x, y};
+  ev.horizontal = horizontal;
+  ev.time = nowMs();
+  {
+    core::WmLock lock;
+    input().pointer = ev.at;
+  }
+  // Up (or left) for a positive count, one line a step, then the end of the scroll, as the
+  // bar's arrow gives them while it is held and when it is let go.
+  ev.scrollCode = steps > 0 ? SB_LINEUP : SB_LINEDOWN;
+  for (int i = 0; i < std::abs(steps); ++i) {
+    enqueue(ev);
+  }
+  ev.scrollCode = SB_ENDSCROLL;
   enqueue(ev);
 }
 

@@ -24,6 +24,11 @@ namespace pm::win {
 void injectMouseMove(LONG x, LONG y);
 // Button 1, 2 or 3 pressed or released at a screen position.
 void injectMouseButton(int button, bool down, LONG x, LONG y);
+// The mouse wheel turned at a screen position: `steps` notches, positive away from the user
+// (or to the left, when horizontal). Each becomes an SB_LINEUP or SB_LINEDOWN (SB_LINELEFT or
+// SB_LINERIGHT) to the owner of the scroll bar under the pointer, followed by one SB_ENDSCROLL;
+// nothing where no enabled scroll bar is there.
+void injectWheel(LONG x, LONG y, int steps, bool horizontal);
 // A key: PM virtual key (VK_, 0 for none), character (code page 850, 0 for none), scan code,
 // pressed or released.
 void injectKey(USHORT virtualKey, USHORT character, UCHAR scanCode, bool down);

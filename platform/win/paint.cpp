@@ -8,6 +8,7 @@
 // when the space is given back.
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "core/thread_state.h"
 #include "core/wm_lock.h"
@@ -15,6 +16,7 @@
 #include "gpi/region_object.h"
 #include "gpi/window_ps.h"
 #include "pm/pmerr.h"
+#include "pm/winframe.h"
 #include "pm/winpaint.h"
 #include "pm/winpos.h"
 #include "win/composition.h"
@@ -343,6 +345,23 @@ void defaultPaint(HWND hwnd) {
   }
 }
 
+namespace {
+
+// A top-level frame's title bar (FID_TITLEBAR) on the screen, empty when it shows none. The
+// caller holds the lock.
+RECTL titleBarArea(const Window& frame) {
+  for (const HWND child : frame.children) {
+    const Window* c = findWindow(child);
+    if (c != nullptr && c->id == FID_TITLEBAR && hasVisibleStyle(*c)) {
+      return RECTL{frame.rect.xLeft + c->rect.xLeft, frame.rect.yBottom + c->rect.yBottom,
+                   frame.rect.xLeft + c->rect.xRight, frame.rect.yBottom + c->rect.yTop};
+    }
+  }
+  return RECTL{0, 0, 0, 0};
+}
+
+}  // namespace
+
 std::vector<display::TopLevelView> topLevelViews() {
   core::WmLock lock;
   std::vector<display::TopLevelView> views;
@@ -365,11 +384,34 @@ std::vector<display::TopLevelView> topLevelViews() {
     view.popup = w->owner != 0;
     if (drawsOwnIcon) {
       view.title = w->text;
+      view.icon = w->icon;
+      if (!view.iconic) {
+        view.dragArea = titleBarArea(*w);
+      }
     }
     view.active = w->hwnd == activeWindowLocked();
     views.push_back(std::move(view));
   }
   return views;
+}
+
+void setFrameIcon(HWND frame, std::shared_ptr<const display::PointerImage> icon) {
+  RECTL shown{0, 0, 0, 0};
+  {
+    core::WmLock lock;
+    Window* w = findWindow(frame);
+    if (!w) {
+      return;
+    }
+    w->icon = std::move(icon);
+    if (w->parent == HWND_DESKTOP && hasVisibleStyle(*w)) {
+      shown = w->rect;
+    }
+  }
+  // The display hands the views on as it composes: damage makes it compose.
+  if (shown.xRight > shown.xLeft) {
+    damageScreen(shown);
+  }
 }
 
 std::uint32_t desktopBackground() {

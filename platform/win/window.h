@@ -26,6 +26,10 @@
 #include "pm/win.h"
 #include "win/child_list.h"
 
+namespace pm::display {
+struct PointerImage;
+}
+
 namespace pm::win {
 
 struct MessageQueue;  // win/queue.h
@@ -71,6 +75,7 @@ struct Window {
   std::vector<BYTE> words;  // the class's window data (QWL_USER at 0, frame words, ...)
   PFNWP proc = nullptr;     // replaced by WinSubclassWindow
   std::string text;         // kept by WinDefWindowProc's WM_SETWINDOWPARAMS
+  std::shared_ptr<const display::PointerImage> icon;  // a frame's icon, for its top-level view
   // While WM_CREATE runs: the text is still WinCreateWindow's. The WM_CREATE that reaches
   // WinDefWindowProc then takes the text of the CREATESTRUCT it carries, which a subclass may
   // have changed on the way, so the text stored is the one the creation ends with.

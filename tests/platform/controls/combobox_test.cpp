@@ -228,6 +228,28 @@ TEST_F(ComboTest, ScrollBarOfTheDroppedList) {
   EXPECT_FALSE(showing(cb));
 }
 
+// The wheel over a combo box's list scrolls it: the simple one's child list, and the dropped
+// list of a drop-down one while the combo box holds the pointer.
+TEST_F(ComboTest, TheWheelScrollsTheList) {
+  for (const ULONG style : {CBS_SIMPLE, CBS_DROPDOWN}) {
+    const HWND cb = combo(style);
+    WinSetActiveWindow(HWND_DESKTOP, owner);
+    if (style == CBS_DROPDOWN) {
+      WinSendMsg(cb, CBM_SHOWLIST, MPFROMSHORT(TRUE), MPVOID);
+    }
+    ASSERT_TRUE(session.waitIdle());
+    const HWND list = listOf(cb);
+    RECTL r{};
+    WinQueryWindowRect(list, &r);
+    POINTL middle{r.xRight / 3, r.yTop / 2};
+    WinMapWindowPoints(list, HWND_DESKTOP, &middle, 1);
+    turnWheel(middle, -2);
+    ASSERT_TRUE(session.waitIdle());
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(cb, LM_QUERYTOPINDEX, MPVOID, MPVOID)), 2) << "style " << style;
+    WinDestroyWindow(cb);
+  }
+}
+
 // The list goes away when the focus leaves the combo box, and on a press outside it.
 TEST_F(ComboTest, ClosesOnFocusLossAndOutsidePress) {
   const HWND cb = combo(CBS_DROPDOWN);

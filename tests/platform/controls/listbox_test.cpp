@@ -285,6 +285,29 @@ TEST_F(ListTest, ScrollingByMessageKeysAndScrollBar) {
   EXPECT_TRUE(selected(lb).empty()) << "scrolling selects nothing";
 }
 
+// The mouse wheel over the items scrolls the list a line a notch through its scroll bar, and
+// stops at either end.
+TEST_F(ListTest, WheelScrollsTheList) {
+  const HWND lb = list();
+  for (int i = 0; i < 20; ++i) {
+    insert(lb, std::to_string(i).c_str());
+  }
+  const LONG visible = (kHeight - 2) / itemHeight(lb);
+  POINTL over{20, kHeight / 2};
+  WinMapWindowPoints(lb, HWND_DESKTOP, &over, 1);
+  struct Turn {
+    int steps;
+    SHORT top;
+  };
+  const Turn turns[] = {{-3, 3}, {1, 2}, {5, 0}, {-40, static_cast<SHORT>(20 - visible)}};
+  for (const Turn& turn : turns) {
+    turnWheel(over, turn.steps);
+    ASSERT_TRUE(session.waitIdle());
+    EXPECT_EQ(query(lb, LM_QUERYTOPINDEX), turn.top) << turn.steps << " notches";
+  }
+  EXPECT_TRUE(selected(lb).empty()) << "the wheel selects nothing";
+}
+
 // The scroll bar is a WC_SCROLLBAR child that follows the list's top and item count, and
 // dragging its thumb scrolls the list.
 TEST_F(ListTest, ScrollBarIsTheScrollBarControl) {

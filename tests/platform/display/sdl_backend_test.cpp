@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "display/png.h"
+#include "gpi/pointer_store.h"
 #include "pm/win.h"
 #include "testing/image.h"
 #include "testing/run_program.h"
@@ -36,6 +37,7 @@ using pm::testing::runProgram;
 
 using pm::testing::kImport;
 using pm::testing::kXdotool;
+using pm::testing::kXprop;
 using pm::testing::kXwininfo;
 using pm::testing::VirtualScreen;
 constexpr LONG kScreenHeight = VirtualScreen::kHeight;
@@ -46,6 +48,9 @@ struct Rect {
 
 class SdlSeamlessTest : public ::testing::Test {
  protected:
+  // The program the test drives.
+  virtual const char* program() const { return SDL_PROBE_BINARY; }
+
   void SetUp() override {
     if (const std::string tool = pm::testing::missingScreenTool(); !tool.empty()) {
       GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
@@ -53,7 +58,7 @@ class SdlSeamlessTest : public ::testing::Test {
     ASSERT_TRUE(m_screen.start()) << "no virtual X server could be started";
     m_socket = m_folder.path() + "/ctl";
     m_probe = std::make_unique<BackgroundProgram>(
-        SDL_PROBE_BINARY, std::vector<std::string>{},
+        program(), std::vector<std::string>{},
         std::vector<std::string>{"DISPLAY=" + m_screen.display(), "PM_DISPLAY=sdl",
                                  "PM_CONTROL=" + m_socket});
     ASSERT_TRUE(pm::testing::waitForName(m_folder.path(), "ctl"));
@@ -200,6 +205,34 @@ TEST_F(SdlSeamlessTest, ClicksTypingAndMenusReachTheControls) {
   EXPECT_NE(tree().find("\"id\":12,\"text\":\"Picked\""), std::string::npos) << tree();
 }
 
+// A quick second click is a double click, and a key held down repeats as the host repeats it,
+// each repeat a character typed, until it is let go.
+TEST_F(SdlSeamlessTest, DoubleClicksAndKeyRepeatReachTheWindows) {
+  const std::string a = "\"text\":\"Probe A\"";
+  const auto client = rectOf(a, 0x8008);  // FID_CLIENT
+  const auto entry = rectOf(a, 11);
+  ASSERT_TRUE(client && entry);
+  const LONG cx = client->xRight - 20;
+  const LONG cy = kScreenHeight - 1 - (client->yTop - 30);
+  ASSERT_EQ(x(kXdotool, {"mousemove", std::to_string(cx), std::to_string(cy), "click", "--repeat", "2",
+                         "--delay", "60", "1"})
+                .exitStatus,
+            0);
+  EXPECT_NE(tree().find("\"id\":12,\"text\":\"Double click\""), std::string::npos) << tree();
+
+  clickAt(*entry);
+  ASSERT_EQ(x(kXdotool, {"keydown", "x"}).exitStatus, 0);
+  // The server repeats a held key after its delay (660 ms by default), 25 times a second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  ASSERT_EQ(x(kXdotool, {"keyup", "x"}).exitStatus, 0);
+  const std::string text = tree();
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(text, match, std::regex("\"id\":11,\"text\":\"(x*)\""))) << text;
+  EXPECT_GT(match[1].length(), 3) << "the held key repeated";
+  // Let go, it types no more.
+  EXPECT_EQ(tree(), text);
+}
+
 // WinSetActiveWindow on a worker thread raises the frame's host window; minimising in PM
 // minimises the host window, and restoring the host window restores the frame.
 TEST_F(SdlSeamlessTest, ActivationAndMinimiseFollowTheHost) {
@@ -235,6 +268,219 @@ TEST_F(SdlSeamlessTest, ActivationAndMinimiseFollowTheHost) {
   ASSERT_EQ(x(kXdotool, {"windowmap", "--sync", *id}).exitStatus, 0);
   EXPECT_TRUE(waitFor([&] { return !minimized(); })) << "restored from the host";
   EXPECT_TRUE(waitFor([&] { return hostWindowId(a).has_value(); })) << "the host window is back at " << a;
+}
+
+// Without a window manager (as here), dragging a frame's title bar moves the frame in PM as the
+// mouse goes, and its host window follows to the new place.
+TEST_F(SdlSeamlessTest, DraggingTheTitleBarMovesTheHostWindow) {
+  const std::string b = "\"id\":0,\"text\":\"Probe B\"";
+  const auto frame = rectOf(b, 0);
+  const auto title = rectOf(b, 0x8003);  // FID_TITLEBAR
+  ASSERT_TRUE(frame && title);
+  const LONG fromX = (title->xLeft + title->xRight) / 2;
+  const LONG fromY = kScreenHeight - 1 - (title->yBottom + title->yTop) / 2;
+  ASSERT_EQ(
+      x(kXdotool, {"mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", "1"}).exitStatus,
+      0);
+  // In steps, as a hand moves it, with the pointer leaving the window's old place.
+  for (int step = 1; step <= 4; ++step) {
+    ASSERT_EQ(x(kXdotool,
+                {"mousemove", "--sync", std::to_string(fromX - 20 * step), std::to_string(fromY + 15 * step)})
+                  .exitStatus,
+              0);
+    ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+  }
+  ASSERT_EQ(x(kXdotool, {"mouseup", "1"}).exitStatus, 0);
+  const auto moved = rectOf(b, 0);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->xLeft, frame->xLeft - 80);
+  EXPECT_EQ(moved->yBottom, frame->yBottom - 60);
+  EXPECT_TRUE(waitFor([&] {
+    const std::vector<std::string> stacking = hostStacking();
+    return std::find(stacking.begin(), stacking.end(), hostGeometry("Probe B")) != stacking.end();
+  })) << "the host window is at "
+      << hostGeometry("Probe B");
+}
+
+// A frame's host window has the frame's title and icon, which the desktop's task bar shows:
+// the icon's opaque pels in their colours, the rest clear.
+TEST_F(SdlSeamlessTest, HostWindowsHaveTheFramesTitleAndIcon) {
+  const std::string geometry = hostGeometry("Probe A");
+  std::optional<std::string> id;
+  ASSERT_TRUE(waitFor([&] { return (id = hostWindowId(geometry)).has_value(); }));
+  EXPECT_NE(x(kXwininfo, {"-id", *id}).output.find("\"Probe A\""), std::string::npos);
+  std::vector<std::uint32_t> values;
+  std::istringstream out(
+      x(kXprop, {"-id", *id, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}).output);
+  std::string word;
+  while (out >> word) {
+    if (!word.empty() && std::isdigit(static_cast<unsigned char>(word[0])) != 0) {
+      values.push_back(static_cast<std::uint32_t>(std::stoul(word)));
+    }
+  }
+  const auto art = pm::gpi::systemPointerArt(SPTR_APPICON);
+  ASSERT_TRUE(art);
+  const pm::display::PointerImage icon = pm::gpi::displayPointerImage(*art);
+  const std::size_t pels = static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+  ASSERT_EQ(values.size(), pels + 2) << "width, height and the pels";
+  EXPECT_EQ(values[0], static_cast<std::uint32_t>(icon.width));
+  EXPECT_EQ(values[1], static_cast<std::uint32_t>(icon.height));
+  for (std::size_t i = 0; i < pels; ++i) {
+    const bool opaque = (icon.andMask[i] & 0xFFFFFFU) == 0;
+    if (opaque) {
+      EXPECT_EQ(values[i + 2], 0xFF000000U | icon.xorMask[i]) << "pel " << i;
+    } else if (icon.xorMask[i] == 0) {
+      EXPECT_EQ(values[i + 2] >> 24, 0U) << "pel " << i << " is clear";
+    }
+  }
+}
+
+// Text copied from an entry field goes to the desktop's clipboard, where another program pastes
+// it: a second probe, whose own clipboard is another process's, pastes what the first one copied,
+// letters outside ASCII too (code page 850 in PM, UTF-8 on the desktop).
+TEST_F(SdlSeamlessTest, CopyAndPasteGoThroughTheDesktopsClipboard) {
+  const std::string a = "\"text\":\"Probe A\"";
+  const auto entry = rectOf(a, 11);
+  ASSERT_TRUE(entry);
+  clickAt(*entry);
+  ASSERT_EQ(x(kXdotool, {"type", "--delay", "20", "Grüße"}).exitStatus, 0);
+  ASSERT_NE(tree().find("\"id\":11,\"text\":\"Grüße\""), std::string::npos) << tree();
+  ASSERT_EQ(x(kXdotool, {"key", "--delay", "20", "shift+Home", "ctrl+Insert"}).exitStatus, 0);
+  ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+
+  // The second probe's windows come at the same places, above the first one's.
+  const std::string socket = m_folder.path() + "/ctl2";
+  BackgroundProgram second(SDL_PROBE_BINARY, {},
+                           {"DISPLAY=" + m_screen.display(), "PM_DISPLAY=sdl", "PM_CONTROL=" + socket});
+  ASSERT_TRUE(pm::testing::waitForName(m_folder.path(), "ctl2"));
+  const auto secondTree = [&] {
+    EXPECT_EQ(runProgram(PMCTL_BINARY, {"wait-idle"}, {"PM_CONTROL=" + socket}).exitStatus, 0);
+    return runProgram(PMCTL_BINARY, {"tree"}, {"PM_CONTROL=" + socket}).output;
+  };
+  const auto secondStacked = [&] {
+    const std::vector<std::string> stacking = hostStacking();
+    return std::count(stacking.begin(), stacking.end(), hostGeometry("Probe A")) == 2;
+  };
+  ASSERT_TRUE(waitFor(secondStacked)) << "the second probe's frames are shown";
+  // Its Probe A is the active frame on top; a click on the entry field reaches it.
+  ASSERT_EQ(runProgram(PMCTL_BINARY,
+                       {"click", std::to_string((entry->xLeft + entry->xRight) / 2),
+                        std::to_string((entry->yBottom + entry->yTop) / 2)},
+                       {"PM_CONTROL=" + socket})
+                .exitStatus,
+            0);
+  ASSERT_EQ(x(kXdotool, {"key", "--delay", "20", "shift+Insert"}).exitStatus, 0);
+  EXPECT_TRUE(waitFor([&] { return secondTree().find("\"id\":11,\"text\":\"Grüße\"") != std::string::npos; }))
+      << secondTree();
+}
+
+// The cursor the X server shows, as x_cursor prints it.
+struct HostCursor {
+  int width = 0, height = 0, xhot = 0, yhot = 0;
+  std::vector<std::uint32_t> argb;
+  bool operator==(const HostCursor&) const = default;
+};
+
+// The PM pointer shows as the host's cursor: the system's text pointer over an entry field and
+// its arrow elsewhere as the host's own cursors of that meaning, and a pointer the host has no
+// cursor for (the file pointer, which Probe B's client sets over its left half) as a colour
+// cursor of its image, opaque pels in their colours, the rest clear, the hot spot in its place.
+TEST_F(SdlSeamlessTest, PointersShowAsHostCursors) {
+  const auto cursorAt = [&](LONG pmX, LONG pmY) {
+    EXPECT_EQ(
+        x(kXdotool, {"mousemove", std::to_string(pmX), std::to_string(kScreenHeight - 1 - pmY)}).exitStatus,
+        0);
+    EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+    HostCursor cursor;
+    // The host takes the new cursor on the backend's thread, after the program set it.
+    waitFor([&] {
+      std::istringstream out(x(X_CURSOR_BINARY, {}).output);
+      HostCursor seen;
+      std::string pels;
+      out >> seen.width >> seen.height >> seen.xhot >> seen.yhot >> pels;
+      for (std::size_t i = 0; i + 8 <= pels.size(); i += 8) {
+        seen.argb.push_back(static_cast<std::uint32_t>(std::stoul(pels.substr(i, 8), nullptr, 16)));
+      }
+      const bool settled = seen == cursor && !seen.argb.empty();
+      cursor = seen;
+      return settled;
+    });
+    return cursor;
+  };
+  const auto b = rectOf("\"id\":0,\"text\":\"Probe B\"", 0x8008);  // FID_CLIENT
+  const auto entry = rectOf("\"text\":\"Probe A\"", 11);
+  ASSERT_TRUE(b && entry);
+  const LONG middleY = (b->yBottom + b->yTop) / 2;
+  const HostCursor arrow = cursorAt(b->xRight - 10, middleY);
+  const HostCursor text = cursorAt((entry->xLeft + entry->xRight) / 2, (entry->yBottom + entry->yTop) / 2);
+  const HostCursor file = cursorAt(b->xLeft + 10, middleY);
+  EXPECT_NE(text, arrow) << "the text pointer over the entry field";
+  EXPECT_EQ(cursorAt(b->xRight - 10, middleY), arrow) << "the arrow again";
+
+  const auto art = pm::gpi::systemPointerArt(SPTR_FILE);
+  ASSERT_TRUE(art);
+  const pm::display::PointerImage image = pm::gpi::displayPointerImage(*art);
+  ASSERT_EQ(file.width, image.width);
+  ASSERT_EQ(file.height, image.height);
+  EXPECT_EQ(file.xhot, image.hotspot.x);
+  EXPECT_EQ(file.yhot, image.height - 1 - image.hotspot.y);
+  std::size_t opaque = 0;
+  for (std::size_t i = 0; i < file.argb.size(); ++i) {
+    if ((image.andMask[i] & 0xFFFFFFU) == 0) {
+      ++opaque;
+      EXPECT_EQ(file.argb[i], 0xFF000000U | image.xorMask[i]) << "pel " << i;
+    } else if (image.xorMask[i] == 0) {
+      EXPECT_EQ(file.argb[i] >> 24, 0U) << "pel " << i << " is clear";
+    }
+  }
+  EXPECT_GT(opaque, 0U);
+}
+
+// The control gallery under the sdl backend.
+class SdlGalleryTest : public SdlSeamlessTest {
+ protected:
+  const char* program() const override { return GALLERY_BINARY; }
+
+  // Opens "Entries and lists", the second item of the action bar's Dialogs menu, by clicks
+  // through the host.
+  void openListsDialog() {
+    const auto bar = rectOf("\"text\":\"Control Gallery\"", 0x8005);  // FID_MENU
+    ASSERT_TRUE(bar) << tree();
+    clickAt(Rect{bar->xLeft, bar->yBottom, bar->xLeft + 40, bar->yTop});
+    const auto menu = rectOf("", 100);  // IDM_DIALOGS
+    ASSERT_TRUE(menu && menu->xRight > menu->xLeft) << "the Dialogs menu is open: " << tree();
+    const LONG row = (menu->yTop - menu->yBottom) / 4;  // about a row: four items and a thin separator
+    clickAt(Rect{menu->xLeft, menu->yTop - 2 * row, menu->xRight, menu->yTop - row});
+    ASSERT_TRUE(waitFor([&] { return tree().find("\"text\":\"Entries and lists\"") != std::string::npos; }))
+        << tree();
+  }
+};
+
+// The wheel over the simple combo box's list scrolls it a line a notch, up to its end: the list
+// shows seven of its eight fruits, so after two notches down the top row shows the second,
+// which a click there picks into the combo box's entry.
+TEST_F(SdlGalleryTest, TheWheelScrollsTheListUnderThePointer) {
+  openListsDialog();
+  const std::string combo = "\"id\":306,";  // IDC_COMBO_SIMPLE
+  const auto list = rectOf(combo, 0x029A);  // CBID_LIST
+  ASSERT_TRUE(list) << tree();
+  const LONG hx = (list->xLeft + list->xRight) / 2 - 10;
+  const LONG hy = kScreenHeight - 1 - (list->yBottom + list->yTop) / 2;
+  // X gives the wheel as buttons 4 (up) and 5 (down).
+  ASSERT_EQ(x(kXdotool, {"mousemove", std::to_string(hx), std::to_string(hy), "click", "--repeat", "2",
+                         "--delay", "30", "5"})
+                .exitStatus,
+            0);
+  ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+  const LONG topRow = kScreenHeight - 1 - (list->yTop - 8);
+  ASSERT_EQ(x(kXdotool, {"mousemove", std::to_string(hx), std::to_string(topRow), "click", "1"}).exitStatus,
+            0);
+  // The combo box's entry field (CBID_EDIT) shows what was picked.
+  const std::string text = tree();
+  std::smatch picked;
+  const std::string rest = text.substr(std::min(text.find(combo), text.size()));
+  ASSERT_TRUE(std::regex_search(rest, picked, std::regex("\"id\":667,\"text\":\"([^\"]*)\""))) << text;
+  EXPECT_EQ(picked[1], "Banana");
 }
 
 // With nothing happening, no thread of the program wakes up.

@@ -178,7 +178,8 @@ TEST_F(FrameWindowTest, CloseReachesTheClientAndEndsTheLoop) {
 TEST_F(FrameWindowTest, TheFramePassesItsClientsMessagesOn) {
   HWND client = 0;
   const HWND frame = makeFrame(FCF_TITLEBAR | FCF_SYSMENU, &client);
-  for (ULONG msg : {WM_COMMAND, WM_CONTROL, WM_HELP, WM_INITMENU, WM_MENUSELECT, WM_MENUEND}) {
+  for (ULONG msg :
+       {WM_COMMAND, WM_CONTROL, WM_HELP, WM_INITMENU, WM_MENUSELECT, WM_MENUEND, WM_VSCROLL, WM_HSCROLL}) {
     WinSendMsg(frame, msg, MPFROMSHORT(77), MPFROMSHORT(CMDSRC_MENU));
   }
   static constexpr MsgEntry kPassed[] = {
@@ -188,8 +189,40 @@ TEST_F(FrameWindowTest, TheFramePassesItsClientsMessagesOn) {
       {WM_INITMENU, kSent | kMp1, 77, 0, "client"},
       {WM_MENUSELECT, kSent | kMp1, 77, 0, "client"},
       {WM_MENUEND, kSent | kMp1, 77, 0, "client"},
+      {WM_VSCROLL, kSent | kMp1 | kMp2, 77, CMDSRC_MENU, "client"},
+      {WM_HSCROLL, kSent | kMp1 | kMp2, 77, CMDSRC_MENU, "client"},
   };
   EXPECT_SEQUENCE(kPassed, "forwarding");
+  WinDestroyWindow(frame);
+}
+
+// The wheel over the client of a frame with scroll bars comes to the client from the frame's
+// bars, as their arrows would: the turn from FID_VERTSCROLL, the tilt from FID_HORZSCROLL.
+TEST_F(FrameWindowTest, TheWheelOverTheClientScrollsThroughTheFramesBars) {
+  HWND client = 0;
+  const HWND frame = makeFrame(FCF_TITLEBAR | FCF_VERTSCROLL | FCF_HORZSCROLL, &client);
+  for (const HWND bar : {WinWindowFromID(frame, FID_VERTSCROLL), WinWindowFromID(frame, FID_HORZSCROLL)}) {
+    WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMSHORT(4), MPFROM2SHORT(0, 9));
+  }
+  idle();
+  SWP swp{};
+  WinQueryWindowPos(client, &swp);
+  POINTL middle{swp.cx / 2, swp.cy / 2};
+  WinMapWindowPoints(client, HWND_DESKTOP, &middle, 1);
+  for (const ULONG msg : {WM_MOUSEMOVE, WM_HITTEST, WM_CONTROLPOINTER}) {
+    ignoreMessage(msg);
+  }
+  clearRecorded();
+  turnWheel(middle, -1);
+  turnWheel(middle, 1, true);
+  idle();
+  static constexpr MsgEntry kScrolled[] = {
+      {WM_VSCROLL, kSent | kMp1 | kMp2, FID_VERTSCROLL, MAKEULONG(4, SB_LINEDOWN), "client"},
+      {WM_VSCROLL, kSent | kMp1 | kMp2, FID_VERTSCROLL, MAKEULONG(4, SB_ENDSCROLL), "client"},
+      {WM_HSCROLL, kSent | kMp1 | kMp2, FID_HORZSCROLL, MAKEULONG(4, SB_LINELEFT), "client"},
+      {WM_HSCROLL, kSent | kMp1 | kMp2, FID_HORZSCROLL, MAKEULONG(4, SB_ENDSCROLL), "client"},
+  };
+  EXPECT_SEQUENCE(kScrolled, "a turn and a tilt of the wheel");
   WinDestroyWindow(frame);
 }
 

@@ -3,8 +3,12 @@
 // states, typed text in CP850, injection from another thread, and bad handles.
 #include "win/input.h"
 
+#include <vector>
+
 #include "geom_fixture.h"
+#include "pm/winctl.h"
 #include "testing/fake_clock.h"
+#include "testing/input.h"
 
 namespace pm::testing {
 namespace {
@@ -161,6 +165,65 @@ TEST_F(InputTest, SecondQuickPressIsADoubleClick) {
   win::injectMouseButton(2, true, 115, 115);
   pumpUntilIdle();
   EXPECT_SEQUENCE(kDouble, "two quick presses of button 2");
+}
+
+// The wheel works the scroll bar under the pointer: the bar's owner hears what the bar's arrow
+// would tell it, one line a notch with the bar's position and then the end of the scroll. The
+// bar is found at the window under the pointer or the nearest window above it that has one; a
+// bar of the other orientation, a hidden or a disabled one gets nothing.
+TEST_F(InputTest, WheelScrollsTheBarUnderThePointer) {
+  ignoreMessage(WM_HITTEST);
+  ignoreMessage(WM_MOUSEMOVE);
+  ignoreMessage(WM_CONTROLPOINTER);
+  ignoreFocusMessages();
+  // child covers 110..130 on the screen; its vertical bar (id 7, owned by top) its right 5 pels.
+  const HWND bar = WinCreateWindow(child, WC_SCROLLBAR, "", SBS_VERT | WS_VISIBLE, 15, 0, 5, 20, top,
+                                   HWND_TOP, 7, nullptr, nullptr);
+  ASSERT_NE(bar, 0U);
+  WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMSHORT(3), MPFROM2SHORT(0, 10));
+  make("inner", child, 0, 0, 10, 10);
+  pumpUntilIdle();
+  clearRecorded();
+  constexpr std::uint32_t kAt3 = 3;
+  static constexpr MsgEntry kTwoUp[] = {
+      {WM_VSCROLL, kPosted | kMp1 | kMp2, 7, MAKEULONG(kAt3, SB_LINEUP), "top"},
+      {WM_VSCROLL, kPosted | kMp1 | kMp2, 7, MAKEULONG(kAt3, SB_LINEUP), "top"},
+      {WM_VSCROLL, kPosted | kMp1 | kMp2, 7, MAKEULONG(kAt3, SB_ENDSCROLL), "top"},
+  };
+  static constexpr MsgEntry kOneDown[] = {
+      {WM_VSCROLL, kPosted | kMp1 | kMp2, 7, MAKEULONG(kAt3, SB_LINEDOWN), "top"},
+      {WM_VSCROLL, kPosted | kMp1 | kMp2, 7, MAKEULONG(kAt3, SB_ENDSCROLL), "top"},
+  };
+  struct Case {
+    const char* what;
+    POINTL at;
+    int steps;
+    bool horizontal;
+    const MsgEntry* expected;
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {"two notches up over the window with the bar", {112, 125}, 2, false, kTwoUp, std::size(kTwoUp)},
+      {"one notch down over a window inside it", {112, 112}, -1, false, kOneDown, std::size(kOneDown)},
+      {"one notch down over the bar itself", {127, 115}, -1, false, kOneDown, std::size(kOneDown)},
+      {"a tilt finds no horizontal bar", {112, 112}, 1, true, nullptr, 0},
+      {"over the top window, above the bar's window", {140, 140}, 1, false, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    turnWheel(c.at, c.steps, c.horizontal);
+    pumpUntilIdle();
+    const std::string diff = compareSequence(c.expected, c.count, c.what);
+    EXPECT_TRUE(diff.empty()) << diff;
+  }
+  WinEnableWindow(bar, FALSE);
+  turnWheel({112, 112}, 1);
+  pumpUntilIdle();
+  EXPECT_SEQUENCE(nullptr, "a disabled bar");
+  WinEnableWindow(bar, TRUE);
+  WinShowWindow(bar, FALSE);
+  turnWheel({112, 112}, 1);
+  pumpUntilIdle();
+  EXPECT_SEQUENCE(nullptr, "a hidden bar");
 }
 
 TEST_F(InputTest, KeysCarryPmFlagsRepeatAndScanCode) {

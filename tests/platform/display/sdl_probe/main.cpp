@@ -1,7 +1,8 @@
 // The sdl backend's end-to-end probe: two frames, "Probe A" with a push button, an entry field,
-// a text that says what happened and an action bar whose "File" menu has "Pick", and
-// "Probe B" above it. A worker thread acts as a program's background work does: SIGUSR1 makes
-// it activate Probe A, SIGUSR2 minimise it.
+// a text that says what happened (a press, a pick, a double click on the client) and an action bar whose
+// "File" menu has "Pick", and the system's application icon as its icon, and "Probe B" above it, whose client
+// shows the system's file pointer over its left half. A worker thread acts as a program's background work
+// does: SIGUSR1 makes it activate Probe A, SIGUSR2 minimise it.
 #define INCL_WIN
 #define INCL_GPI
 #include <os2.h>
@@ -19,6 +20,7 @@ constexpr USHORT kPick = 20;
 constexpr USHORT kFileMenu = 21;
 
 int g_presses = 0;
+HWND g_fileClient = 0;  // Probe B's client
 
 MRESULT EXPENTRY clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
@@ -41,6 +43,20 @@ MRESULT EXPENTRY clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       }
       WinSetWindowText(WinWindowFromID(hwnd, kStatus), text);
       return 0;
+    }
+    case WM_BUTTON1DBLCLK:
+      if (HWND status = WinWindowFromID(hwnd, kStatus); status != 0) {
+        WinSetWindowText(status, "Double click");
+      }
+      return MRFROMLONG(TRUE);
+    case WM_MOUSEMOVE: {
+      RECTL r{};
+      WinQueryWindowRect(hwnd, &r);
+      if (hwnd == g_fileClient && SHORT1FROMMP(mp1) < r.xRight / 2) {
+        WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_FILE, FALSE));
+        return MRFROMLONG(TRUE);
+      }
+      return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
     case WM_PAINT: {
       HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
@@ -85,7 +101,8 @@ int main() {
   HMQ hmq = WinCreateMsgQueue(hab, 0);
   WinRegisterClass(hab, "ProbeClient", clientProc, CS_SIZEREDRAW, 0);
   const HWND a = makeFrame(hab, "Probe A", 100, 300, 360, 240, true);
-  makeFrame(hab, "Probe B", 520, 100, 300, 200, false);
+  WinSendMsg(a, WM_SETICON, MPFROMLONG(WinQuerySysPointer(HWND_DESKTOP, SPTR_APPICON, FALSE)), MPVOID);
+  g_fileClient = WinWindowFromID(makeFrame(hab, "Probe B", 520, 100, 300, 200, false), FID_CLIENT);
 
   std::thread worker([&] {
     for (;;) {
