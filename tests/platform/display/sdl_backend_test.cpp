@@ -491,7 +491,17 @@ TEST_F(SdlSeamlessTest, IdleProgramSleeps) {
   // The first events of the host (exposures, focus) come in once the windows are shown.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
-  const long before = contextSwitches();
+  // The channel's thread still wakes once to see pmctl hang up; on a loaded machine that can
+  // come late, so the count is taken once it has held still for a moment.
+  long before = contextSwitches();
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const long now = contextSwitches();
+    if (now == before) {
+      break;
+    }
+    before = now;
+  }
   std::this_thread::sleep_for(std::chrono::seconds(10));
   EXPECT_EQ(contextSwitches(), before);
 }
