@@ -271,6 +271,10 @@ class HostDisplay {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The screen saver is the desktop's: a PM program never held it off, and a monitor that
+    // sits open all day must not keep the screen lit. SDL would otherwise suspend it from its
+    // start (an X screen-saver request, and an inhibit call on the session bus).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Only a desktop's display server will do: none of SDL's off-screen or console drivers.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
