@@ -596,3 +596,49 @@ TEST(SdlFrameTrace, EachFrameShownIsToldWithItsWindowSizeAndTime) {
 }
 
 }  // namespace
+
+// A host display that cannot be opened (no X server behind DISPLAY) leaves the program on the
+// headless display, with one line on standard error saying which backend failed and why, whether
+// the sdl backend was asked for or chosen because DISPLAY is set. The backend starts while the
+// program builds its first windows, so this is its path too.
+TEST(SdlStartFailure, AHostDisplayThatCannotStartLeavesTheHeadlessOne) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string told;  // the start of the line on standard error
+  };
+  const std::vector<Case> cases = {
+      {"chosen by DISPLAY", {"PM_DISPLAY="}, "pm: sdl display: "},
+      {"asked by PM_DISPLAY", {"PM_DISPLAY=sdl"}, "pm: PM_DISPLAY=sdl: "},
+      {"desktop mode asked", {"PM_DISPLAY=sdl-desktop"}, "pm: PM_DISPLAY=sdl-desktop: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pm::testing::TempFolder folder;
+    const std::string socket = folder.path() + "/ctl";
+    const std::string errors = folder.path() + "/errors";
+    std::vector<std::string> environment = {"DISPLAY=:59999", "WAYLAND_DISPLAY=", "PM_SCREEN=640x480",
+                                            "PM_CONTROL=" + socket};
+    environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+    BackgroundProgram probe(SDL_PROBE_BINARY, {}, environment, errors);
+    ASSERT_TRUE(pm::testing::waitForName(folder.path(), "ctl")) << "the probe did not start headless";
+    const auto pmctl = [&](const std::vector<std::string>& args) {
+      return runProgram(PMCTL_BINARY, args, {"PM_CONTROL=" + socket});
+    };
+    ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+    // The headless screen of PM_SCREEN, not a host's: the probe's windows are on it.
+    const std::string tree = pmctl({"tree"}).output;
+    EXPECT_NE(tree.find("\"xRight\":640,\"yTop\":480"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("Probe A"), std::string::npos) << tree;
+    std::ifstream in(errors);
+    std::vector<std::string> told;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("pm: ", 0) == 0) {
+        told.push_back(line);
+      }
+    }
+    ASSERT_EQ(told.size(), 1U) << "one line for the failed backend";
+    EXPECT_EQ(told[0].rfind(c.told, 0), 0U) << told[0];
+    EXPECT_NE(told[0].find("; using the headless display"), std::string::npos) << told[0];
+  }
+}
