@@ -11,7 +11,7 @@ namespace pm::display {
 namespace {
 
 void composeEvent() {
-  composeNow();
+  composeWhenPainted();
 }
 
 void activatedEvent(std::uint32_t id) {

@@ -53,6 +53,30 @@ bool emptyRect(const RECTL& r) {
   return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
 }
 
+bool covers(const RECTL& outer, const RECTL& inner) {
+  return outer.xLeft <= inner.xLeft && outer.yBottom <= inner.yBottom && outer.xRight >= inner.xRight &&
+         outer.yTop >= inner.yTop;
+}
+
+// Drops the rectangles that another one of the list holds (a new window's whole rectangle and
+// the pels presented for it; the same area presented twice before it was shown), so that no
+// pel is converted and sent twice for the same frame. Of equal rectangles the first stays.
+void dropCovered(std::vector<RECTL>& rects) {
+  std::vector<RECTL> kept;
+  kept.reserve(rects.size());
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const RECTL& r = rects[i];
+    bool held = emptyRect(r);
+    for (std::size_t j = 0; j < rects.size() && !held; ++j) {
+      held = j != i && covers(rects[j], r) && (!covers(r, rects[j]) || j < i);
+    }
+    if (!held) {
+      kept.push_back(r);
+    }
+  }
+  rects.swap(kept);
+}
+
 // The pointer to show, as setPointer gives it.
 struct PointerShape {
   LONG systemId = 0;
@@ -558,6 +582,7 @@ class HostDisplay {
       }
     }
     m_exposed.clear();
+    dropCovered(dirty);
     if (dirty.empty()) {
       return;
     }
