@@ -605,6 +605,19 @@ class HostDisplay {
         ++i;
       }
     }
+    // The stacking is asked of the host again only when the platform's changed (a window
+    // made, gone, moved in z-order or activated): every present hands the views on, and a raise
+    // for each would cost the display server a restack and this side its echoes.
+    std::vector<std::uint32_t> stacking;
+    stacking.reserve(titled.size() + 1);
+    for (const View& v : titled) {
+      stacking.push_back(v.view.id);
+      if (v.view.active) {
+        stacking.push_back(0);  // marks the one before as active
+      }
+    }
+    const bool restack = stacking != m_stackingShown;
+    m_stackingShown = std::move(stacking);
     const SdlHostView* active = nullptr;
     for (const View& titledView : titled) {  // bottom first
       const SdlHostView& view = titledView.view;
@@ -674,7 +687,7 @@ class HostDisplay {
         host.shownMinimized = false;
         dirty.push_back(view.rect);
       }
-      if (view.active && (!before.active || view.popup)) {
+      if (view.active && (!before.active || (view.popup && restack))) {
         active = &view;
       }
     }
@@ -685,7 +698,7 @@ class HostDisplay {
       m_focusAsked.push_back(active->id);
     }
     for (const View& v : titled) {
-      if (v.view.popup) {
+      if (v.view.popup && restack) {
         auto found = m_windows.find(v.view.id);
         if (found != m_windows.end()) {
           SDL_RaiseWindow(found->second.window);
@@ -912,9 +925,10 @@ class HostDisplay {
   UCHAR m_lastScan = 0;
   USHORT m_textGiven = 0;
   SDL_Scancode m_lastScancode = SDL_SCANCODE_UNKNOWN;
-  unsigned m_buttonsHeld = 0;              // bit n for PM button n
-  std::optional<bool> m_windowManager;     // known once the first host window is made
-  std::deque<std::uint32_t> m_focusAsked;  // the windows raised whose focus events are to come
+  unsigned m_buttonsHeld = 0;                  // bit n for PM button n
+  std::optional<bool> m_windowManager;         // known once the first host window is made
+  std::deque<std::uint32_t> m_focusAsked;      // the windows raised whose focus events are to come
+  std::vector<std::uint32_t> m_stackingShown;  // the stacking last asked of the host
 };
 
 HostDisplay& hostDisplay() {

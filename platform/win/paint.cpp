@@ -579,7 +579,10 @@ BOOL WinReleasePS(HPS hps) {
     if (found->second.borrowed) {
       pm::gpi::retargetWindowPS(hps, found->second.saved);
     }
-    damage = found->second.damage;
+    // A space that drew nothing (one got to ask for a colour or a font) changed no pel.
+    if (pm::gpi::windowPSDrew(hps)) {
+      damage = found->second.damage;
+    }
     pm::gpi::releaseWindowPS(hps);
     spaces.erase(found);
   }

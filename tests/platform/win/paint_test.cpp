@@ -787,5 +787,30 @@ TEST_F(PaintTest, CompositionWaitsForThePaintingOverItsDamage) {
   pumpUntilIdle();
 }
 
+// A space got and given back damages the screen only where it drew: one that only answered a
+// query (the nearest colour, the font) changed no pel, and the display composes nothing for it.
+TEST_F(PaintTest, ReleasedSpaceDamagesOnlyWhenItDrew) {
+  const HWND top = painter("top", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED);
+  pumpUntilIdle();
+  struct Case {
+    const char* what;
+    bool draw;
+  };
+  const Case cases[] = {{"a query only", false}, {"a fill", true}};
+  for (const Case& c : cases) {
+    display::composeNow();
+    const HPS hps = WinGetPS(top);
+    ASSERT_NE(hps, 0U);
+    EXPECT_NE(GpiQueryNearestColor(hps, 0, 0xFFFFFF), CLR_ERROR);
+    if (c.draw) {
+      RECTL part{0, 0, 10, 10};
+      WinFillRect(hps, &part, CLR_BLUE);
+    }
+    ASSERT_TRUE(WinReleasePS(hps));
+    const core::Region composed = display::composeNow();
+    EXPECT_EQ(composed.empty(), !c.draw) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace pm::testing
