@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/cp850.h"
+#include "core/region.h"
 #include "core/surface.h"
 #include "core/trace_setting.h"
 #include "sdl/sdl_keys.h"
@@ -53,28 +54,15 @@ bool emptyRect(const RECTL& r) {
   return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
 }
 
-bool covers(const RECTL& outer, const RECTL& inner) {
-  return outer.xLeft <= inner.xLeft && outer.yBottom <= inner.yBottom && outer.xRight >= inner.xRight &&
-         outer.yTop >= inner.yTop;
-}
-
-// Drops the rectangles that another one of the list holds (a new window's whole rectangle and
-// the pels presented for it; the same area presented twice before it was shown), so that no
-// pel is converted and sent twice for the same frame. Of equal rectangles the first stays.
-void dropCovered(std::vector<RECTL>& rects) {
-  std::vector<RECTL> kept;
-  kept.reserve(rects.size());
-  for (std::size_t i = 0; i < rects.size(); ++i) {
-    const RECTL& r = rects[i];
-    bool held = emptyRect(r);
-    for (std::size_t j = 0; j < rects.size() && !held; ++j) {
-      held = j != i && covers(rects[j], r) && (!covers(r, rects[j]) || j < i);
-    }
-    if (!held) {
-      kept.push_back(r);
-    }
+// The rectangles as a region's, so that no pel is converted and sent twice in one frame (a new
+// window's whole rectangle and the pels presented for it; the same area presented twice before
+// it was shown).
+void mergeOverlaps(std::vector<RECTL>& rects) {
+  core::Region area;
+  for (const RECTL& r : rects) {
+    area.unite(r);
   }
-  rects.swap(kept);
+  rects = area.rects();
 }
 
 // The pointer to show, as setPointer gives it.
@@ -582,7 +570,7 @@ class HostDisplay {
       }
     }
     m_exposed.clear();
-    dropCovered(dirty);
+    mergeOverlaps(dirty);
     if (dirty.empty()) {
       return;
     }
