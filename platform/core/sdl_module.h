@@ -22,7 +22,7 @@
 namespace pm::core {
 
 // Changed whenever SdlModule changes, so that a stale module is refused rather than called.
-constexpr std::uint32_t kSdlModuleVersion = 3;
+constexpr std::uint32_t kSdlModuleVersion = 4;
 
 // A top-level PM window as the display shows it on the host: in seamless mode each is a
 // borderless host window at its place (PM's y axis turned to the host's), a pop-up one above
@@ -62,6 +62,9 @@ struct SdlDisplayEvents {
   void (*closeAsked)(std::uint32_t id);
   void (*minimizeChanged)(std::uint32_t id, bool minimized);
   void (*moved)(std::uint32_t id, POINTL lowerLeft);
+  // The host needs an area's pels again (a window exposed, or a present that came from another
+  // thread): compose it again, which presents it on this thread.
+  void (*redraw)(RECTL area);
 };
 
 struct SdlModule {
@@ -81,8 +84,10 @@ struct SdlModule {
   // in desktop mode) and the host display's density in dots per inch; false with why filled
   // when no host display can be had. wakeDisplay makes the thread compose soon (any thread,
   // never blocks long, coalesces). presentDisplay takes the composed screen (top row first,
-  // 0xRRGGBB pels), the rectangles that changed (PM screen, y up) and the windows to show;
-  // it copies what it needs, so it may be called from any thread, and the SDL thread shows it.
+  // 0xRRGGBB pels), the rectangles that changed (PM screen, y up) and the windows to show.
+  // Called on the SDL thread (inside the compose event), it shows them at once, reading the
+  // screen during the call only, so the caller keeps it unchanged meanwhile; from any other
+  // thread it keeps the windows and asks for the whole screen again through redraw.
   bool (*startDisplay)(const SdlDisplayEvents* events, bool desktopMode, SIZEL desktopScreen, SIZEL* screen,
                        int* dpi, char* whyNot, std::size_t whyNotSize) = nullptr;
   void (*wakeDisplay)() = nullptr;

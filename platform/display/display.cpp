@@ -2,6 +2,8 @@
 #include "display/display.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +18,9 @@
 
 namespace pm::display {
 namespace {
+
+// How long a composition waits at most for the painting over its damage to end.
+constexpr auto kPaintSettle = std::chrono::milliseconds(20);
 
 // The screen: one per process, made on first use and never destroyed (windows of other
 // threads may still report damage while the process exits).
@@ -34,12 +39,51 @@ class Display {
 
   Backend& backend() { return *m_backend; }
 
-  void noteDamage(const RECTL& rect) {
+  void noteDamage(const RECTL& rect, bool morePaintComing) {
+    const RECTL onScreen = core::rectIntersect(rect, m_compositor.screenRect());
     {
       core::PlatformLock lock(m_damageMutex);
-      m_damage.unite(core::rectIntersect(rect, m_compositor.screenRect()));
+      m_damage.unite(onScreen);
+      if (!morePaintComing) {
+        ++m_settleCount;
+      }
     }
-    m_backend->damageNoted();
+    if (!morePaintComing) {
+      m_settled.notify_all();
+    }
+    // Nothing changed on the screen (a paint that drew nothing): only a waiting composition
+    // needed to know.
+    if (!core::rectEmpty(onScreen)) {
+      m_backend->damageNoted();
+    }
+  }
+
+  // Composes once the painting over the damaged area is done: while a window there still has
+  // painting to do, its end brings more damage, and composing before it would convert and send
+  // the same pels twice. The wait sleeps until damage comes that ends a burst of painting (so a
+  // burst wakes it once, not at every window) and is bounded, so a window that never paints
+  // holds the screen back no longer than kPaintSettle.
+  core::Region composeWhenPainted() {
+    core::assertWmLockFree();
+    const auto deadline = std::chrono::steady_clock::now() + kPaintSettle;
+    for (;;) {
+      RECTL area{0, 0, 0, 0};
+      std::uint64_t seen = 0;
+      {
+        core::PlatformLock lock(m_damageMutex);
+        area = m_damage.bounds();
+        seen = m_settleCount;
+      }
+      // Asked with no display lock held: the window source takes the window-manager lock.
+      if (core::rectEmpty(area) || !windowSource().paintPending(area)) {
+        break;
+      }
+      core::PlatformLock lock(m_damageMutex);
+      if (!m_settled.wait_until(lock.raw(), deadline, [&] { return m_settleCount != seen; })) {
+        break;
+      }
+    }
+    return compose();
   }
 
   core::Region compose() {
@@ -91,9 +135,11 @@ class Display {
   std::unique_ptr<Backend> m_backend;
   std::mutex m_composeMutex;  // guards m_compositor
   Compositor m_compositor;
-  std::mutex m_damageMutex;  // guards m_damage
+  std::mutex m_damageMutex;  // guards m_damage and m_settleCount
   core::Region m_damage;
-  std::mutex m_pointerMutex;  // guards the pointer; a leaf
+  std::uint64_t m_settleCount = 0;    // damage noted that ends what its thread had to paint
+  std::condition_variable m_settled;  // notified with each such damage
+  std::mutex m_pointerMutex;          // guards the pointer; a leaf
   PointerImage m_pointer;
 };
 
@@ -175,12 +221,16 @@ SIZEL screenSize() {
   return theDisplay().backend().screenSize();
 }
 
-void noteDamage(const RECTL& screenRect) {
-  theDisplay().noteDamage(screenRect);
+void noteDamage(const RECTL& screenRect, bool morePaintComing) {
+  theDisplay().noteDamage(screenRect, morePaintComing);
 }
 
 core::Region composeNow() {
   return theDisplay().compose();
+}
+
+core::Region composeWhenPainted() {
+  return theDisplay().composeWhenPainted();
 }
 
 core::Surface snapshot(bool withPointer) {

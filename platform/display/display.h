@@ -34,11 +34,19 @@ bool configure(std::string_view backend, SIZEL screen);
 SIZEL screenSize();
 
 // A part of the screen changed (a window moved, was shown or hidden, or painted).
-void noteDamage(const RECTL& screenRect);
+// `morePaintComing` says the thread that painted has more windows to paint in the same burst:
+// a composition waiting for the painting to end (composeWhenPainted) is then not woken for it.
+void noteDamage(const RECTL& screenRect, bool morePaintComing = false);
 
 // Composes what was damaged since the last composition and hands it to the backend. Returns
 // the part recomposed.
 core::Region composeNow();
+
+// As composeNow, once the windows over the damaged area have no painting left to do (their
+// last WinEndPaint damages it again), or a short while at most: a backend that shows frames
+// composes so, once for a burst of painting. Sleeps while it waits; no platform lock may be
+// held.
+core::Region composeWhenPainted();
 
 // The whole desktop as it looks now, composed from the top-level surfaces; with the pointer
 // drawn over it when asked.

@@ -10,8 +10,17 @@
 namespace pm::display {
 namespace {
 
+// Whether this thread composes for the host (the SDL thread, in its compose event).
+thread_local bool t_composingForHost = false;
+
 void composeEvent() {
-  composeNow();
+  t_composingForHost = true;
+  composeWhenPainted();
+  t_composingForHost = false;
+}
+
+void redrawEvent(RECTL area) {
+  noteDamage(area);
 }
 
 void activatedEvent(std::uint32_t id) {
@@ -30,9 +39,9 @@ void movedEvent(std::uint32_t id, POINTL lowerLeft) {
   inputHostMoved(id, lowerLeft);
 }
 
-constexpr core::SdlDisplayEvents kEvents{&composeEvent, &inputMouseMove, &inputMouseButton,
-                                         &inputKey,     &inputWheel,     &activatedEvent,
-                                         &closeEvent,   &minimizeEvent,  &movedEvent};
+constexpr core::SdlDisplayEvents kEvents{&composeEvent, &inputMouseMove, &inputMouseButton, &inputKey,
+                                         &inputWheel,   &activatedEvent, &closeEvent,       &minimizeEvent,
+                                         &movedEvent,   &redrawEvent};
 
 }  // namespace
 
@@ -60,6 +69,12 @@ void SdlBackend::damageNoted() {
 
 void SdlBackend::present(const core::Surface& desktop, const core::Region& changed,
                          const std::vector<TopLevelView>& views) {
+  // The module reads the screen only while it is called on its own thread; a composition on
+  // another thread (a snapshot's) is composed and presented again there.
+  if (!t_composingForHost) {
+    noteDamage(RECTL{0, 0, m_screen.cx, m_screen.cy});
+    return;
+  }
   std::vector<core::SdlHostView> hostViews;
   hostViews.reserve(views.size());
   for (const TopLevelView& view : views) {

@@ -18,7 +18,11 @@ POINTL origin() {
   return POINTL{0, 0};
 }
 
-constexpr WindowSource kEmptySource{&noViews, &blackBackground, &origin};
+bool nothingPending(const RECTL& /*screenArea*/) {
+  return false;
+}
+
+constexpr WindowSource kEmptySource{&noViews, &blackBackground, &origin, &nothingPending};
 
 std::atomic<const WindowSource*> registeredSource{nullptr};
 

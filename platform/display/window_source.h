@@ -45,6 +45,10 @@ struct WindowSource {
   std::uint32_t (*desktopBackground)();
   // Where the pointer is, in screen pels.
   POINTL (*pointerPosition)();
+  // Whether a shown window over part of the area (screen pels) has painting still to do: an
+  // update region not yet painted, or a paint begun and not yet ended. The display holds its
+  // frame back while so, since that painting's end damages the area again.
+  bool (*paintPending)(const RECTL& screenArea);
 };
 
 // Registers the window manager's source; the object must outlive every later use.

@@ -39,6 +39,7 @@ void paintOn(PresentationSpace& ps, F&& draw, const RECTL* within = nullptr) {
     Canvas canvas(lock.surface(), view.origin, view.clip);
     draw(canvas);
   }
+  ps.drew = true;
   if (ps.afterDrawing) {
     ps.afterDrawing();
   }

@@ -55,7 +55,8 @@ struct PresentationSpace {
   SIZEL pageSize{0, 0};
   std::shared_ptr<core::SharedSurface> memorySurface;
   HBITMAP bitmap = 0;
-  std::function<void()> afterDrawing;      // tells the selected bitmap its pels changed
+  std::function<void()> afterDrawing;  // tells the selected bitmap its pels changed
+  bool drew = false;                   // a window space drew since it was handed out (guarded by the mutex)
   std::function<void()> releaseSelection;  // deselects the bitmap when the space goes
 
   Attributes attrs;

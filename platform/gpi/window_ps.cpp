@@ -37,6 +37,11 @@ bool releaseWindowPS(HPS hps) {
   return removeSpace(hps) != nullptr;
 }
 
+bool windowPSDrew(HPS hps) {
+  PsAccess ps(hps);
+  return ps && ps->kind == SpaceKind::Window && ps->drew;
+}
+
 HWND windowOfPS(HPS hps) {
   PsAccess ps(hps);
   return ps ? ps->target.hwnd : 0;

@@ -36,6 +36,9 @@ HPS createWindowPS(const DrawTarget& target);
 bool retargetWindowPS(HPS hps, const DrawTarget& target);
 // Frees a window PS; false for a handle that is not one.
 bool releaseWindowPS(HPS hps);
+// Whether a window PS drew anything since it was made (a space that only asked for its
+// attributes or fonts changed no pel).
+bool windowPSDrew(HPS hps);
 // The window a window PS belongs to, or 0.
 HWND windowOfPS(HPS hps);
 

@@ -2,9 +2,11 @@
 // SDL_WaitEvent, showing the composed PM screen through window surfaces (never an accelerated
 // renderer) and turning the host's input and window events into the platform's.
 //
-// Threads: the SDL thread owns every SDL window. presentDisplay, called by whichever thread
-// composed, copies the changed pels into the module's screen copy under m_mutex and wakes the
-// SDL thread, which shows them; wakeDisplay pushes one wake event until the thread took it.
+// Threads: the SDL thread owns every SDL window. The platform composes on it (the compose event)
+// and presentDisplay, called there, converts the changed pels straight from the platform's
+// screen into the host windows' surfaces: the module keeps no screen of its own. A present from
+// another thread only hands on the views and has the SDL thread ask for the screen again (the
+// redraw event), as do exposures; wakeDisplay pushes one wake event until the thread took it.
 //
 // PM_TRACE=frame writes a line each time pels reach a host window, once SDL has handed them to
 // the display server: "frame: window HWND (WxH) shown at SECONDS", the time by the monotonic
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "core/cp850.h"
+#include "core/region.h"
 #include "core/surface.h"
 #include "core/trace_setting.h"
 #include "sdl/sdl_keys.h"
@@ -51,6 +54,17 @@ RECTL intersect(const RECTL& a, const RECTL& b) {
 
 bool emptyRect(const RECTL& r) {
   return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
+}
+
+// The rectangles as a region's, so that no pel is converted and sent twice in one frame (a new
+// window's whole rectangle and the pels presented for it; the same area presented twice before
+// it was shown).
+void mergeOverlaps(std::vector<RECTL>& rects) {
+  core::Region area;
+  for (const RECTL& r : rects) {
+    area.unite(r);
+  }
+  rects = area.rects();
 }
 
 // The pointer to show, as setPointer gives it.
@@ -207,6 +221,8 @@ class HostDisplay {
 
   void present(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
                std::size_t changedCount, const SdlHostView* views, std::size_t viewCount) {
+    const bool here = std::this_thread::get_id() == m_threadId;
+    std::vector<RECTL> dirty;
     {
       std::lock_guard lock(m_mutex);
       if (width != m_screen.cx || height != m_screen.cy) {
@@ -215,17 +231,13 @@ class HostDisplay {
       const RECTL screenRect{0, 0, m_screen.cx, m_screen.cy};
       for (std::size_t i = 0; i < changedCount; ++i) {
         const RECTL r = intersect(changed[i], screenRect);
-        if (emptyRect(r)) {
-          continue;
+        if (!emptyRect(r)) {
+          dirty.push_back(r);
         }
-        for (LONG y = r.yBottom; y < r.yTop; ++y) {
-          const std::size_t row = static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width);
-          std::memcpy(&m_pels[row + static_cast<std::size_t>(r.xLeft)],
-                      &pels[row + static_cast<std::size_t>(r.xLeft)],
-                      static_cast<std::size_t>(r.xRight - r.xLeft) * sizeof(std::uint32_t));
-        }
-        m_dirty.push_back(r);
       }
+      // The pels are only valid during the call: another thread's screen is asked for again on
+      // this one.
+      m_redrawAll = m_redrawAll || !here;
       m_views.clear();
       for (std::size_t i = 0; i < viewCount; ++i) {
         const SdlHostView& v = views[i];
@@ -257,7 +269,9 @@ class HostDisplay {
       }
       m_viewsChanged = true;
     }
-    if (std::this_thread::get_id() != m_threadId) {
+    if (here) {
+      show(pels, std::move(dirty));
+    } else {
       wake();
     }
   }
@@ -292,8 +306,6 @@ class HostDisplay {
     m_screen = m_desktopMode ? desktopScreen : SIZEL{bounds.w, bounds.h};
     float ddpi = 0;
     m_dpi = SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? static_cast<int>(ddpi + 0.5F) : 96;
-    // Black and untouched: in seamless mode only the parts under windows are ever written.
-    m_pels = core::PelVector(static_cast<std::size_t>(m_screen.cx) * static_cast<std::size_t>(m_screen.cy));
     SDL_StartTextInput();
     if (m_desktopMode) {
       SDL_Window* window = SDL_CreateWindow("Presentation Manager", SDL_WINDOWPOS_CENTERED,
@@ -319,7 +331,7 @@ class HostDisplay {
       while (SDL_PollEvent(&event) != 0) {
         handle(event);
       }
-      show();
+      show(nullptr, {});
     }
   }
 
@@ -526,11 +538,14 @@ class HostDisplay {
   }
 
   // Brings the host windows to what the platform last presented: made, moved, stacked,
-  // minimised or gone, then the changed pels copied to their surfaces.
-  void show() {
+  // minimised or gone, then the changed pels converted into their surfaces. `pels` is the
+  // platform's composed screen during its present (on this thread, with its composition held),
+  // which holds every pel under the windows; without it (an event woke the thread) what the
+  // host lost is asked of the platform, which composes and presents it again.
+  void show(const std::uint32_t* pels, std::vector<RECTL> dirty) {
     std::vector<View> views;
-    std::vector<RECTL> dirty;
     bool viewsChanged = false;
+    bool redrawAll = false;
     std::optional<PointerShape> pointer;
     {
       std::lock_guard lock(m_mutex);
@@ -538,18 +553,36 @@ class HostDisplay {
         pointer = std::move(m_pointer);
         m_pointerChanged = false;
       }
-      dirty.swap(m_dirty);
-      viewsChanged = m_viewsChanged;
-      m_viewsChanged = false;
-      if (viewsChanged) {
-        views = m_views;
+      if (pels != nullptr) {
+        viewsChanged = m_viewsChanged;
+        m_viewsChanged = false;
+        if (viewsChanged) {
+          views = m_views;
+        }
+      } else {
+        redrawAll = m_redrawAll;
+        m_redrawAll = false;
       }
-    }
-    if (viewsChanged && !m_desktopMode) {
-      reconcile(views, dirty);
     }
     if (pointer) {
       showPointer(*pointer);
+    }
+    if (pels == nullptr) {
+      if (redrawAll) {
+        m_events->redraw(RECTL{0, 0, m_screen.cx, m_screen.cy});
+      } else {
+        for (const std::uint32_t id : m_exposed) {
+          auto found = m_windows.find(id);
+          if (found != m_windows.end()) {
+            m_events->redraw(found->second.view.rect);
+          }
+        }
+      }
+      m_exposed.clear();
+      return;
+    }
+    if (viewsChanged && !m_desktopMode) {
+      reconcile(views, dirty);
     }
     for (const std::uint32_t id : m_exposed) {
       auto found = m_windows.find(id);
@@ -558,12 +591,9 @@ class HostDisplay {
       }
     }
     m_exposed.clear();
-    if (dirty.empty()) {
-      return;
-    }
-    std::lock_guard lock(m_mutex);
+    mergeOverlaps(dirty);
     for (auto& [id, host] : m_windows) {
-      blit(host, dirty);
+      blit(host, dirty, pels);
     }
   }
 
@@ -580,6 +610,19 @@ class HostDisplay {
         ++i;
       }
     }
+    // The stacking is asked of the host again only when the platform's changed (a window
+    // made, gone, moved in z-order or activated): every present hands the views on, and a raise
+    // for each would cost the display server a restack and this side its echoes.
+    std::vector<std::uint32_t> stacking;
+    stacking.reserve(titled.size() + 1);
+    for (const View& v : titled) {
+      stacking.push_back(v.view.id);
+      if (v.view.active) {
+        stacking.push_back(0);  // marks the one before as active
+      }
+    }
+    const bool restack = stacking != m_stackingShown;
+    m_stackingShown = std::move(stacking);
     const SdlHostView* active = nullptr;
     for (const View& titledView : titled) {  // bottom first
       const SdlHostView& view = titledView.view;
@@ -649,7 +692,7 @@ class HostDisplay {
         host.shownMinimized = false;
         dirty.push_back(view.rect);
       }
-      if (view.active && (!before.active || view.popup)) {
+      if (view.active && (!before.active || (view.popup && restack))) {
         active = &view;
       }
     }
@@ -660,7 +703,7 @@ class HostDisplay {
       m_focusAsked.push_back(active->id);
     }
     for (const View& v : titled) {
-      if (v.view.popup) {
+      if (v.view.popup && restack) {
         auto found = m_windows.find(v.view.id);
         if (found != m_windows.end()) {
           SDL_RaiseWindow(found->second.window);
@@ -814,9 +857,9 @@ class HostDisplay {
     m_ownCursor = own;
   }
 
-  // Copies the changed part of the screen copy that lies in a host window to its surface and
-  // presents just those rectangles. Called with m_mutex held.
-  void blit(HostWindow& host, const std::vector<RECTL>& dirty) {
+  // Converts the changed part of the platform's screen that lies in a host window into its
+  // surface and presents just those rectangles.
+  void blit(HostWindow& host, const std::vector<RECTL>& dirty, const std::uint32_t* pels) {
     if ((SDL_GetWindowFlags(host.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
       return;
     }
@@ -840,7 +883,7 @@ class HostDisplay {
           static_cast<std::size_t>(r.xLeft);
       auto* target = static_cast<std::uint8_t*>(surface->pixels) + local.y * surface->pitch +
                      local.x * surface->format->BytesPerPixel;
-      SDL_ConvertPixels(local.w, local.h, SDL_PIXELFORMAT_RGB888, &m_pels[first],
+      SDL_ConvertPixels(local.w, local.h, SDL_PIXELFORMAT_RGB888, &pels[first],
                         m_screen.cx * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
                         target, surface->pitch);
       rects.push_back(local);
@@ -867,9 +910,8 @@ class HostDisplay {
   std::thread::id m_threadId;
   bool m_traceFrames = false;
 
-  std::mutex m_mutex;  // guards m_pels, m_dirty, m_views, m_viewsChanged, m_pointer
-  core::PelVector m_pels;
-  std::vector<RECTL> m_dirty;
+  std::mutex m_mutex;        // guards m_views, m_viewsChanged, m_redrawAll, m_pointer
+  bool m_redrawAll = false;  // a present came from another thread: its pels are to be asked again
   std::vector<View> m_views;
   bool m_viewsChanged = false;
   std::map<std::uint32_t, std::pair<std::uintptr_t, std::shared_ptr<const PointerShape>>> m_iconsKept;
@@ -887,9 +929,10 @@ class HostDisplay {
   UCHAR m_lastScan = 0;
   USHORT m_textGiven = 0;
   SDL_Scancode m_lastScancode = SDL_SCANCODE_UNKNOWN;
-  unsigned m_buttonsHeld = 0;              // bit n for PM button n
-  std::optional<bool> m_windowManager;     // known once the first host window is made
-  std::deque<std::uint32_t> m_focusAsked;  // the windows raised whose focus events are to come
+  unsigned m_buttonsHeld = 0;                  // bit n for PM button n
+  std::optional<bool> m_windowManager;         // known once the first host window is made
+  std::deque<std::uint32_t> m_focusAsked;      // the windows raised whose focus events are to come
+  std::vector<std::uint32_t> m_stackingShown;  // the stacking last asked of the host
 };
 
 HostDisplay& hostDisplay() {

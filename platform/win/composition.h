@@ -19,6 +19,11 @@ std::vector<display::TopLevelView> topLevelViews();
 // none. Takes the window-manager lock briefly.
 void setFrameIcon(HWND frame, std::shared_ptr<const display::PointerImage> icon);
 
+// Whether a shown window over part of the screen area has painting to do: a non-empty update
+// region, or a paint space handed out by WinBeginPaint and not yet given back. Takes the
+// window-manager lock briefly; must not be called with it held.
+bool paintPending(const RECTL& screenArea);
+
 // The desktop's background colour (SYSCLR_BACKGROUND as RGB).
 std::uint32_t desktopBackground();
 

@@ -48,7 +48,8 @@ void sinkHostMoved(HWND hwnd, POINTL lowerLeft) {
   WinSetWindowPos(hwnd, 0, lowerLeft.x, lowerLeft.y, 0, 0, SWP_MOVE);
 }
 
-constexpr display::WindowSource kWindowSource{&topLevelViews, &desktopBackground, &pointerPosition};
+constexpr display::WindowSource kWindowSource{&topLevelViews, &desktopBackground, &pointerPosition,
+                                              &paintPending};
 constexpr display::InputSink kInputSink{&sinkMouseMove,    &sinkMouseButton,   &injectKey,
                                         &sinkWheel,        &sinkHostActivated, &sinkHostClose,
                                         &sinkHostMinimize, &sinkHostMoved};

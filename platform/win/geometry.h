@@ -70,6 +70,8 @@ void exposeArea(Window& parent, const RECTL& area, PaintBatch& batch);
 void syncSurface(Window& w);
 // Tells the display a part of the screen changed.
 void damageScreen(const RECTL& screen);
+// The damage of a WinEndPaint: `morePaintComing` when its thread has more windows to paint.
+void endPainting(const RECTL& screen, bool morePaintComing);
 // Files w in its queue's list of windows to paint, or takes it out, after its update region
 // changed. Every change of an update region goes through here.
 void fileForPaint(Window& w);

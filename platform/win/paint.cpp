@@ -295,6 +295,13 @@ void damageScreen(const RECTL& screen) {
   }
 }
 
+void endPainting(const RECTL& screen, bool morePaintComing) {
+  // Even a paint that changed nothing ends its thread's burst, which a composition may await.
+  if (!core::rectEmpty(screen) || !morePaintComing) {
+    display::noteDamage(screen, morePaintComing);
+  }
+}
+
 void forgetPaint(HWND hwnd) {
   if (Window* w = findWindow(hwnd)) {
     unfile(*w);
@@ -306,6 +313,13 @@ void forgetPaint(HWND hwnd) {
       record.damage = RECTL{0, 0, 0, 0};
     }
   }
+}
+
+bool shownWindowToPaint(const MessageQueue& queue) {
+  return std::any_of(queue.paintNeeded.begin(), queue.paintNeeded.end(), [](const PaintKey& key) {
+    const Window* w = findWindow(key.hwnd);
+    return w != nullptr && visibleChain(*w);
+  });
 }
 
 HWND nextWindowNeedingPaint(const MessageQueue& queue) {
@@ -414,6 +428,47 @@ void setFrameIcon(HWND frame, std::shared_ptr<const display::PointerImage> icon)
   }
 }
 
+namespace {
+
+// Whether w or a shown window below it has an update region over the area. The caller holds
+// the lock.
+bool updatePendingIn(const Window& w, const RECTL& screenArea) {
+  if (!w.update.empty()) {
+    const POINTL origin = screenOrigin(w);
+    if (!core::rectEmpty(
+            core::rectIntersect(core::rectOffset(w.update.bounds(), origin.x, origin.y), screenArea))) {
+      return true;
+    }
+  }
+  for (const HWND child : w.children) {
+    const Window* c = findWindow(child);
+    if (c != nullptr && hasVisibleStyle(*c) && updatePendingIn(*c, screenArea)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool paintPending(const RECTL& screenArea) {
+  core::WmLock lock;
+  for (const auto& [hps, record] : handedOut()) {
+    if ((record.kind == PsKind::Paint || record.borrowed) &&
+        !core::rectEmpty(core::rectIntersect(record.damage, screenArea))) {
+      return true;
+    }
+  }
+  for (const HWND top : desktopWindow().children) {
+    const Window* w = findWindow(top);
+    if (w != nullptr && hasVisibleStyle(*w) && !core::rectEmpty(core::rectIntersect(w->rect, screenArea)) &&
+        updatePendingIn(*w, screenArea)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::uint32_t desktopBackground() {
   return sysColorRgb(SYSCLR_BACKGROUND);
 }
@@ -461,6 +516,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint) {
 
 BOOL WinEndPaint(HPS hps) {
   RECTL damage{0, 0, 0, 0};
+  bool morePaintComing = false;
   {
     pm::core::WmLock lock;
     auto& spaces = pm::win::handedOut();
@@ -478,8 +534,11 @@ BOOL WinEndPaint(HPS hps) {
       pm::gpi::releaseWindowPS(hps);
       spaces.erase(found);
     }
+    // The thread paints its next window at once: the display waits for the last one.
+    const std::shared_ptr<pm::win::MessageQueue> queue = pm::win::currentQueue();
+    morePaintComing = queue && pm::win::shownWindowToPaint(*queue);
   }
-  pm::win::damageScreen(damage);
+  pm::win::endPainting(damage, morePaintComing);
   return TRUE;
 }
 
@@ -520,7 +579,10 @@ BOOL WinReleasePS(HPS hps) {
     if (found->second.borrowed) {
       pm::gpi::retargetWindowPS(hps, found->second.saved);
     }
-    damage = found->second.damage;
+    // A space that drew nothing (one got to ask for a colour or a font) changed no pel.
+    if (pm::gpi::windowPSDrew(hps)) {
+      damage = found->second.damage;
+    }
     pm::gpi::releaseWindowPS(hps);
     spaces.erase(found);
   }

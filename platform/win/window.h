@@ -210,6 +210,9 @@ void noteParentChanged(HWND hwnd, HWND oldParent, BOOL fRedraw);
 // The next window of the queue's thread that needs a WM_PAINT, or 0. Asked only when the
 // queue has no other work. Defined in win/paint.cpp.
 HWND nextWindowNeedingPaint(const MessageQueue& queue);
+// Whether a shown window of the queue's thread waits for its WM_PAINT. The caller holds the
+// window-manager lock. Defined in win/paint.cpp.
+bool shownWindowToPaint(const MessageQueue& queue);
 // WinDefWindowProc's handling of WM_PAINT: validate what was invalid. Defined in win/paint.cpp.
 void defaultPaint(HWND hwnd);
 // WinDefWindowProc asks this first for every message: true (with *result set) when the

@@ -6,13 +6,17 @@
 // WM_PAINT synthesis and synchronous painting as message sequences: paint comes after every
 // posted message, a filtered read still gets it, the default procedure validates, and
 // WS_SYNCPAINT windows paint inside the call that invalidated them, on their own thread only;
-// WinInvalidateRegion adds a region's area and nothing more.
+// WinInvalidateRegion adds a region's area and nothing more. What the display learns of painting
+// still to do: where a shown window has an update region or a paint under way, and a
+// composition that waits for it (bounded for a window that never paints).
+#include <chrono>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/shared_surface.h"
+#include "display/display.h"
 #include "geom_fixture.h"
 #include "win/composition.h"
 
@@ -695,6 +699,117 @@ TEST_F(PaintSequenceTest, AReparentedWindowPaintsAtItsNewDepth) {
   };
   pumpUntilIdle();
   EXPECT_SEQUENCE(kOrder, "after WinSetParent both ways");
+}
+
+// A window's paint as the display sees it from inside: while the space of WinBeginPaint is out,
+// the window's area has painting pending.
+bool g_pendingWhilePainting = false;
+
+MRESULT probeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_PAINT) {
+    const HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+    RECTL all{};
+    WinQueryWindowRect(hwnd, &all);
+    WinMapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&all), 2);
+    g_pendingWhilePainting = win::paintPending(all);
+    WinEndPaint(hps);
+    return MRFROMLONG(0);
+  }
+  return recordingProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(PaintTest, PaintPendingWhereAShownWindowHasPaintingToDo) {
+  ASSERT_TRUE(WinRegisterClass(hab, "PendingProbe", probeProc, 0, kFrameData));
+  const HWND top = painter("top", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED);
+  const HWND child = painter("child", top, 10, 5, 10, 10, CLR_BLUE);
+  const HWND hidden = painter("hidden", HWND_DESKTOP, 100, 0, 20, 20, CLR_RED, 0);
+  const HWND probe = make("probe", HWND_DESKTOP, 200, 0, 20, 20, WS_VISIBLE, "PendingProbe");
+  pumpUntilIdle();
+  const RECTL overChild{12, 6, 14, 8};
+  const RECTL overTopOnly{0, 0, 5, 5};
+  const RECTL overHidden{100, 0, 120, 20};
+  const RECTL nowhere{500, 500, 510, 510};
+  for (const RECTL& area : {overChild, overTopOnly, overHidden, nowhere}) {
+    EXPECT_FALSE(win::paintPending(area)) << "painted: " << area.xLeft << "," << area.yBottom;
+  }
+  ASSERT_TRUE(WinInvalidateRect(child, nullptr, FALSE));
+  ASSERT_TRUE(WinInvalidateRect(hidden, nullptr, FALSE));
+  struct Case {
+    const char* what;
+    RECTL area;
+    bool pending;
+  };
+  const Case cases[] = {
+      {"over the invalid child", overChild, true},
+      {"over its parent, beside the child", overTopOnly, false},
+      {"over a hidden window with an update region", overHidden, false},
+      {"over no window", nowhere, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(win::paintPending(c.area), c.pending) << c.what;
+  }
+  pumpUntilIdle();
+  EXPECT_FALSE(win::paintPending(overChild)) << "once the child painted";
+  ASSERT_TRUE(WinInvalidateRect(probe, nullptr, FALSE));
+  pumpUntilIdle();
+  EXPECT_TRUE(g_pendingWhilePainting) << "between WinBeginPaint and WinEndPaint";
+  EXPECT_FALSE(win::paintPending(RECTL{200, 0, 220, 20}));
+  (void)top;
+}
+
+// The display's composition for a backend that shows frames waits for the painting over the
+// damaged area: what a burst paints is taken by one composition, nothing of it left for a
+// second one. A window that never paints holds the screen back only for a short while.
+TEST_F(PaintTest, CompositionWaitsForThePaintingOverItsDamage) {
+  const HWND first = painter("first", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED);
+  const HWND second = painter("second", HWND_DESKTOP, 50, 0, 40, 20, CLR_RED);
+  pumpUntilIdle();
+  display::composeNow();
+  g_fill[first] = CLR_BLUE;
+  g_fill[second] = CLR_BLUE;
+  ASSERT_TRUE(WinInvalidateRect(first, nullptr, FALSE));
+  ASSERT_TRUE(WinInvalidateRect(second, nullptr, FALSE));
+  display::noteDamage(RECTL{0, 0, 90, 20});  // as a move would, before the windows paint
+  core::Region composed;
+  std::thread shower([&] { composed = display::composeWhenPainted(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));  // lets it find the paints pending
+  pumpUntilIdle();
+  shower.join();
+  EXPECT_EQ(composed.bounds().xRight, 90);
+  EXPECT_TRUE(display::composeNow().empty()) << "the paints' damage came after the composition";
+  const core::Surface shot = display::snapshot();
+  EXPECT_EQ(shot.at(60, 10) & 0xFFFFFFU, 0x0000FFU);
+
+  // Painting that never comes: the damage is still composed.
+  ASSERT_TRUE(WinInvalidateRect(second, nullptr, FALSE));
+  display::noteDamage(RECTL{50, 0, 90, 20});
+  EXPECT_FALSE(display::composeWhenPainted().empty());
+  pumpUntilIdle();
+}
+
+// A space got and given back damages the screen only where it drew: one that only answered a
+// query (the nearest colour, the font) changed no pel, and the display composes nothing for it.
+TEST_F(PaintTest, ReleasedSpaceDamagesOnlyWhenItDrew) {
+  const HWND top = painter("top", HWND_DESKTOP, 0, 0, 40, 20, CLR_RED);
+  pumpUntilIdle();
+  struct Case {
+    const char* what;
+    bool draw;
+  };
+  const Case cases[] = {{"a query only", false}, {"a fill", true}};
+  for (const Case& c : cases) {
+    display::composeNow();
+    const HPS hps = WinGetPS(top);
+    ASSERT_NE(hps, 0U);
+    EXPECT_NE(GpiQueryNearestColor(hps, 0, 0xFFFFFF), CLR_ERROR);
+    if (c.draw) {
+      RECTL part{0, 0, 10, 10};
+      WinFillRect(hps, &part, CLR_BLUE);
+    }
+    ASSERT_TRUE(WinReleasePS(hps));
+    const core::Region composed = display::composeNow();
+    EXPECT_EQ(composed.empty(), !c.draw) << c.what;
+  }
 }
 
 }  // namespace
