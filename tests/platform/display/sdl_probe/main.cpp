@@ -29,15 +29,15 @@ MRESULT EXPENTRY clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                       kEntry, nullptr, nullptr);
       WinCreateWindow(hwnd, WC_STATIC, "Nothing yet", WS_VISIBLE | SS_TEXT, 10, 100, 300, 20, hwnd, HWND_TOP,
                       kStatus, nullptr, nullptr);
-      return 0;
+      return nullptr;
     case WM_COMMAND: {
       char text[64];
       if (SHORT1FROMMP(mp1) != kPress) {
-        return 0;
+        return nullptr;
       }
       std::snprintf(text, sizeof text, "Pressed %d", ++g_presses);
       WinSetWindowText(WinWindowFromID(hwnd, kStatus), text);
-      return 0;
+      return nullptr;
     }
     case WM_BUTTON1DBLCLK:
       if (HWND status = WinWindowFromID(hwnd, kStatus); status != 0) {
@@ -57,7 +57,7 @@ MRESULT EXPENTRY clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
       GpiErase(hps);
       WinEndPaint(hps);
-      return 0;
+      return nullptr;
     }
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
