@@ -306,15 +306,17 @@ TEST_F(SdlSeamlessTest, DraggingTheTitleBarMovesTheHostWindow) {
     ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
   }
   ASSERT_EQ(x(kXdotool, {"mouseup", "1"}).exitStatus, 0);
-  const auto moved = rectOf(b, 0);
+  // The last steps reach the program on the backend's thread after xdotool is done.
+  std::optional<Rect> moved;
+  waitFor([&] {
+    moved = rectOf(b, 0);
+    return moved && moved->xLeft == frame->xLeft - 80 && moved->yBottom == frame->yBottom - 60;
+  });
   ASSERT_TRUE(moved);
   EXPECT_EQ(moved->xLeft, frame->xLeft - 80);
   EXPECT_EQ(moved->yBottom, frame->yBottom - 60);
-  EXPECT_TRUE(waitFor([&] {
-    const std::vector<std::string> stacking = hostStacking();
-    return std::find(stacking.begin(), stacking.end(), hostGeometry("Probe B")) != stacking.end();
-  })) << "the host window is at "
-      << hostGeometry("Probe B");
+  EXPECT_TRUE(waitFor([&] { return hostShows("Probe B"); }))
+      << "the host window is at " << hostGeometry("Probe B");
 }
 
 // A frame's host window has the frame's title and icon, which the desktop's task bar shows:
