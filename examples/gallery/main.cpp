@@ -8,6 +8,8 @@
 #define INCL_HELP
 #include <os2.h>
 
+#include <cstdio>
+
 #include "gallery.h"
 
 namespace {
@@ -30,8 +32,25 @@ constexpr char kMleText[] =
 constexpr char kReadOnlyText[] =
     "Read-only text\nwith a line that is much wider than the window is\nand a third";
 
-// Each dialog gets its controls' states at WM_INITDLG; the default procedure does the rest.
+// "Push" carries out its command: the text beside it counts the presses, kept in the dialog's
+// QWL_USER while it is open.
+void pushed(HWND dlg) {
+  const ULONG presses = WinQueryWindowULong(dlg, QWL_USER) + 1;
+  WinSetWindowULong(dlg, QWL_USER, presses);
+  char text[32] = "Pushed once";
+  if (presses > 1) {
+    std::snprintf(text, sizeof text, "Pushed %u times", static_cast<unsigned>(presses));
+  }
+  WinSetDlgItemText(dlg, IDC_PUSH_COUNT, text);
+}
+
+// Each dialog gets its controls' states at WM_INITDLG; "Push" counts its presses; the default
+// procedure does the rest (OK and Cancel end the dialog).
 MRESULT EXPENTRY GalleryDlgProc(HWND dlg, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == IDC_PUSH) {
+    pushed(dlg);
+    return nullptr;
+  }
   if (msg != WM_INITDLG) {
     return WinDefDlgProc(dlg, msg, mp1, mp2);
   }

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <regex>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace pm::testing {
@@ -21,6 +23,11 @@ std::string missingScreenTool() {
     }
   }
   return {};
+}
+
+bool screenRequired() {
+  const char* value = std::getenv("PM_REQUIRE_SCREEN");
+  return value != nullptr && std::string_view(value) == "1";
 }
 
 VirtualScreen::~VirtualScreen() {

@@ -24,6 +24,9 @@ constexpr const char* kXprop = "/usr/bin/xprop";
 
 // The first of the tools above that is not installed; empty when all are.
 std::string missingScreenTool();
+// Whether the end-to-end tests must run: with PM_REQUIRE_SCREEN=1 in the environment (CI sets
+// it) a missing tool fails them, so that a runner without the tools cannot pass by skipping them.
+bool screenRequired();
 
 // Xvfb with one 1024 by 768 screen of 24 bits, stopped with the object. The display is picked
 // by the server (-displayfd), so tests that run side by side never take the same one.

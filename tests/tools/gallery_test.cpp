@@ -135,6 +135,25 @@ TEST_F(GalleryTest, DialogOfListsAndComboBoxes) {
   EXPECT_FALSE(findWindow(tree(), "#1", 300).has_value()) << "Esc closed the dialog";
 }
 
+// Push carries out its command in the dialog of buttons: the text beside it counts the presses,
+// and the dialog stays until OK ends it.
+TEST_F(GalleryTest, PushCountsItsPresses) {
+  menu(20, "b");  // Dialogs, Buttons and texts
+  const auto push = findWindow(tree(), "#3", 205);
+  ASSERT_TRUE(push.has_value()) << tree();
+  EXPECT_EQ(findWindow(tree(), "#5", 213)->text, "Not pushed yet");
+  for (const char* counted : {"Pushed once", "Pushed 2 times", "Pushed 3 times"}) {
+    click(push->rect.midX(), push->rect.midY());
+    const std::string t = tree();
+    ASSERT_TRUE(findWindow(t, "#1", 200).has_value()) << "the dialog stays: " << t;
+    EXPECT_EQ(findWindow(t, "#5", 213)->text, counted);
+  }
+  const auto ok = findWindow(tree(), "#3", 1);
+  ASSERT_TRUE(ok.has_value());
+  click(ok->rect.midX(), ok->rect.midY());
+  EXPECT_FALSE(findWindow(tree(), "#1", 200).has_value()) << "OK ended the dialog";
+}
+
 // The multi-line entries and scroll bars: a click in the wrapping entry and typing there change
 // its text (the tree shows the window text), and the entry's own vertical bar is there.
 TEST_F(GalleryTest, DialogOfMultiLineEntries) {

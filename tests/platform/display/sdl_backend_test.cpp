@@ -1,8 +1,9 @@
-// The sdl backend end to end, under a virtual X server of the test's own: the probe program's
-// frames are host windows at their places, xdotool's clicks and typing reach the controls and
-// the menus, the host screen shows pel for pel what the headless snapshot shows, activation
-// from a worker thread raises the host window, minimise and restore follow each other, and an
-// idle program sleeps.
+// The sdl backend end to end, under a virtual X server of the test's own. The control gallery
+// shows what a user does with it: xdotool's clicks and typing reach its controls and its menus,
+// the host screen shows its main window and a dialog pel for pel as the headless snapshot does,
+// a minimised window comes back from the host, and the idle program sleeps. A probe program of
+// the tests' own shows the rest: activation from a worker thread raising the host window, double
+// clicks and key repeat, a title-bar drag, titles and icons, the desktop's clipboard, pointers.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -21,8 +22,10 @@
 #include <vector>
 
 #include "display/png.h"
+#include "gallery.h"
 #include "gpi/pointer_store.h"
 #include "pm/win.h"
+#include "pm/winframe.h"
 #include "testing/image.h"
 #include "testing/run_program.h"
 #include "testing/sanitizers.h"
@@ -48,11 +51,14 @@ struct Rect {
 
 class SdlSeamlessTest : public ::testing::Test {
  protected:
-  // The program the test drives.
+  // The program the test drives, and the titles of the frames it shows at its start.
   virtual const char* program() const { return SDL_PROBE_BINARY; }
+  virtual std::vector<std::string> framesAtStart() const { return {"Probe A", "Probe B"}; }
 
   void SetUp() override {
     if (const std::string tool = pm::testing::missingScreenTool(); !tool.empty()) {
+      ASSERT_FALSE(pm::testing::screenRequired())
+          << tool << " is not installed, and PM_REQUIRE_SCREEN=1 asks for the test";
       GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
     }
     ASSERT_TRUE(m_screen.start()) << "no virtual X server could be started";
@@ -63,6 +69,10 @@ class SdlSeamlessTest : public ::testing::Test {
                                  "PM_CONTROL=" + m_socket});
     ASSERT_TRUE(pm::testing::waitForName(m_folder.path(), "ctl"));
     ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
+    // The host maps its windows in its own time; input before that would go to the root window.
+    for (const std::string& frame : framesAtStart()) {
+      ASSERT_TRUE(waitFor([&] { return hostShows(frame); })) << frame << " is a host window at its place";
+    }
   }
 
   pm::testing::ProgramResult pmctl(const std::vector<std::string>& args) {
@@ -75,6 +85,11 @@ class SdlSeamlessTest : public ::testing::Test {
   std::string tree() {
     EXPECT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
     return pmctl({"tree"}).output;
+  }
+  // Waits until the tree holds the piece of JSON. Input from the host reaches the program on the
+  // backend's thread, which wait-idle does not see: the tree is asked again until it shows.
+  bool treeShows(const std::string& piece) {
+    return waitFor([&] { return tree().find(piece) != std::string::npos; });
   }
 
   // The screen rectangle of the first window after `after` in the tree with the given id.
@@ -94,6 +109,18 @@ class SdlSeamlessTest : public ::testing::Test {
     }
     return Rect{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
   }
+  // The screen rectangle of a frame, the first window in the tree with its title.
+  std::optional<RECTL> frameRect(const std::string& frameText) {
+    const std::string text = tree();
+    const std::regex pattern("\"text\":\"" + frameText +
+                             "\",\"rect\":\\{\"xLeft\":(-?\\d+),\"yBottom\":(-?\\d+),\"xRight\":(-?\\d+),"
+                             "\"yTop\":(-?\\d+)\\}");
+    std::smatch match;
+    if (!std::regex_search(text, match, pattern)) {
+      return std::nullopt;
+    }
+    return RECTL{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
+  }
 
   // Clicks the middle of a PM screen rectangle through the host.
   void clickAt(const Rect& r) {
@@ -105,21 +132,89 @@ class SdlSeamlessTest : public ::testing::Test {
   std::vector<std::string> hostStacking() { return m_screen.stacking(); }
   std::optional<std::string> hostWindowId(const std::string& geometry) { return m_screen.windowId(geometry); }
 
+  // The host geometry of a frame's place in PM; empty when the tree has no such frame.
   std::string hostGeometry(const std::string& frameText) {
-    const std::string text = tree();
-    const std::size_t at = text.find("\"text\":\"" + frameText + "\"");
-    std::smatch match;
-    const std::string rest = text.substr(at);
-    const std::regex pattern(
-        "\"rect\":\\{\"xLeft\":(-?\\d+),\"yBottom\":(-?\\d+),\"xRight\":(-?\\d+),\"yTop\":(-?\\d+)\\}");
-    if (at == std::string::npos || !std::regex_search(rest, match, pattern)) {
-      return {};
-    }
-    return VirtualScreen::geometryOf(
-        RECTL{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])});
+    const std::optional<RECTL> rect = frameRect(frameText);
+    return rect ? VirtualScreen::geometryOf(*rect) : std::string();
+  }
+  // Whether the frame is a host window at its place.
+  bool hostShows(const std::string& frameText) {
+    const std::string geometry = hostGeometry(frameText);
+    const std::vector<std::string> stacking = hostStacking();
+    return !geometry.empty() && std::find(stacking.begin(), stacking.end(), geometry) != stacking.end();
+  }
+  bool onTop(const std::string& geometry) {
+    const std::vector<std::string> stacking = hostStacking();
+    return !stacking.empty() && stacking.back() == geometry;
   }
 
   static bool waitFor(const std::function<bool()>& done) { return VirtualScreen::waitFor(done); }
+
+  bool minimized(const std::string& frameText) {
+    const std::string text = tree();
+    std::smatch match;
+    const std::regex style("\"text\":\"" + frameText +
+                           "\",\"rect\":\\{[^}]*\\},\"style\":\"0x([0-9A-Fa-f]+)\"");
+    return std::regex_search(text, match, style) && (std::stoul(match[1], nullptr, 16) & WS_MINIMIZED) != 0;
+  }
+  // Once the frame is minimised in PM, its host window follows it to its icon. A window manager
+  // iconifies a host window by unmapping it and restores it by mapping it again, which xdotool
+  // does here in its place: the frame follows both, and its host window is back at `restored`.
+  void restoreFromTheHost(const std::string& frameText, const std::string& restored) {
+    ASSERT_TRUE(waitFor([&] { return minimized(frameText); })) << frameText << " is minimised in PM";
+    const std::string icon = hostGeometry(frameText);
+    EXPECT_NE(icon, restored);
+    std::optional<std::string> id;
+    ASSERT_TRUE(waitFor([&] { return (id = hostWindowId(icon)).has_value(); }))
+        << "the host window follows: " << icon;
+    ASSERT_EQ(x(kXdotool, {"windowunmap", "--sync", *id}).exitStatus, 0);
+    ASSERT_EQ(x(kXdotool, {"windowmap", "--sync", *id}).exitStatus, 0);
+    EXPECT_TRUE(waitFor([&] { return !minimized(frameText); })) << "restored from the host";
+    EXPECT_EQ(hostGeometry(frameText), restored) << "at its old place in PM";
+    EXPECT_TRUE(waitFor([&] { return hostWindowId(restored).has_value(); }))
+        << "the host window is back at " << restored;
+  }
+
+  // The host screen shows inside each frame exactly the pels of the program's own snapshot. The
+  // host presents on the backend's thread after the program has painted, so both pictures are
+  // taken again until they agree; the last ones are written out when they never do.
+  void expectHostShowsTheSnapshot(const std::vector<std::string>& frames) {
+    const std::string hostShot = m_folder.path() + "/host.png";
+    const std::string pmShot = m_folder.path() + "/pm.png";
+    std::string differs;
+    std::optional<pm::core::Surface> seen;
+    std::optional<pm::core::Surface> expected;
+    const bool same = waitFor([&] {
+      if (x(kImport, {"-window", "root", "png:" + hostShot}).exitStatus != 0 ||
+          pmctl({"shot", pmShot}).exitStatus != 0) {
+        return false;
+      }
+      const auto host = pm::display::readPng(hostShot);
+      const auto pm = pm::display::readPng(pmShot);
+      if (!host || !pm || host->width != pm->width || host->height != pm->height) {
+        differs = "the screens differ in size";
+        return false;
+      }
+      for (const std::string& frame : frames) {
+        const std::optional<RECTL> rect = frameRect(frame);
+        if (!rect) {
+          differs = frame + " is not in the tree";
+          return false;
+        }
+        seen = pm::testing::crop(*host, *rect);
+        expected = pm::testing::crop(*pm, *rect);
+        if (seen->pixels != expected->pixels) {
+          differs = frame;
+          return false;
+        }
+      }
+      return true;
+    });
+    EXPECT_TRUE(same) << differs << ": "
+                      << (seen && expected ? pm::testing::writeTestImage(*seen, "sdl-host") + " against " +
+                                                 pm::testing::writeTestImage(*expected, "sdl-pm")
+                                           : std::string("no pictures"));
+  }
 
   long contextSwitches() {
     long total = 0;
@@ -141,70 +236,6 @@ class SdlSeamlessTest : public ::testing::Test {
   std::unique_ptr<BackgroundProgram> m_probe;
 };
 
-// Each top-level frame is a host window at its place, and the host screen shows inside each of
-// them exactly the pels of the headless snapshot.
-TEST_F(SdlSeamlessTest, HostWindowsShowTheSnapshotPelForPel) {
-  // The host maps its windows in its own time: wait until both stand at their places.
-  const auto bothPlaced = [&] {
-    const std::vector<std::string> stacking = hostStacking();
-    for (const char* frame : {"Probe A", "Probe B"}) {
-      if (std::find(stacking.begin(), stacking.end(), hostGeometry(frame)) == stacking.end()) {
-        return false;
-      }
-    }
-    return true;
-  };
-  EXPECT_TRUE(waitFor(bothPlaced)) << "each frame is a host window at its place";
-  const std::string hostShot = m_folder.path() + "/host.png";
-  const std::string pmShot = m_folder.path() + "/pm.png";
-  ASSERT_EQ(x(kImport, {"-window", "root", "png:" + hostShot}).exitStatus, 0);
-  ASSERT_EQ(pmctl({"shot", pmShot}).exitStatus, 0);
-  const auto host = pm::display::readPng(hostShot);
-  const auto pm = pm::display::readPng(pmShot);
-  ASSERT_TRUE(host && pm);
-  ASSERT_EQ(host->width, pm->width);
-  ASSERT_EQ(host->height, pm->height);
-  for (const char* frame : {"Probe A", "Probe B"}) {
-    const auto r = rectOf(std::string("\"id\":0,\"text\":\"") + frame + "\"", 0);
-    ASSERT_TRUE(r) << frame;
-    const RECTL rect{r->xLeft, r->yBottom, r->xRight, r->yTop};
-    const pm::core::Surface seen = pm::testing::crop(*host, rect);
-    const pm::core::Surface expected = pm::testing::crop(*pm, rect);
-    EXPECT_EQ(seen.pixels, expected.pixels) << frame << ": " << pm::testing::writeTestImage(seen, "sdl-host")
-                                            << " against " << pm::testing::writeTestImage(expected, "sdl-pm");
-  }
-}
-
-// A press on the button, typing into the entry field and a pick from the action bar's menu, all
-// through the host, give the probe what they give in PM.
-TEST_F(SdlSeamlessTest, ClicksTypingAndMenusReachTheControls) {
-  const std::string a = "\"text\":\"Probe A\"";
-  const auto button = rectOf(a, 10);
-  const auto entry = rectOf(a, 11);
-  ASSERT_TRUE(button && entry);
-  clickAt(*button);
-  EXPECT_NE(tree().find("\"id\":12,\"text\":\"Pressed 1\""), std::string::npos);
-
-  clickAt(*entry);
-  ASSERT_EQ(x(kXdotool, {"type", "--delay", "20", "Hi there"}).exitStatus, 0);
-  EXPECT_NE(tree().find("\"id\":11,\"text\":\"Hi there\""), std::string::npos) << tree();
-
-  // The action bar is the frame's FID_MENU (0x8005); its first item opens "File" as a pop-up
-  // host window above the frame.
-  const auto bar = rectOf(a, 0x8005);
-  ASSERT_TRUE(bar);
-  clickAt(Rect{bar->xLeft, bar->yBottom, bar->xLeft + 30, bar->yTop});
-  const auto menu = rectOf("", 21);
-  ASSERT_TRUE(menu);
-  ASSERT_GT(menu->xRight, menu->xLeft) << "the File menu is open";
-  const std::string menuGeometry =
-      VirtualScreen::geometryOf(RECTL{menu->xLeft, menu->yBottom, menu->xRight, menu->yTop});
-  EXPECT_TRUE(waitFor([&] { return hostStacking().back() == menuGeometry; }))
-      << "the menu is the top host window";
-  clickAt(Rect{menu->xLeft, menu->yTop - 20, menu->xRight, menu->yTop});
-  EXPECT_NE(tree().find("\"id\":12,\"text\":\"Picked\""), std::string::npos) << tree();
-}
-
 // A quick second click is a double click, and a key held down repeats as the host repeats it,
 // each repeat a character typed, until it is let go.
 TEST_F(SdlSeamlessTest, DoubleClicksAndKeyRepeatReachTheWindows) {
@@ -218,16 +249,18 @@ TEST_F(SdlSeamlessTest, DoubleClicksAndKeyRepeatReachTheWindows) {
                          "--delay", "60", "1"})
                 .exitStatus,
             0);
-  EXPECT_NE(tree().find("\"id\":12,\"text\":\"Double click\""), std::string::npos) << tree();
+  EXPECT_TRUE(treeShows("\"id\":12,\"text\":\"Double click\"")) << tree();
 
   clickAt(*entry);
   ASSERT_EQ(x(kXdotool, {"keydown", "x"}).exitStatus, 0);
   // The server repeats a held key after its delay (660 ms by default), 25 times a second.
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  ASSERT_EQ(x(kXdotool, {"keyup", "x"}).exitStatus, 0);
-  const std::string text = tree();
+  // A full stop after it shows when every repeat before it has come in.
+  ASSERT_EQ(x(kXdotool, {"keyup", "x", "key", "period"}).exitStatus, 0);
+  const std::regex typed("\"id\":11,\"text\":\"(x*)\\.\"");
+  std::string text;
   std::smatch match;
-  ASSERT_TRUE(std::regex_search(text, match, std::regex("\"id\":11,\"text\":\"(x*)\""))) << text;
+  ASSERT_TRUE(waitFor([&] { return std::regex_search(text = tree(), match, typed); })) << text;
   EXPECT_GT(match[1].length(), 3) << "the held key repeated";
   // Let go, it types no more.
   EXPECT_EQ(tree(), text);
@@ -242,32 +275,14 @@ TEST_F(SdlSeamlessTest, ActivationAndMinimiseFollowTheHost) {
   const auto bClient = rectOf("\"id\":0,\"text\":\"Probe B\"", 12);
   ASSERT_TRUE(bClient);
   clickAt(*bClient);
-  ASSERT_TRUE(waitFor([&] { return hostStacking().back() == b; })) << "Probe B is on top";
+  ASSERT_TRUE(waitFor([&] { return onTop(b); })) << "Probe B is on top";
   ASSERT_EQ(::kill(m_probe->pid(), SIGUSR1), 0);
-  EXPECT_TRUE(waitFor([&] { return hostStacking().back() == a; })) << "Probe A was raised";
+  EXPECT_TRUE(waitFor([&] { return onTop(a); })) << "Probe A was raised";
   EXPECT_NE(tree().find("\"text\":\"Probe A\",\"rect\""), std::string::npos);
 
-  // Minimised by PM (SWP_MINIMIZE on the worker thread), the frame's host window follows it to
-  // its icon. A window manager iconifies a host window by unmapping it and restores it by
-  // mapping it again, which xdotool does here in its place: the frame follows both.
+  // Minimised by PM from the worker thread (SWP_MINIMIZE), restored from the host.
   ASSERT_EQ(::kill(m_probe->pid(), SIGUSR2), 0);
-  const auto minimized = [&] {
-    const std::string text = tree();
-    std::smatch match;
-    const std::regex style(
-        "\"id\":0,\"text\":\"Probe A\",\"rect\":\\{[^}]*\\},\"style\":\"0x([0-9A-Fa-f]+)\"");
-    return std::regex_search(text, match, style) && (std::stoul(match[1], nullptr, 16) & WS_MINIMIZED) != 0;
-  };
-  ASSERT_TRUE(waitFor(minimized)) << "Probe A is minimised in PM";
-  const std::string icon = hostGeometry("Probe A");
-  EXPECT_NE(icon, a);
-  EXPECT_TRUE(waitFor([&] { return hostWindowId(icon).has_value(); })) << "the host window follows: " << icon;
-  const auto id = hostWindowId(icon);
-  ASSERT_TRUE(id);
-  ASSERT_EQ(x(kXdotool, {"windowunmap", "--sync", *id}).exitStatus, 0);
-  ASSERT_EQ(x(kXdotool, {"windowmap", "--sync", *id}).exitStatus, 0);
-  EXPECT_TRUE(waitFor([&] { return !minimized(); })) << "restored from the host";
-  EXPECT_TRUE(waitFor([&] { return hostWindowId(a).has_value(); })) << "the host window is back at " << a;
+  restoreFromTheHost("Probe A", a);
 }
 
 // Without a window manager (as here), dragging a frame's title bar moves the frame in PM as the
@@ -291,15 +306,17 @@ TEST_F(SdlSeamlessTest, DraggingTheTitleBarMovesTheHostWindow) {
     ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
   }
   ASSERT_EQ(x(kXdotool, {"mouseup", "1"}).exitStatus, 0);
-  const auto moved = rectOf(b, 0);
+  // The last steps reach the program on the backend's thread after xdotool is done.
+  std::optional<Rect> moved;
+  waitFor([&] {
+    moved = rectOf(b, 0);
+    return moved && moved->xLeft == frame->xLeft - 80 && moved->yBottom == frame->yBottom - 60;
+  });
   ASSERT_TRUE(moved);
   EXPECT_EQ(moved->xLeft, frame->xLeft - 80);
   EXPECT_EQ(moved->yBottom, frame->yBottom - 60);
-  EXPECT_TRUE(waitFor([&] {
-    const std::vector<std::string> stacking = hostStacking();
-    return std::find(stacking.begin(), stacking.end(), hostGeometry("Probe B")) != stacking.end();
-  })) << "the host window is at "
-      << hostGeometry("Probe B");
+  EXPECT_TRUE(waitFor([&] { return hostShows("Probe B"); }))
+      << "the host window is at " << hostGeometry("Probe B");
 }
 
 // A frame's host window has the frame's title and icon, which the desktop's task bar shows:
@@ -344,7 +361,7 @@ TEST_F(SdlSeamlessTest, CopyAndPasteGoThroughTheDesktopsClipboard) {
   ASSERT_TRUE(entry);
   clickAt(*entry);
   ASSERT_EQ(x(kXdotool, {"type", "--delay", "20", "Grüße"}).exitStatus, 0);
-  ASSERT_NE(tree().find("\"id\":11,\"text\":\"Grüße\""), std::string::npos) << tree();
+  ASSERT_TRUE(treeShows("\"id\":11,\"text\":\"Grüße\"")) << tree();
   ASSERT_EQ(x(kXdotool, {"key", "--delay", "20", "shift+Home", "ctrl+Insert"}).exitStatus, 0);
   ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
 
@@ -440,28 +457,110 @@ TEST_F(SdlSeamlessTest, PointersShowAsHostCursors) {
 class SdlGalleryTest : public SdlSeamlessTest {
  protected:
   const char* program() const override { return GALLERY_BINARY; }
+  std::vector<std::string> framesAtStart() const override { return {"Control Gallery"}; }
 
-  // Opens "Entries and lists", the second item of the action bar's Dialogs menu, by clicks
-  // through the host.
-  void openListsDialog() {
-    const auto bar = rectOf("\"text\":\"Control Gallery\"", 0x8005);  // FID_MENU
+  // Opens the action bar's Dialogs menu by a click on its title: it opens as a pop-up host
+  // window above the main window.
+  void openDialogsMenu() {
+    const auto bar = rectOf("\"text\":\"Control Gallery\"", FID_MENU);
     ASSERT_TRUE(bar) << tree();
     clickAt(Rect{bar->xLeft, bar->yBottom, bar->xLeft + 40, bar->yTop});
-    const auto menu = rectOf("", 100);  // IDM_DIALOGS
-    ASSERT_TRUE(menu && menu->xRight > menu->xLeft) << "the Dialogs menu is open: " << tree();
-    const LONG row = (menu->yTop - menu->yBottom) / 4;  // about a row: four items and a thin separator
-    clickAt(Rect{menu->xLeft, menu->yTop - 2 * row, menu->xRight, menu->yTop - row});
-    ASSERT_TRUE(waitFor([&] { return tree().find("\"text\":\"Entries and lists\"") != std::string::npos; }))
-        << tree();
+    std::optional<Rect> menu;
+    ASSERT_TRUE(waitFor([&] { return (menu = rectOf("", IDM_DIALOGS)) && menu->xRight > menu->xLeft; }))
+        << "the Dialogs menu is open: " << tree();
+    m_menu = *menu;
+    const std::string geometry =
+        VirtualScreen::geometryOf(RECTL{menu->xLeft, menu->yBottom, menu->xRight, menu->yTop});
+    ASSERT_TRUE(waitFor([&] { return onTop(geometry); })) << "the menu is the top host window";
   }
+  // Picks a dialog from the Dialogs menu by a click on its row (0 the first), and waits for the
+  // dialog's host window at its place. The menu's five rows are of one height, the separator
+  // above the last about a third of one.
+  void openDialog(int row, const std::string& title) {
+    openDialogsMenu();
+    if (HasFatalFailure()) {
+      return;
+    }
+    const double rowHeight = (m_menu.yTop - m_menu.yBottom) / 5.33;
+    const LONG y = m_menu.yTop - static_cast<LONG>((row + 0.5) * rowHeight);
+    clickAt(Rect{m_menu.xLeft, y, m_menu.xRight, y});
+    ASSERT_TRUE(treeShows("\"text\":\"" + title + "\"")) << tree();
+    ASSERT_TRUE(waitFor([&] { return hostShows(title); })) << title << " is a host window at its place";
+  }
+  // Clicks the middle of the window with the id below the frame with that title.
+  void clickWindow(const std::string& frameText, int id) {
+    const auto r = rectOf("\"text\":\"" + frameText + "\"", id);
+    ASSERT_TRUE(r) << id << " in " << frameText << ": " << tree();
+    clickAt(*r);
+  }
+
+  // Whether the first window after `after` in the tree with the id has the focus.
+  bool hasFocus(const std::string& after, int id) {
+    const std::string text = tree();
+    const std::size_t from = text.find(after);
+    const std::size_t at =
+        from == std::string::npos ? from : text.find("\"id\":" + std::to_string(id) + ",", from);
+    const std::size_t focus = at == std::string::npos ? at : text.find("\"focus\":", at);
+    return focus != std::string::npos && text.compare(focus + 8, 4, "true") == 0;
+  }
+
+  Rect m_menu{};
 };
+
+// Through the host: the Dialogs menu opens and its first item opens "Buttons and texts", whose
+// Push button counts each click in the text beside it and whose OK ends it; its second item opens
+// "Entries and lists", where typing after a click at the end of the entry field's text adds to it.
+TEST_F(SdlGalleryTest, ClicksTypingAndMenusReachTheControls) {
+  openDialog(0, "Buttons and texts");
+  clickWindow("Buttons and texts", IDC_PUSH);
+  EXPECT_TRUE(treeShows("\"id\":" + std::to_string(IDC_PUSH_COUNT) + ",\"text\":\"Pushed once\"")) << tree();
+  clickWindow("Buttons and texts", IDC_PUSH);
+  EXPECT_TRUE(treeShows("\"id\":" + std::to_string(IDC_PUSH_COUNT) + ",\"text\":\"Pushed 2 times\""))
+      << tree();
+  clickWindow("Buttons and texts", DID_OK);
+  EXPECT_TRUE(waitFor([&] { return tree().find("\"text\":\"Buttons and texts\"") == std::string::npos; }))
+      << "OK ended the dialog: " << tree();
+
+  openDialog(1, "Entries and lists");
+  const auto entry = rectOf("\"text\":\"Entries and lists\"", IDC_ENTRY);
+  ASSERT_TRUE(entry) << tree();
+  clickAt(Rect{entry->xRight - 6, entry->yBottom, entry->xRight - 6, entry->yTop});
+  ASSERT_EQ(x(kXdotool, {"type", "--delay", "20", ", typed"}).exitStatus, 0);
+  EXPECT_TRUE(treeShows("\"id\":" + std::to_string(IDC_ENTRY) + ",\"text\":\"Some text, typed\"")) << tree();
+}
+
+// With a dialog of several control classes open over the main window, the host screen shows
+// inside both frames exactly the pels of the program's own snapshot: the main window as far as
+// the dialog leaves it, the dialog's texts, entry fields, lists, combo boxes and buttons, with the
+// first list's top item chosen by a click (so that no blinking cursor is in the picture).
+TEST_F(SdlGalleryTest, HostWindowsShowTheSnapshotPelForPel) {
+  openDialog(1, "Entries and lists");
+  const auto list = rectOf("\"text\":\"Entries and lists\"", IDC_LIST);
+  ASSERT_TRUE(list) << tree();
+  clickAt(Rect{list->xLeft + 10, list->yTop - 8, list->xLeft + 10, list->yTop - 8});
+  ASSERT_TRUE(waitFor([&] { return hasFocus("\"text\":\"Entries and lists\"", IDC_LIST); }))
+      << "the list has the focus: " << tree();
+  expectHostShowsTheSnapshot({"Control Gallery", "Entries and lists"});
+}
+
+// The title bar's minimise button minimises the main window in PM, its host window follows it,
+// and mapping the host window again, as a window manager restores it, restores the frame.
+TEST_F(SdlGalleryTest, MinimiseInPmAndRestoreFromTheHost) {
+  const std::string restored = hostGeometry("Control Gallery");
+  const auto buttons = rectOf("\"text\":\"Control Gallery\"", FID_MINMAX);
+  ASSERT_TRUE(buttons) << tree();
+  // The minimise button is the left of the two.
+  const LONG half = (buttons->xRight - buttons->xLeft) / 2;
+  clickAt(Rect{buttons->xLeft, buttons->yBottom, buttons->xLeft + half, buttons->yTop});
+  restoreFromTheHost("Control Gallery", restored);
+}
 
 // The wheel over the simple combo box's list scrolls it a line a notch, up to its end: the list
 // shows seven of its eight fruits, so after two notches down the top row shows the second,
 // which a click there picks into the combo box's entry.
 TEST_F(SdlGalleryTest, TheWheelScrollsTheListUnderThePointer) {
-  openListsDialog();
-  const std::string combo = "\"id\":306,";  // IDC_COMBO_SIMPLE
+  openDialog(1, "Entries and lists");
+  const std::string combo = "\"id\":" + std::to_string(IDC_COMBO_SIMPLE) + ",";
   const auto list = rectOf(combo, 0x029A);  // CBID_LIST
   ASSERT_TRUE(list) << tree();
   const LONG hx = (list->xLeft + list->xRight) / 2 - 10;
@@ -471,28 +570,32 @@ TEST_F(SdlGalleryTest, TheWheelScrollsTheListUnderThePointer) {
                          "--delay", "30", "5"})
                 .exitStatus,
             0);
-  ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
   const LONG topRow = kScreenHeight - 1 - (list->yTop - 8);
   ASSERT_EQ(x(kXdotool, {"mousemove", std::to_string(hx), std::to_string(topRow), "click", "1"}).exitStatus,
             0);
   // The combo box's entry field (CBID_EDIT) shows what was picked.
-  const std::string text = tree();
+  std::string text;
   std::smatch picked;
-  const std::string rest = text.substr(std::min(text.find(combo), text.size()));
-  ASSERT_TRUE(std::regex_search(rest, picked, std::regex("\"id\":667,\"text\":\"([^\"]*)\""))) << text;
-  EXPECT_EQ(picked[1], "Banana");
+  const auto choice = [&] {
+    text = tree();
+    const std::string rest = text.substr(std::min(text.find(combo), text.size()));
+    return std::regex_search(rest, picked, std::regex("\"id\":667,\"text\":\"([^\"]+)\"")) ? picked[1].str()
+                                                                                           : std::string();
+  };
+  std::string chosen;
+  EXPECT_TRUE(waitFor([&] { return !(chosen = choice()).empty(); })) << text;
+  EXPECT_EQ(chosen, "Banana");
 }
 
-// With nothing happening, no thread of the program wakes up.
-TEST_F(SdlSeamlessTest, IdleProgramSleeps) {
+// With the gallery open and nothing happening, no thread of the program wakes up.
+TEST_F(SdlGalleryTest, IdleProgramSleeps) {
   if (PM_THREAD_SANITIZER) {
     GTEST_SKIP() << "ThreadSanitizer's own thread wakes ten times a second";
   }
-  // The first events of the host (exposures, focus) come in once the windows are shown.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
-  // The channel's thread still wakes once to see pmctl hang up; on a loaded machine that can
-  // come late, so the count is taken once it has held still for a moment.
+  // The host's first events (exposures, focus) come in once the window is shown, and the
+  // channel's thread still wakes once to see pmctl hang up; on a loaded machine these can come
+  // late, so the count is taken once it has held still for a moment.
   long before = contextSwitches();
   for (int i = 0; i < 20; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -510,6 +613,8 @@ TEST_F(SdlSeamlessTest, IdleProgramSleeps) {
 // the monotonic clock, after the program's start; a change on screen gives a new line.
 TEST(SdlFrameTrace, EachFrameShownIsToldWithItsWindowSizeAndTime) {
   if (const std::string tool = pm::testing::missingScreenTool(); !tool.empty()) {
+    ASSERT_FALSE(pm::testing::screenRequired())
+        << tool << " is not installed, and PM_REQUIRE_SCREEN=1 asks for the test";
     GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
   }
   VirtualScreen screen;

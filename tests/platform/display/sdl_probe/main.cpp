@@ -1,8 +1,8 @@
-// The sdl backend's end-to-end probe: two frames, "Probe A" with a push button, an entry field,
-// a text that says what happened (a press, a pick, a double click on the client) and an action bar whose
-// "File" menu has "Pick", and the system's application icon as its icon, and "Probe B" above it, whose client
-// shows the system's file pointer over its left half. A worker thread acts as a program's background work
-// does: SIGUSR1 makes it activate Probe A, SIGUSR2 minimise it.
+// The sdl backend's end-to-end probe, for what the control gallery does not show: two frames,
+// "Probe A" with a push button, an entry field and a text that says what happened (a press, a
+// double click on the client), and the system's application icon as its icon, and "Probe B"
+// beside it, whose client shows the system's file pointer over its left half. A worker thread acts
+// as a program's background work does: SIGUSR1 makes it activate Probe A, SIGUSR2 minimise it.
 #define INCL_WIN
 #define INCL_GPI
 #include <os2.h>
@@ -16,8 +16,6 @@ namespace {
 constexpr USHORT kPress = 10;
 constexpr USHORT kEntry = 11;
 constexpr USHORT kStatus = 12;
-constexpr USHORT kPick = 20;
-constexpr USHORT kFileMenu = 21;
 
 int g_presses = 0;
 HWND g_fileClient = 0;  // Probe B's client
@@ -31,18 +29,15 @@ MRESULT EXPENTRY clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                       kEntry, nullptr, nullptr);
       WinCreateWindow(hwnd, WC_STATIC, "Nothing yet", WS_VISIBLE | SS_TEXT, 10, 100, 300, 20, hwnd, HWND_TOP,
                       kStatus, nullptr, nullptr);
-      return 0;
+      return nullptr;
     case WM_COMMAND: {
       char text[64];
-      if (SHORT1FROMMP(mp1) == kPress) {
-        std::snprintf(text, sizeof text, "Pressed %d", ++g_presses);
-      } else if (SHORT1FROMMP(mp1) == kPick) {
-        std::snprintf(text, sizeof text, "Picked");
-      } else {
-        return 0;
+      if (SHORT1FROMMP(mp1) != kPress) {
+        return nullptr;
       }
+      std::snprintf(text, sizeof text, "Pressed %d", ++g_presses);
       WinSetWindowText(WinWindowFromID(hwnd, kStatus), text);
-      return 0;
+      return nullptr;
     }
     case WM_BUTTON1DBLCLK:
       if (HWND status = WinWindowFromID(hwnd, kStatus); status != 0) {
@@ -62,28 +57,17 @@ MRESULT EXPENTRY clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
       GpiErase(hps);
       WinEndPaint(hps);
-      return 0;
+      return nullptr;
     }
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
   }
 }
 
-HWND makeFrame(HAB, const char* title, LONG x, LONG y, LONG cx, LONG cy, bool withMenu) {
+HWND makeFrame(const char* title, LONG x, LONG y, LONG cx, LONG cy) {
   ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON | FCF_BORDER | FCF_TASKLIST;
   HWND client = 0;
   const HWND frame =
       WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "ProbeClient", title, 0, NULLHANDLE, 0, &client);
-  if (withMenu) {
-    const HWND bar = WinCreateWindow(frame, WC_MENU, nullptr, WS_VISIBLE | MS_ACTIONBAR, 0, 0, 0, 0, frame,
-                                     HWND_TOP, FID_MENU, nullptr, nullptr);
-    const HWND file = WinCreateWindow(HWND_OBJECT, WC_MENU, nullptr, 0, 0, 0, 0, 0, frame, HWND_TOP,
-                                      kFileMenu, nullptr, nullptr);
-    MENUITEM item{MIT_END, MIS_TEXT, 0, kPick, 0, 0};
-    WinSendMsg(file, MM_INSERTITEM, MPFROMP(&item), MPFROMP("~Pick"));
-    item = MENUITEM{MIT_END, MIS_TEXT | MIS_SUBMENU, 0, kFileMenu, file, 0};
-    WinSendMsg(bar, MM_INSERTITEM, MPFROMP(&item), MPFROMP("~File"));
-    WinSendMsg(frame, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), nullptr);
-  }
   WinSetWindowPos(frame, HWND_TOP, x, y, cx, cy, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
   return frame;
 }
@@ -100,9 +84,9 @@ int main() {
   HAB hab = WinInitialize(0);
   HMQ hmq = WinCreateMsgQueue(hab, 0);
   WinRegisterClass(hab, "ProbeClient", clientProc, CS_SIZEREDRAW, 0);
-  const HWND a = makeFrame(hab, "Probe A", 100, 300, 360, 240, true);
+  const HWND a = makeFrame("Probe A", 100, 300, 360, 240);
   WinSendMsg(a, WM_SETICON, MPFROMLONG(WinQuerySysPointer(HWND_DESKTOP, SPTR_APPICON, FALSE)), MPVOID);
-  g_fileClient = WinWindowFromID(makeFrame(hab, "Probe B", 520, 100, 300, 200, false), FID_CLIENT);
+  g_fileClient = WinWindowFromID(makeFrame("Probe B", 520, 100, 300, 200), FID_CLIENT);
 
   std::thread worker([&] {
     for (;;) {
