@@ -35,6 +35,7 @@
 #include "core/region.h"
 #include "core/surface.h"
 #include "core/trace_setting.h"
+#include "sdl/pel_update.h"
 #include "sdl/sdl_keys.h"
 
 namespace pm::sdl {
@@ -138,6 +139,11 @@ struct HostWindow {
   std::uintptr_t iconKey = 0;  // the icon shown
   bool shownMinimized = false;
   bool hiding = false;  // an SDL_HideWindow of this side's whose event is still to come
+  // The surface last drawn into and its size (SDL makes a new one when the window's size
+  // changes), and the part of it, x right and y down, that the window may not show yet.
+  SDL_Surface* surface = nullptr;
+  SIZEL surfaceSize{0, 0};
+  core::Region unsent;
 };
 
 class HostDisplay {
@@ -522,6 +528,8 @@ class HostDisplay {
           }
         }
         if (event.event == SDL_WINDOWEVENT_EXPOSED) {
+          // The server lost what the window showed: its surface is sent whole again.
+          host->unsent = core::Region(RECTL{0, 0, host->surfaceSize.cx, host->surfaceSize.cy});
           m_exposed.push_back(id);
         }
         break;
@@ -858,7 +866,9 @@ class HostDisplay {
   }
 
   // Converts the changed part of the platform's screen that lies in a host window into its
-  // surface and presents just those rectangles.
+  // surface and presents only the pels that came out different from what the window shows: a
+  // repaint that changed nothing sends nothing. What the window may not show (a new surface, an
+  // exposure) is sent whole.
   void blit(HostWindow& host, const std::vector<RECTL>& dirty, const std::uint32_t* pels) {
     if ((SDL_GetWindowFlags(host.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
       return;
@@ -867,8 +877,18 @@ class HostDisplay {
     if (surface == nullptr) {
       return;
     }
+    const RECTL whole{0, 0, surface->w, surface->h};
+    if (surface != host.surface || surface->w != host.surfaceSize.cx || surface->h != host.surfaceSize.cy) {
+      // SDL made the surface anew (its first use, or the window's size changed): none of it
+      // was sent yet.
+      host.surface = surface;
+      host.surfaceSize = SIZEL{surface->w, surface->h};
+      host.unsent = core::Region(whole);
+    }
+    host.unsent.intersect(whole);
+    const std::optional<PelLayout> layout = layoutOf(*surface->format);
     const RECTL& at = host.view.rect;
-    std::vector<SDL_Rect> rects;
+    std::vector<PelBand> bands;
     for (const RECTL& d : dirty) {
       const RECTL r = intersect(d, at);
       if (emptyRect(r)) {
@@ -883,20 +903,57 @@ class HostDisplay {
           static_cast<std::size_t>(r.xLeft);
       auto* target = static_cast<std::uint8_t*>(surface->pixels) + local.y * surface->pitch +
                      local.x * surface->format->BytesPerPixel;
-      SDL_ConvertPixels(local.w, local.h, SDL_PIXELFORMAT_RGB888, &pels[first],
-                        m_screen.cx * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
-                        target, surface->pitch);
-      rects.push_back(local);
-    }
-    if (!rects.empty()) {
-      SDL_UpdateWindowSurfaceRects(host.window, rects.data(), static_cast<int>(rects.size()));
-      if (m_traceFrames) {
-        const double now =
-            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        std::fprintf(stderr, "frame: window 0x%x (%dx%d) shown at %.6f\n",
-                     static_cast<unsigned>(host.view.id), surface->w, surface->h, now);
+      const RECTL localRect{local.x, local.y, local.x + local.w, local.y + local.h};
+      core::Region notSent = host.unsent;
+      notSent.intersect(localRect);
+      const bool compare = notSent.empty();
+      host.unsent.subtract(localRect);
+      if (!layout) {
+        // A layout of the host's that is not 32 bits of 8-bit channels: SDL converts, all is sent.
+        SDL_ConvertPixels(local.w, local.h, SDL_PIXELFORMAT_RGB888, &pels[first],
+                          m_screen.cx * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+                          target, surface->pitch);
+        bands.push_back(PelBand{local.x, local.y, local.w, local.h});
+        continue;
       }
+      const PelCopy copy{&pels[first],
+                         static_cast<std::size_t>(m_screen.cx),
+                         reinterpret_cast<std::uint32_t*>(target),
+                         static_cast<std::size_t>(surface->pitch) / sizeof(std::uint32_t),
+                         local.w,
+                         local.h};
+      updatePels(copy, *layout, compare, local.x, local.y, bands);
     }
+    send(host, bands);
+  }
+
+  // Hands the changed bands of a host window's surface to the display server.
+  void send(const HostWindow& host, const std::vector<PelBand>& bands) {
+    if (bands.empty()) {
+      return;
+    }
+    std::vector<SDL_Rect> rects;
+    rects.reserve(bands.size());
+    for (const PelBand& b : bands) {
+      rects.push_back(SDL_Rect{b.x, b.y, b.w, b.h});
+    }
+    SDL_UpdateWindowSurfaceRects(host.window, rects.data(), static_cast<int>(rects.size()));
+    if (m_traceFrames) {
+      const double now =
+          std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      std::fprintf(stderr, "frame: window 0x%x (%dx%d) shown at %.6f\n", static_cast<unsigned>(host.view.id),
+                   static_cast<int>(host.surfaceSize.cx), static_cast<int>(host.surfaceSize.cy), now);
+    }
+  }
+
+  // A window surface's layout as updatePels takes it; nullopt for one it does not.
+  static std::optional<PelLayout> layoutOf(const SDL_PixelFormat& format) {
+    const auto byteAt = [](Uint32 mask, Uint8 shift) { return mask == (0xFFU << shift); };
+    if (format.BytesPerPixel != 4 || !byteAt(format.Rmask, format.Rshift) ||
+        !byteAt(format.Gmask, format.Gshift) || !byteAt(format.Bmask, format.Bshift)) {
+      return std::nullopt;
+    }
+    return PelLayout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
   }
 
   const SdlDisplayEvents* m_events = nullptr;
