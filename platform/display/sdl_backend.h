@@ -27,7 +27,7 @@ class SdlBackend final : public Backend {
   SIZEL screenSize() const override { return m_screen; }
   bool start(std::string& whyNot) override;
   void damageNoted() override;
-  void present(const core::Surface& desktop, const core::Region& changed,
+  void present(const core::Surface* desktop, const core::Region& changed,
                const std::vector<TopLevelView>& views) override;
   int hostDpi() const override { return m_dpi; }
   bool showsBackground() const override { return m_desktopMode; }

@@ -225,15 +225,12 @@ class HostDisplay {
     return call->ok ? std::optional<std::string>(call->text) : std::nullopt;
   }
 
-  void present(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
-               std::size_t changedCount, const SdlHostView* views, std::size_t viewCount) {
-    const bool here = std::this_thread::get_id() == m_threadId;
+  void present(const core::SdlPelReader* pels, const RECTL* changed, std::size_t changedCount,
+               const SdlHostView* views, std::size_t viewCount) {
+    const bool here = std::this_thread::get_id() == m_threadId && pels != nullptr;
     std::vector<RECTL> dirty;
     {
       std::lock_guard lock(m_mutex);
-      if (width != m_screen.cx || height != m_screen.cy) {
-        return;
-      }
       const RECTL screenRect{0, 0, m_screen.cx, m_screen.cy};
       for (std::size_t i = 0; i < changedCount; ++i) {
         const RECTL r = intersect(changed[i], screenRect);
@@ -241,8 +238,7 @@ class HostDisplay {
           dirty.push_back(r);
         }
       }
-      // The pels are only valid during the call: another thread's screen is asked for again on
-      // this one.
+      // The pels are only read during the call: another thread's are asked for again on this one.
       m_redrawAll = m_redrawAll || !here;
       m_views.clear();
       for (std::size_t i = 0; i < viewCount; ++i) {
@@ -546,11 +542,11 @@ class HostDisplay {
   }
 
   // Brings the host windows to what the platform last presented: made, moved, stacked,
-  // minimised or gone, then the changed pels converted into their surfaces. `pels` is the
-  // platform's composed screen during its present (on this thread, with its composition held),
-  // which holds every pel under the windows; without it (an event woke the thread) what the
-  // host lost is asked of the platform, which composes and presents it again.
-  void show(const std::uint32_t* pels, std::vector<RECTL> dirty) {
+  // minimised or gone, then the changed pels converted into their surfaces. `pels` reads the
+  // windows' pels during the platform's present (on this thread, with its composition held);
+  // without it (an event woke the thread) what the host lost is asked of the platform, which
+  // composes and presents it again.
+  void show(const core::SdlPelReader* pels, std::vector<RECTL> dirty) {
     std::vector<View> views;
     bool viewsChanged = false;
     bool redrawAll = false;
@@ -601,7 +597,7 @@ class HostDisplay {
     m_exposed.clear();
     mergeOverlaps(dirty);
     for (auto& [id, host] : m_windows) {
-      blit(host, dirty, pels);
+      blit(host, dirty, *pels);
     }
   }
 
@@ -865,11 +861,11 @@ class HostDisplay {
     m_ownCursor = own;
   }
 
-  // Converts the changed part of the platform's screen that lies in a host window into its
-  // surface and presents only the pels that came out different from what the window shows: a
-  // repaint that changed nothing sends nothing. What the window may not show (a new surface, an
-  // exposure) is sent whole.
-  void blit(HostWindow& host, const std::vector<RECTL>& dirty, const std::uint32_t* pels) {
+  // Converts the changed part of a host window from the pels it shows into its surface and
+  // presents only the pels that came out different from what the window shows: a repaint that
+  // changed nothing sends nothing. What the window may not show (a new surface, an exposure) is
+  // sent whole.
+  void blit(HostWindow& host, const std::vector<RECTL>& dirty, const core::SdlPelReader& pels) {
     if ((SDL_GetWindowFlags(host.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
       return;
     }
@@ -886,45 +882,90 @@ class HostDisplay {
       host.unsent = core::Region(whole);
     }
     host.unsent.intersect(whole);
-    const std::optional<PelLayout> layout = layoutOf(*surface->format);
+    // The window's changed part in its own coordinates, x right and y down from its top-left pel.
     const RECTL& at = host.view.rect;
-    std::vector<PelBand> bands;
+    Blit job{surface, layoutOf(*surface->format), at.yTop - at.yBottom, {}, {}, {}};
     for (const RECTL& d : dirty) {
       const RECTL r = intersect(d, at);
       if (emptyRect(r)) {
         continue;
       }
-      const SDL_Rect local{r.xLeft - at.xLeft, at.yTop - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom};
-      if (local.x + local.w > surface->w || local.y + local.h > surface->h) {
+      const RECTL local{r.xLeft - at.xLeft, at.yTop - r.yTop, r.xRight - at.xLeft, at.yTop - r.yBottom};
+      if (local.xRight > surface->w || local.yTop > surface->h) {
         continue;  // the surface follows the window's size on the next event
       }
-      const std::size_t first =
-          static_cast<std::size_t>(m_screen.cy - r.yTop) * static_cast<std::size_t>(m_screen.cx) +
-          static_cast<std::size_t>(r.xLeft);
-      auto* target = static_cast<std::uint8_t*>(surface->pixels) + local.y * surface->pitch +
-                     local.x * surface->format->BytesPerPixel;
-      const RECTL localRect{local.x, local.y, local.x + local.w, local.y + local.h};
       core::Region notSent = host.unsent;
-      notSent.intersect(localRect);
-      const bool compare = notSent.empty();
-      host.unsent.subtract(localRect);
-      if (!layout) {
-        // A layout of the host's that is not 32 bits of 8-bit channels: SDL converts, all is sent.
-        SDL_ConvertPixels(local.w, local.h, SDL_PIXELFORMAT_RGB888, &pels[first],
-                          m_screen.cx * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
-                          target, surface->pitch);
-        bands.push_back(PelBand{local.x, local.y, local.w, local.h});
-        continue;
-      }
-      const PelCopy copy{&pels[first],
-                         static_cast<std::size_t>(m_screen.cx),
-                         reinterpret_cast<std::uint32_t*>(target),
-                         static_cast<std::size_t>(surface->pitch) / sizeof(std::uint32_t),
-                         local.w,
-                         local.h};
-      updatePels(copy, *layout, compare, local.x, local.y, bands);
+      notSent.intersect(local);
+      (notSent.empty() ? job.compared : job.whole).push_back(local);
+      host.unsent.subtract(local);
     }
-    send(host, bands);
+    if (job.compared.empty() && job.whole.empty()) {
+      return;
+    }
+    // The pels are read (their surface locked) only while they are converted; SDL sends them
+    // after.
+    pels.read(pels.context, host.view.id, &HostDisplay::convert, &job);
+    send(host, job.bands);
+  }
+
+  // A host window's changed rectangles on their way into its surface.
+  struct Blit {
+    SDL_Surface* surface;
+    std::optional<PelLayout> layout;
+    LONG height;                  // the window's
+    std::vector<RECTL> compared;  // converted against what the surface holds
+    std::vector<RECTL> whole;     // sent whole
+    std::vector<PelBand> bands;   // what came out changed
+  };
+
+  // Converts a blit's rectangles from the pels a window shows: its surface's lower-left pel at
+  // the window's lower-left corner (a surface that lags its window's size leaves black where it
+  // does not reach).
+  static void convert(void* context, const std::uint32_t* source, LONG width, LONG height) {
+    auto& job = *static_cast<Blit*>(context);
+    SDL_Surface& surface = *job.surface;
+    const LONG below = job.height - height;  // the source's first row in window rows
+    const RECTL reach = source != nullptr ? RECTL{0, below, width, below + height} : RECTL{0, 0, 0, 0};
+    for (const bool compare : {true, false}) {
+      for (const RECTL& local : compare ? job.compared : job.whole) {
+        const RECTL inside = intersect(local, reach);
+        core::Region outside(local);
+        outside.subtract(inside);
+        const auto part = [&](const RECTL& r, const std::uint32_t* from, std::size_t stride) {
+          auto* target = static_cast<std::uint8_t*>(surface.pixels) + r.yBottom * surface.pitch +
+                         r.xLeft * surface.format->BytesPerPixel;
+          const int w = static_cast<int>(r.xRight - r.xLeft);
+          const int h = static_cast<int>(r.yTop - r.yBottom);
+          if (!job.layout) {
+            // A layout of the host's that is not 32 bits of 8-bit channels: SDL converts, and all
+            // of it is sent.
+            std::vector<std::uint32_t> black(from == nullptr ? static_cast<std::size_t>(w) : 0U, 0U);
+            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from != nullptr ? from : black.data(),
+                              from != nullptr ? static_cast<int>(stride * sizeof(std::uint32_t)) : 0,
+                              surface.format->format, target, surface.pitch);
+            job.bands.push_back(PelBand{static_cast<int>(r.xLeft), static_cast<int>(r.yBottom), w, h});
+            return;
+          }
+          const PelCopy copy{from,
+                             stride,
+                             reinterpret_cast<std::uint32_t*>(target),
+                             static_cast<std::size_t>(surface.pitch) / sizeof(std::uint32_t),
+                             w,
+                             h};
+          updatePels(copy, *job.layout, compare, static_cast<int>(r.xLeft), static_cast<int>(r.yBottom),
+                     job.bands);
+        };
+        if (!core::rectEmpty(inside)) {
+          const std::size_t first =
+              static_cast<std::size_t>(inside.yBottom - below) * static_cast<std::size_t>(width) +
+              static_cast<std::size_t>(inside.xLeft);
+          part(inside, source + first, static_cast<std::size_t>(width));
+        }
+        for (const RECTL& r : outside.rects()) {
+          part(r, nullptr, 0);
+        }
+      }
+    }
   }
 
   // Hands the changed bands of a host window's surface to the display server.
@@ -1022,10 +1063,10 @@ void wakeDisplay() {
   }
 }
 
-void presentDisplay(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
-                    std::size_t changedCount, const core::SdlHostView* views, std::size_t viewCount) {
+void presentDisplay(const core::SdlPelReader* pels, const RECTL* changed, std::size_t changedCount,
+                    const core::SdlHostView* views, std::size_t viewCount) {
   if (g_started.load()) {
-    hostDisplay().present(pels, width, height, changed, changedCount, views, viewCount);
+    hostDisplay().present(pels, changed, changedCount, views, viewCount);
   }
 }
 
