@@ -15,6 +15,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -189,7 +192,7 @@ class HostDisplay {
     }
     SDL_Event event{};
     event.type = m_wakeEvent;
-    SDL_PushEvent(&event);
+    pushEvent(event);
   }
 
   void setPointer(PointerShape shape) {
@@ -217,7 +220,7 @@ class HostDisplay {
       m_clipboardCalls.push_back(call);
       SDL_Event event{};
       event.type = m_clipboardEvent;
-      SDL_PushEvent(&event);
+      pushEvent(event);
       if (!m_clipboardDone.wait_for(lock, kClipboardWait, [&] { return call->done; })) {
         return std::nullopt;
       }
@@ -297,6 +300,7 @@ class HostDisplay {
       whyNot = std::string("SDL cannot open the host display: ") + SDL_GetError();
       return false;
     }
+    m_wakeFile = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     m_wakeEvent = SDL_RegisterEvents(2);
     m_clipboardEvent = m_wakeEvent + 1;
     SDL_Rect bounds{};
@@ -325,16 +329,71 @@ class HostDisplay {
     return true;
   }
 
+  // Queues an event for the SDL thread from any thread and wakes it. SDL wakes a thread in
+  // SDL_WaitEvent with a message sent through the X server to itself, which costs the server
+  // a request and an event each time; once the thread sleeps in its own poll of the X
+  // connection (sleep()), the event file wakes it instead.
+  void pushEvent(SDL_Event& event) {
+    SDL_PushEvent(&event);
+    if (m_wakeFile >= 0) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t written = ::write(m_wakeFile, &one, sizeof one);
+    }
+  }
+
   void run() {
     SDL_Event event;
-    while (SDL_WaitEvent(&event) != 0) {
-      handle(event);
+    for (;;) {
+      if (m_xConnection >= 0) {
+        sleep();
+      } else if (SDL_WaitEvent(&event) != 0) {
+        handle(event);
+      } else {
+        return;
+      }
       // Everything queued is handled before the screen is brought up to date.
       while (SDL_PollEvent(&event) != 0) {
         handle(event);
       }
       show(nullptr, {});
     }
+  }
+
+  // Sleeps until the X connection or the event file has something, unless SDL or Xlib already
+  // holds an event (the thread's own requests read events into Xlib's queue).
+  void sleep() {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      return;
+    }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (XEventsQueued(m_xDisplay, QueuedAfterFlush) > 0) {
+      return;
+    }
+#endif
+    pollfd files[2] = {{m_xConnection, POLLIN, 0}, {m_wakeFile, POLLIN, 0}};
+    if (::poll(files, 2, -1) > 0 && (files[1].revents & POLLIN) != 0) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t got = ::read(m_wakeFile, &count, sizeof count);
+    }
+  }
+
+  // Takes the X connection to sleep on from the first host window (SDL says which only through
+  // a window); elsewhere (Wayland) the thread keeps sleeping in SDL_WaitEvent.
+  void watchConnection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (m_xConnection >= 0 || m_wakeFile < 0) {
+      return;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+      m_xDisplay = info.info.x11.display;
+      m_xConnection = ConnectionNumber(m_xDisplay);
+    }
+#else
+    (void)window;
+#endif
   }
 
   void handle(const SDL_Event& event) {
@@ -652,6 +711,7 @@ class HostDisplay {
         host.window = window;
         host.view = view;
         host.title = titledView.title;
+        watchConnection(window);
         if (windowManagerRuns(window)) {
           SDL_SetWindowHitTest(window, &HostDisplay::hitTest, this);
         }
@@ -1003,6 +1063,9 @@ class HostDisplay {
   int m_dpi = 96;
   Uint32 m_wakeEvent = 0;
   Uint32 m_clipboardEvent = 0;
+  int m_wakeFile = -1;                 // an eventfd; made before the thread is shared
+  std::atomic<int> m_xConnection{-1};  // the X connection the thread sleeps on, once known
+  Display* m_xDisplay = nullptr;       // the SDL thread's own
   std::atomic<bool> m_wakePending{false};
   std::thread m_thread;
   std::thread::id m_threadId;
