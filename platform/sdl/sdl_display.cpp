@@ -17,6 +17,7 @@
 #include <SDL_syswm.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -116,6 +117,9 @@ std::vector<std::uint32_t> cursorPels(const PointerShape& shape) {
   return argb;
 }
 
+// How long after the last frame the host windows' images give their memory back.
+constexpr auto kReleaseAfter = std::chrono::milliseconds(200);
+
 // A clipboard call handed to the SDL thread, shared with the caller, who may give up waiting.
 struct ClipboardCall {
   bool set = false;
@@ -141,12 +145,13 @@ struct HostWindow {
   std::string title;
   std::uintptr_t iconKey = 0;  // the icon shown
   bool shownMinimized = false;
-  bool hiding = false;  // an SDL_HideWindow of this side's whose event is still to come
+  bool hiding = false;     // an SDL_HideWindow of this side's whose event is still to come
+  bool holdsPels = false;  // its surface was written since its memory last went back
   // The surface last drawn into and its size (SDL makes a new one when the window's size
-  // changes), and the part of it, x right and y down, that the window may not show yet.
+  // changes), and what the window shows.
   SDL_Surface* surface = nullptr;
   SIZEL surfaceSize{0, 0};
-  core::Region unsent;
+  ShownPels shown;
 };
 
 class HostDisplay {
@@ -371,10 +376,30 @@ class HostDisplay {
       return;
     }
 #endif
+    // The windows' images go back once no frame came for a while: a burst of frames (a drag,
+    // an animation) keeps them, and an idle program holds none.
+    int timeout = -1;
+    if (m_releaseAt) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(*m_releaseAt - std::chrono::steady_clock::now());
+      timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    }
     pollfd files[2] = {{m_xConnection, POLLIN, 0}, {m_wakeFile, POLLIN, 0}};
-    if (::poll(files, 2, -1) > 0 && (files[1].revents & POLLIN) != 0) {
+    const int ready = ::poll(files, 2, timeout);
+    if (ready > 0 && (files[1].revents & POLLIN) != 0) {
       std::uint64_t count = 0;
       [[maybe_unused]] const ssize_t got = ::read(m_wakeFile, &count, sizeof count);
+    }
+    if (ready == 0 && m_releaseAt) {
+      m_releaseAt.reset();
+      for (auto& [id, host] : m_windows) {
+        if (host.holdsPels) {
+          host.holdsPels = false;
+          if (SDL_Surface* surface = SDL_GetWindowSurface(host.window)) {
+            release(*surface);
+          }
+        }
+      }
     }
   }
 
@@ -583,8 +608,8 @@ class HostDisplay {
           }
         }
         if (event.event == SDL_WINDOWEVENT_EXPOSED) {
-          // The server lost what the window showed: its surface is sent whole again.
-          host->unsent = core::Region(RECTL{0, 0, host->surfaceSize.cx, host->surfaceSize.cy});
+          // The server lost what the window showed: what is asked for again is sent whole.
+          host->shown.forget();
           m_exposed.push_back(id);
         }
         break;
@@ -922,9 +947,9 @@ class HostDisplay {
   }
 
   // Converts the changed part of a host window from the pels it shows into its surface and
-  // presents only the pels that came out different from what the window shows: a repaint that
-  // changed nothing sends nothing. What the window may not show (a new surface, an exposure) is
-  // sent whole.
+  // presents only the chunks of rows that came out different from what the window shows: a
+  // repaint that changed nothing sends nothing. What the window shows is known by its chunks'
+  // hashes, so the surface's memory can go back between bursts of frames (sleep()).
   void blit(HostWindow& host, const std::vector<RECTL>& dirty, const core::SdlPelReader& pels) {
     if ((SDL_GetWindowFlags(host.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
       return;
@@ -933,98 +958,94 @@ class HostDisplay {
     if (surface == nullptr) {
       return;
     }
-    const RECTL whole{0, 0, surface->w, surface->h};
     if (surface != host.surface || surface->w != host.surfaceSize.cx || surface->h != host.surfaceSize.cy) {
-      // SDL made the surface anew (its first use, or the window's size changed): none of it
-      // was sent yet.
+      // SDL made the surface anew (its first use, or the window's size changed): the window
+      // shows none of it yet.
       host.surface = surface;
       host.surfaceSize = SIZEL{surface->w, surface->h};
-      host.unsent = core::Region(whole);
+      host.shown.reset(surface->w, surface->h);
     }
-    host.unsent.intersect(whole);
     // The window's changed part in its own coordinates, x right and y down from its top-left pel.
     const RECTL& at = host.view.rect;
-    Blit job{surface, layoutOf(*surface->format), at.yTop - at.yBottom, {}, {}, {}};
+    Blit job{surface, layoutOf(*surface->format), static_cast<int>(at.yTop - at.yBottom), &host.shown, {},
+             {}};
     for (const RECTL& d : dirty) {
       const RECTL r = intersect(d, at);
-      if (emptyRect(r)) {
-        continue;
+      if (!emptyRect(r)) {
+        job.areas.push_back(
+            RECTL{r.xLeft - at.xLeft, at.yTop - r.yTop, r.xRight - at.xLeft, at.yTop - r.yBottom});
       }
-      const RECTL local{r.xLeft - at.xLeft, at.yTop - r.yTop, r.xRight - at.xLeft, at.yTop - r.yBottom};
-      if (local.xRight > surface->w || local.yTop > surface->h) {
-        continue;  // the surface follows the window's size on the next event
-      }
-      core::Region notSent = host.unsent;
-      notSent.intersect(local);
-      (notSent.empty() ? job.compared : job.whole).push_back(local);
-      host.unsent.subtract(local);
     }
-    if (job.compared.empty() && job.whole.empty()) {
+    if (job.areas.empty()) {
       return;
     }
     // The pels are read (their surface locked) only while they are converted; SDL sends them
     // after.
     pels.read(pels.context, host.view.id, &HostDisplay::convert, &job);
     send(host, job.bands);
+    // Where the thread sleeps on the X connection, the image's pels are the server's once SDL
+    // sent them (it waits for the server), so its memory can go back a while after the last
+    // frame. Elsewhere (Wayland) the compositor reads the image in its own time: it stays.
+    if (!job.bands.empty() && m_xConnection >= 0) {
+      host.holdsPels = true;
+      m_releaseAt = std::chrono::steady_clock::now() + kReleaseAfter;
+    }
   }
 
-  // A host window's changed rectangles on their way into its surface.
+  // A host window's changed part on its way into its surface.
   struct Blit {
     SDL_Surface* surface;
     std::optional<PelLayout> layout;
-    LONG height;                  // the window's
-    std::vector<RECTL> compared;  // converted against what the surface holds
-    std::vector<RECTL> whole;     // sent whole
-    std::vector<PelBand> bands;   // what came out changed
+    int height;  // the window's
+    ShownPels* shown;
+    std::vector<RECTL> areas;    // x right and y down from the window's top-left pel
+    std::vector<PelBand> bands;  // what came out changed
   };
 
-  // Converts a blit's rectangles from the pels a window shows: its surface's lower-left pel at
-  // the window's lower-left corner (a surface that lags its window's size leaves black where it
-  // does not reach).
+  // Converts a blit's changed chunks from the pels the window shows.
   static void convert(void* context, const std::uint32_t* source, LONG width, LONG height) {
     auto& job = *static_cast<Blit*>(context);
     SDL_Surface& surface = *job.surface;
-    const LONG below = job.height - height;  // the source's first row in window rows
-    const RECTL reach = source != nullptr ? RECTL{0, below, width, below + height} : RECTL{0, 0, 0, 0};
-    for (const bool compare : {true, false}) {
-      for (const RECTL& local : compare ? job.compared : job.whole) {
-        const RECTL inside = intersect(local, reach);
-        core::Region outside(local);
-        outside.subtract(inside);
-        const auto part = [&](const RECTL& r, const std::uint32_t* from, std::size_t stride) {
-          auto* target = static_cast<std::uint8_t*>(surface.pixels) + r.yBottom * surface.pitch +
-                         r.xLeft * surface.format->BytesPerPixel;
-          const int w = static_cast<int>(r.xRight - r.xLeft);
-          const int h = static_cast<int>(r.yTop - r.yBottom);
-          if (!job.layout) {
-            // A layout of the host's that is not 32 bits of 8-bit channels: SDL converts, and all
-            // of it is sent.
-            std::vector<std::uint32_t> black(from == nullptr ? static_cast<std::size_t>(w) : 0U, 0U);
-            SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB888, from != nullptr ? from : black.data(),
-                              from != nullptr ? static_cast<int>(stride * sizeof(std::uint32_t)) : 0,
-                              surface.format->format, target, surface.pitch);
-            job.bands.push_back(PelBand{static_cast<int>(r.xLeft), static_cast<int>(r.yBottom), w, h});
-            return;
-          }
-          const PelCopy copy{from,
-                             stride,
-                             reinterpret_cast<std::uint32_t*>(target),
-                             static_cast<std::size_t>(surface.pitch) / sizeof(std::uint32_t),
-                             w,
-                             h};
-          updatePels(copy, *job.layout, compare, static_cast<int>(r.xLeft), static_cast<int>(r.yBottom),
-                     job.bands);
-        };
-        if (!core::rectEmpty(inside)) {
-          const std::size_t first =
-              static_cast<std::size_t>(inside.yBottom - below) * static_cast<std::size_t>(width) +
-              static_cast<std::size_t>(inside.xLeft);
-          part(inside, source + first, static_cast<std::size_t>(width));
-        }
-        for (const RECTL& r : outside.rects()) {
-          part(r, nullptr, 0);
-        }
-      }
+    const WindowPels window{source, static_cast<int>(width), static_cast<int>(height)};
+    if (job.layout) {
+      const WindowImage image{static_cast<std::uint32_t*>(surface.pixels),
+                              static_cast<std::size_t>(surface.pitch) / sizeof(std::uint32_t), surface.w,
+                              surface.h, *job.layout};
+      job.shown->update(window, job.height, image, job.areas, job.bands);
+      return;
+    }
+    // A layout of the host's that is not 32 bits of 8-bit channels: the changed part goes
+    // through an image in the platform's order, which SDL converts, and all of it is sent.
+    std::vector<std::uint32_t> pels(static_cast<std::size_t>(surface.w) *
+                                    static_cast<std::size_t>(surface.h));
+    const WindowImage image{pels.data(), static_cast<std::size_t>(surface.w), surface.w, surface.h,
+                            PelLayout{}};
+    ShownPels unknown;
+    unknown.reset(surface.w, surface.h);
+    unknown.update(window, job.height, image, job.areas, job.bands);
+    for (const PelBand& b : job.bands) {
+      SDL_ConvertPixels(b.w, b.h, SDL_PIXELFORMAT_RGB888,
+                        pels.data() + static_cast<std::size_t>(b.y) * static_cast<std::size_t>(surface.w) +
+                            static_cast<std::size_t>(b.x),
+                        surface.w * static_cast<int>(sizeof(std::uint32_t)), surface.format->format,
+                        static_cast<std::uint8_t*>(surface.pixels) + b.y * surface.pitch +
+                            b.x * surface.format->BytesPerPixel,
+                        surface.pitch);
+    }
+  }
+
+  // Gives the pages of a sent surface back: SDL's image shared with the X server, which has
+  // taken its pels (SDL waits for it), and which is written again before anything of it is
+  // sent. Memory that is not shared (a remote server's image) stays.
+  static void release(SDL_Surface& surface) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(surface.pixels);
+    const std::uintptr_t end =
+        start + static_cast<std::uintptr_t>(surface.pitch) * static_cast<std::uintptr_t>(surface.h);
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t last = end / page * page;
+    if (last > first) {
+      ::madvise(reinterpret_cast<void*>(first), last - first, MADV_REMOVE);
     }
   }
 
@@ -1047,7 +1068,7 @@ class HostDisplay {
     }
   }
 
-  // A window surface's layout as updatePels takes it; nullopt for one it does not.
+  // A window surface's layout as ShownPels writes it; nullopt for one it does not.
   static std::optional<PelLayout> layoutOf(const SDL_PixelFormat& format) {
     const auto byteAt = [](Uint32 mask, Uint8 shift) { return mask == (0xFFU << shift); };
     if (format.BytesPerPixel != 4 || !byteAt(format.Rmask, format.Rshift) ||
@@ -1063,9 +1084,14 @@ class HostDisplay {
   int m_dpi = 96;
   Uint32 m_wakeEvent = 0;
   Uint32 m_clipboardEvent = 0;
-  int m_wakeFile = -1;                 // an eventfd; made before the thread is shared
-  std::atomic<int> m_xConnection{-1};  // the X connection the thread sleeps on, once known
-  Display* m_xDisplay = nullptr;       // the SDL thread's own
+  int m_wakeFile = -1;  // an eventfd, made before the display is started
+  // The X connection the SDL thread sleeps on once it is known, and its display, and when the
+  // windows' images go back if no frame comes first: the SDL thread's own.
+  int m_xConnection = -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* m_xDisplay = nullptr;
+#endif
+  std::optional<std::chrono::steady_clock::time_point> m_releaseAt;
   std::atomic<bool> m_wakePending{false};
   std::thread m_thread;
   std::thread::id m_threadId;
