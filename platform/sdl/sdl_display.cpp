@@ -1,12 +1,19 @@
-// The sdl display backend's host side: SDL's video on a thread of its own, sleeping in
-// SDL_WaitEvent, showing the composed PM screen through window surfaces (never an accelerated
-// renderer) and turning the host's input and window events into the platform's.
+// The sdl display backend's host side: SDL's video on a thread of its own, sleeping until the
+// host or the platform has something for it, showing the PM windows through window surfaces
+// (never an accelerated renderer) and turning the host's input and window events into the
+// platform's.
 //
 // Threads: the SDL thread owns every SDL window. The platform composes on it (the compose event)
-// and presentDisplay, called there, converts the changed pels straight from the platform's
-// screen into the host windows' surfaces: the module keeps no screen of its own. A present from
-// another thread only hands on the views and has the SDL thread ask for the screen again (the
-// redraw event), as do exposures; wakeDisplay pushes one wake event until the thread took it.
+// and presentDisplay, called there, converts the changed pels straight from each window's own
+// surface (desktop mode: the composed screen) into its host window's surface, through the
+// platform's pel reader: the module keeps no screen of its own, and sends only the chunks of
+// rows whose pels differ from what the window shows (sdl/pel_update.h). A present from another
+// thread only hands on the views and has the SDL thread ask for the pels again (the redraw
+// event), as do exposures; wakeDisplay pushes one wake event until the thread took it.
+//
+// On X11 the thread sleeps in a poll of its X connection and an event file that other threads
+// write when they queue an event (SDL_WaitEvent would have each such event sent through the X
+// server); before the first host window, and on Wayland, it sleeps in SDL_WaitEvent.
 //
 // PM_TRACE=frame writes a line each time pels reach a host window, once SDL has handed them to
 // the display server: "frame: window HWND (WxH) shown at SECONDS", the time by the monotonic
@@ -1028,8 +1035,9 @@ class HostDisplay {
                         pels.data() + static_cast<std::size_t>(b.y) * static_cast<std::size_t>(surface.w) +
                             static_cast<std::size_t>(b.x),
                         surface.w * static_cast<int>(sizeof(std::uint32_t)), surface.format->format,
-                        static_cast<std::uint8_t*>(surface.pixels) + b.y * surface.pitch +
-                            b.x * surface.format->BytesPerPixel,
+                        static_cast<std::uint8_t*>(surface.pixels) +
+                            static_cast<std::ptrdiff_t>(b.y) * surface.pitch +
+                            static_cast<std::ptrdiff_t>(b.x) * surface.format->BytesPerPixel,
                         surface.pitch);
     }
   }
