@@ -29,6 +29,8 @@ class SdlPresentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const std::string tool = pm::testing::missingScreenTool(); !tool.empty()) {
+      ASSERT_FALSE(pm::testing::screenRequired())
+          << tool << " is not installed, and PM_REQUIRE_SCREEN=1 asks for the test";
       GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
     }
     ASSERT_TRUE(m_screen.start()) << "no virtual X server could be started";
