@@ -3,6 +3,9 @@
 // grey face, a navy and a white bar and a line of text. SIGUSR1 asks for one repaint of the
 // whole window: a worker thread takes the signal and posts the client a message, on which the
 // client invalidates its frame and every child, as an application does when its figures change.
+// Each repaint draws the client's face in the other of two greys, so that every pel of the
+// client changes and reaches the screen (the frame's own pels stay as they were, and the
+// display sends none of them).
 // Run with PM_TRACE=frame, the platform says when each repaint reached the screen.
 #define INCL_WIN
 #define INCL_GPI
@@ -14,6 +17,7 @@
 namespace {
 
 constexpr ULONG kRepaint = WM_USER + 1;
+bool g_darker = false;  // the face's grey; the client's thread's own
 
 void box(HPS hps, LONG x, LONG y, LONG cx, LONG cy, LONG colour) {
   GpiSetColor(hps, colour);
@@ -25,12 +29,15 @@ void box(HPS hps, LONG x, LONG y, LONG cx, LONG cy, LONG colour) {
 
 MRESULT EXPENTRY clientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case kRepaint: WinInvalidateRect(WinQueryWindow(hwnd, QW_PARENT), nullptr, TRUE); return nullptr;
+    case kRepaint:
+      g_darker = !g_darker;
+      WinInvalidateRect(WinQueryWindow(hwnd, QW_PARENT), nullptr, TRUE);
+      return nullptr;
     case WM_PAINT: {
       const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
       RECTL all;
       WinQueryWindowRect(hwnd, &all);
-      WinFillRect(hps, &all, CLR_PALEGRAY);
+      WinFillRect(hps, &all, g_darker ? CLR_DARKGRAY : CLR_PALEGRAY);
       box(hps, 20, all.yTop - 64, 300, 24, CLR_DARKBLUE);
       box(hps, 320, all.yTop - 64, 160, 24, CLR_WHITE);
       GpiSetColor(hps, CLR_BLACK);

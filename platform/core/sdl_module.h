@@ -22,7 +22,7 @@
 namespace pm::core {
 
 // Changed whenever SdlModule changes, so that a stale module is refused rather than called.
-constexpr std::uint32_t kSdlModuleVersion = 4;
+constexpr std::uint32_t kSdlModuleVersion = 5;
 
 // A top-level PM window as the display shows it on the host: in seamless mode each is a
 // borderless host window at its place (PM's y axis turned to the host's), a pop-up one above
@@ -67,6 +67,17 @@ struct SdlDisplayEvents {
   void (*redraw)(RECTL area);
 };
 
+// What presentDisplay reads the pels of a host window through: the platform hands `use` the
+// pels the window shows (rows top first, `width` by `height` 0xRRGGBB pels, the lower-left pel
+// at the window's lower-left corner; null pels when it has none) and keeps them unchanged
+// during the call, which is all the time the module may read them. In seamless mode `id` is a
+// view's, whose own surface it reads; in desktop mode 0, the composed screen.
+using SdlPelUse = void (*)(void* useContext, const std::uint32_t* pels, LONG width, LONG height);
+struct SdlPelReader {
+  void (*read)(const void* context, std::uint32_t id, SdlPelUse use, void* useContext);
+  const void* context;
+};
+
 struct SdlModule {
   std::uint32_t version = kSdlModuleVersion;
 
@@ -83,16 +94,16 @@ struct SdlModule {
   // own and answers the PM screen's size (the host's desktop in seamless mode, `desktopScreen`
   // in desktop mode) and the host display's density in dots per inch; false with why filled
   // when no host display can be had. wakeDisplay makes the thread compose soon (any thread,
-  // never blocks long, coalesces). presentDisplay takes the composed screen (top row first,
-  // 0xRRGGBB pels), the rectangles that changed (PM screen, y up) and the windows to show.
-  // Called on the SDL thread (inside the compose event), it shows them at once, reading the
-  // screen during the call only, so the caller keeps it unchanged meanwhile; from any other
-  // thread it keeps the windows and asks for the whole screen again through redraw.
+  // never blocks long, coalesces). presentDisplay takes the windows' pels through a reader, the
+  // rectangles that changed (PM screen, y up) and the windows to show. Called on the SDL thread
+  // (inside the compose event), it shows them at once, reading the pels during the call only;
+  // from any other thread (with no reader) it keeps the windows and asks for the whole screen
+  // again through redraw.
   bool (*startDisplay)(const SdlDisplayEvents* events, bool desktopMode, SIZEL desktopScreen, SIZEL* screen,
                        int* dpi, char* whyNot, std::size_t whyNotSize) = nullptr;
   void (*wakeDisplay)() = nullptr;
-  void (*presentDisplay)(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
-                         std::size_t changedCount, const SdlHostView* views, std::size_t viewCount) = nullptr;
+  void (*presentDisplay)(const SdlPelReader* pels, const RECTL* changed, std::size_t changedCount,
+                         const SdlHostView* views, std::size_t viewCount) = nullptr;
   // The PM pointer as the host's cursor: a system pointer (SPTR_ id) as the host's cursor of
   // that meaning where it has one, any other as a colour cursor of the image (width by height
   // AND and XOR masks as display/pointer.h has them, top row first, the hot spot from the

@@ -42,7 +42,9 @@ class Backend {
   virtual void damageNoted() = 0;
   // The desktop after a composition; `changed` is the part recomposed, in screen pels.
   // `views` are the visible top-level windows the desktop was composed from, bottom first.
-  virtual void present(const core::Surface& desktop, const core::Region& changed,
+  // `desktop` is the composed screen, or null for a backend that does not show the background:
+  // the compositor keeps no screen for it, and it shows each window's own surface.
+  virtual void present(const core::Surface* desktop, const core::Region& changed,
                        const std::vector<TopLevelView>& views) = 0;
   // The host display's density in dots per inch; 0 when the backend has no host display.
   virtual int hostDpi() const { return 0; }

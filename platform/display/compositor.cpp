@@ -35,7 +35,7 @@ RECTL iconRect(const RECTL& screenRect) {
 Compositor::Compositor(SIZEL screen, bool windowsOnly) : m_screen(screen), m_windowsOnly(windowsOnly) {}
 
 const core::Surface& Compositor::desktop() {
-  if (m_desktop.pixels.empty() && m_screen.cx > 0 && m_screen.cy > 0) {
+  if (m_desktop.pixels.empty() && !m_windowsOnly && m_screen.cx > 0 && m_screen.cy > 0) {
     m_desktop = core::Surface(m_screen.cx, m_screen.cy);
   }
   return m_desktop;
@@ -43,10 +43,20 @@ const core::Surface& Compositor::desktop() {
 
 core::Region Compositor::compose(const core::Region& damage, const std::vector<TopLevelView>& views,
                                  std::uint32_t background) {
-  desktop();
   core::Region done = damage;
   done.intersect(screenRect());
-  core::Region remaining = done;
+  if (m_windowsOnly) {
+    done.subtract(composeInto(nullptr, done, views));
+    return done;
+  }
+  desktop();
+  fill(m_desktop, composeInto(&m_desktop, done, views), background);
+  return done;
+}
+
+core::Region Compositor::composeInto(core::Surface* target, const core::Region& area,
+                                     const std::vector<TopLevelView>& views) const {
+  core::Region remaining = area;
   // Top first: each window takes the damaged pels it covers and hides them from those below.
   for (auto it = views.rbegin(); it != views.rend() && !remaining.empty(); ++it) {
     const RECTL cover = coverOf(*it);
@@ -55,32 +65,28 @@ core::Region Compositor::compose(const core::Region& damage, const std::vector<T
     if (part.empty()) {
       continue;
     }
-    if (it->minimized) {
-      drawIcon(cover, part);
-    } else {
-      copyWindow(*it, part);
+    if (target != nullptr && it->minimized) {
+      drawIcon(*target, cover, part);
+    } else if (target != nullptr) {
+      copyWindow(*target, *it, part);
     }
     remaining.subtract(cover);
   }
-  if (m_windowsOnly) {
-    m_owed.subtract(done);
-    m_owed.unite(remaining);
-    done.subtract(remaining);
-    return done;
-  }
-  fill(remaining, background);
-  return done;
+  return remaining;
 }
 
-core::Surface Compositor::image(std::uint32_t background) {
-  core::Surface shot = desktop();
-  fillIn(shot, m_owed, background);
+core::Surface Compositor::image(const std::vector<TopLevelView>& views, std::uint32_t background) {
+  if (!m_windowsOnly) {
+    return desktop();
+  }
+  core::Surface shot(m_screen.cx, m_screen.cy);
+  fill(shot, composeInto(&shot, core::Region(screenRect()), views), background);
   return shot;
 }
 
-void Compositor::copyWindow(const TopLevelView& view, const core::Region& area) {
+void Compositor::copyWindow(core::Surface& target, const TopLevelView& view, const core::Region& area) const {
   if (!view.surface) {
-    fill(area, 0x000000);
+    fill(target, area, 0x000000);
     return;
   }
   core::SurfaceLock lock(*view.surface);
@@ -93,7 +99,7 @@ void Compositor::copyWindow(const TopLevelView& view, const core::Region& area) 
     const RECTL inside = core::rectIntersect(r, sourceRect);
     core::Region outside(r);
     outside.subtract(inside);
-    fill(outside, 0x000000);
+    fill(target, outside, 0x000000);
     if (core::rectEmpty(inside)) {
       continue;
     }
@@ -101,28 +107,24 @@ void Compositor::copyWindow(const TopLevelView& view, const core::Region& area) 
     for (LONG y = inside.yBottom; y < inside.yTop; ++y) {
       const std::uint32_t* from =
           pelAddress(source, inside.xLeft - view.screenRect.xLeft, y - view.screenRect.yBottom);
-      std::memcpy(&m_desktop.at(inside.xLeft, y), from, width * sizeof(std::uint32_t));
+      std::memcpy(&target.at(inside.xLeft, y), from, width * sizeof(std::uint32_t));
     }
   }
 }
 
-void Compositor::drawIcon(const RECTL& icon, const core::Region& area) {
+void Compositor::drawIcon(core::Surface& target, const RECTL& icon, const core::Region& area) const {
   // Every minimised window shows the same box: a black frame, a light face and a dark bar at
   // the top. What the window would draw there is not the compositor's to know.
-  fill(area, kIconFrame);
+  fill(target, area, kIconFrame);
   core::Region face(RECTL{icon.xLeft + 1, icon.yBottom + 1, icon.xRight - 1, icon.yTop - 1});
   face.intersect(area);
-  fill(face, kIconFace);
+  fill(target, face, kIconFace);
   core::Region bar(RECTL{icon.xLeft + 3, icon.yTop - 9, icon.xRight - 3, icon.yTop - 3});
   bar.intersect(area);
-  fill(bar, kIconBar);
+  fill(target, bar, kIconBar);
 }
 
-void Compositor::fill(const core::Region& area, std::uint32_t colour) {
-  fillIn(m_desktop, area, colour);
-}
-
-void Compositor::fillIn(core::Surface& target, const core::Region& area, std::uint32_t colour) const {
+void Compositor::fill(core::Surface& target, const core::Region& area, std::uint32_t colour) const {
   for (const RECTL& r : area.rects()) {
     const RECTL clipped = core::rectIntersect(r, screenRect());
     for (LONG y = clipped.yBottom; y < clipped.yTop; ++y) {

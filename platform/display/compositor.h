@@ -12,9 +12,11 @@
 // composes or is asked for it: a headless program that takes no snapshot never pays for the
 // screen's pels.
 //
-// For a backend that shows only the top-level windows (host windows of their own), the
-// compositor composes only where windows are: the background is owed, drawn only into the
-// images that snapshots take, so the screen's pels cost memory only under the windows.
+// For a backend that shows only the top-level windows (host windows of their own, each showing
+// its window's surface), the compositor keeps no screen at all: compose() only answers the part
+// of the damage under windows, which the backend takes from the windows' surfaces, and image()
+// composes a snapshot's screen when it is asked for, so a window's pels live in its surface and
+// the host's window image only.
 #ifndef PM_DISPLAY_COMPOSITOR_H
 #define PM_DISPLAY_COMPOSITOR_H
 
@@ -36,27 +38,29 @@ class Compositor {
 
   // Recomposes the damaged part of the screen from the views (bottom first) over the
   // background colour. Returns the part actually recomposed (the damage within the screen;
-  // only the part under windows when the background is not shown).
+  // when only windows are shown, the part under windows, and nothing is drawn).
   core::Region compose(const core::Region& damage, const std::vector<TopLevelView>& views,
                        std::uint32_t background);
 
+  // The composed screen; empty when only windows are shown.
   const core::Surface& desktop();
-  // The whole desktop as a snapshot shows it: the composed pels with any background owed
-  // drawn in.
-  core::Surface image(std::uint32_t background);
+  // The whole desktop as a snapshot shows it: a copy of the composed screen, or, when only
+  // windows are shown, the views composed over the background there and then.
+  core::Surface image(const std::vector<TopLevelView>& views, std::uint32_t background);
   RECTL screenRect() const { return RECTL{0, 0, m_screen.cx, m_screen.cy}; }
 
  private:
-  void copyWindow(const TopLevelView& view, const core::Region& area);
-  void drawIcon(const RECTL& icon, const core::Region& area);
-  void fill(const core::Region& area, std::uint32_t colour);
-
-  void fillIn(core::Surface& target, const core::Region& area, std::uint32_t colour) const;
+  // Draws the windows over an area into a screen-sized target (none: only finds where they
+  // are); answers the part of the area that no window covers.
+  core::Region composeInto(core::Surface* target, const core::Region& area,
+                           const std::vector<TopLevelView>& views) const;
+  void copyWindow(core::Surface& target, const TopLevelView& view, const core::Region& area) const;
+  void drawIcon(core::Surface& target, const RECTL& icon, const core::Region& area) const;
+  void fill(core::Surface& target, const core::Region& area, std::uint32_t colour) const;
 
   SIZEL m_screen;
   bool m_windowsOnly;
-  core::Surface m_desktop;  // empty until first needed
-  core::Region m_owed;      // background not drawn, when only windows are shown
+  core::Surface m_desktop;  // empty until first needed; never made when only windows are shown
 };
 
 // Where a minimised window's icon goes: a kIconSide square at the lower-left corner of its

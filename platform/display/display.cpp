@@ -98,7 +98,11 @@ class Display {
     const POINTL pointerAt = withPointer ? pointerPosition() : POINTL{0, 0};
     core::PlatformLock lock(m_composeMutex);
     composeLocked();
-    core::Surface shot = m_compositor.image(windowSource().desktopBackground());
+    // A backend that shows only windows keeps no screen: the image is composed from them now.
+    const WindowSource& windows = windowSource();
+    const std::vector<TopLevelView> views =
+        m_backend->showsBackground() ? std::vector<TopLevelView>{} : windows.topLevelViews();
+    core::Surface shot = m_compositor.image(views, windows.desktopBackground());
     if (withPointer) {
       core::PlatformLock pointerLock(m_pointerMutex);
       drawPointer(shot, m_pointer, pointerAt);
@@ -128,7 +132,8 @@ class Display {
     const WindowSource& windows = windowSource();
     const std::vector<TopLevelView> views = windows.topLevelViews();
     core::Region done = m_compositor.compose(damage, views, windows.desktopBackground());
-    m_backend->present(m_compositor.desktop(), done, views);
+    const core::Surface& desktop = m_compositor.desktop();
+    m_backend->present(desktop.pixels.empty() ? nullptr : &desktop, done, views);
     return done;
   }
 

@@ -18,7 +18,7 @@ class HeadlessBackend final : public Backend {
   SIZEL screenSize() const override { return m_size; }
   bool start(std::string& /*whyNot*/) override { return true; }
   void damageNoted() override {}
-  void present(const core::Surface& /*desktop*/, const core::Region& /*changed*/,
+  void present(const core::Surface* /*desktop*/, const core::Region& /*changed*/,
                const std::vector<TopLevelView>& /*views*/) override {}
 
  private:

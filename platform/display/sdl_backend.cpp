@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/cp850.h"
+#include "core/shared_surface.h"
 #include "display/display.h"
 #include "display/input.h"
 
@@ -39,6 +40,34 @@ void movedEvent(std::uint32_t id, POINTL lowerLeft) {
   inputHostMoved(id, lowerLeft);
 }
 
+// What a present reads the host windows' pels from: the composed screen in desktop mode, each
+// view's own surface in seamless mode, locked while the module reads it.
+struct PelSource {
+  const core::Surface* desktop;
+  const std::vector<TopLevelView>* views;
+};
+
+void readPels(const void* context, std::uint32_t id, core::SdlPelUse use, void* useContext) {
+  const auto& source = *static_cast<const PelSource*>(context);
+  if (id == 0) {
+    if (source.desktop != nullptr) {
+      use(useContext, source.desktop->pixels.data(), source.desktop->width, source.desktop->height);
+    } else {
+      use(useContext, nullptr, 0, 0);
+    }
+    return;
+  }
+  for (const TopLevelView& view : *source.views) {
+    if (view.hwnd == id && view.surface) {
+      core::SurfaceLock lock(*view.surface);
+      const core::Surface& pels = lock.surface();
+      use(useContext, pels.pixels.empty() ? nullptr : pels.pixels.data(), pels.width, pels.height);
+      return;
+    }
+  }
+  use(useContext, nullptr, 0, 0);
+}
+
 constexpr core::SdlDisplayEvents kEvents{&composeEvent, &inputMouseMove, &inputMouseButton, &inputKey,
                                          &inputWheel,   &activatedEvent, &closeEvent,       &minimizeEvent,
                                          &movedEvent,   &redrawEvent};
@@ -67,9 +96,9 @@ void SdlBackend::damageNoted() {
   m_module->wakeDisplay();
 }
 
-void SdlBackend::present(const core::Surface& desktop, const core::Region& changed,
+void SdlBackend::present(const core::Surface* desktop, const core::Region& changed,
                          const std::vector<TopLevelView>& views) {
-  // The module reads the screen only while it is called on its own thread; a composition on
+  // The module reads the pels only while it is called on its own thread; a composition on
   // another thread (a snapshot's) is composed and presented again there.
   if (!t_composingForHost) {
     noteDamage(RECTL{0, 0, m_screen.cx, m_screen.cy});
@@ -100,8 +129,9 @@ void SdlBackend::present(const core::Surface& desktop, const core::Region& chang
     hostViews.push_back(host);
   }
   const std::vector<RECTL>& rects = changed.rects();
-  m_module->presentDisplay(desktop.pixels.data(), desktop.width, desktop.height, rects.data(), rects.size(),
-                           hostViews.data(), hostViews.size());
+  const PelSource source{desktop, &views};
+  const core::SdlPelReader reader{&readPels, &source};
+  m_module->presentDisplay(&reader, rects.data(), rects.size(), hostViews.data(), hostViews.size());
 }
 
 bool SdlBackend::setHostClipboardText(const std::string& cp850) {

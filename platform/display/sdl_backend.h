@@ -4,9 +4,10 @@
 //
 // Seamless mode ("sdl") shows each visible top-level PM window as a borderless host window at
 // its place, the host screen being the PM desktop; desktop mode ("sdl-desktop") shows the whole
-// PM desktop (PM_SCREEN) in one host window. SDL runs on the module's own thread, sleeping in
-// SDL_WaitEvent: damage wakes it, it composes, and it presents only the changed rectangles
-// through the window surfaces. Host input and window events go through display/input.h.
+// PM desktop (PM_SCREEN) in one host window. SDL runs on the module's own thread, sleeping until
+// there is work: damage wakes it, it composes, and it presents only the pels that changed,
+// read from each window's own surface (desktop mode: the composed screen), through the window
+// surfaces. Host input and window events go through display/input.h.
 //
 // Contract: as every Backend. One sdl backend per process (SDL's video is process-wide).
 #ifndef PM_DISPLAY_SDL_BACKEND_H
@@ -27,7 +28,7 @@ class SdlBackend final : public Backend {
   SIZEL screenSize() const override { return m_screen; }
   bool start(std::string& whyNot) override;
   void damageNoted() override;
-  void present(const core::Surface& desktop, const core::Region& changed,
+  void present(const core::Surface* desktop, const core::Region& changed,
                const std::vector<TopLevelView>& views) override;
   int hostDpi() const override { return m_dpi; }
   bool showsBackground() const override { return m_desktopMode; }

@@ -1,12 +1,19 @@
-// The sdl display backend's host side: SDL's video on a thread of its own, sleeping in
-// SDL_WaitEvent, showing the composed PM screen through window surfaces (never an accelerated
-// renderer) and turning the host's input and window events into the platform's.
+// The sdl display backend's host side: SDL's video on a thread of its own, sleeping until the
+// host or the platform has something for it, showing the PM windows through window surfaces
+// (never an accelerated renderer) and turning the host's input and window events into the
+// platform's.
 //
 // Threads: the SDL thread owns every SDL window. The platform composes on it (the compose event)
-// and presentDisplay, called there, converts the changed pels straight from the platform's
-// screen into the host windows' surfaces: the module keeps no screen of its own. A present from
-// another thread only hands on the views and has the SDL thread ask for the screen again (the
-// redraw event), as do exposures; wakeDisplay pushes one wake event until the thread took it.
+// and presentDisplay, called there, converts the changed pels straight from each window's own
+// surface (desktop mode: the composed screen) into its host window's surface, through the
+// platform's pel reader: the module keeps no screen of its own, and sends only the chunks of
+// rows whose pels differ from what the window shows (sdl/pel_update.h). A present from another
+// thread only hands on the views and has the SDL thread ask for the pels again (the redraw
+// event), as do exposures; wakeDisplay pushes one wake event until the thread took it.
+//
+// On X11 the thread sleeps in a poll of its X connection and an event file that other threads
+// write when they queue an event (SDL_WaitEvent would have each such event sent through the X
+// server); before the first host window, and on Wayland, it sleeps in SDL_WaitEvent.
 //
 // PM_TRACE=frame writes a line each time pels reach a host window, once SDL has handed them to
 // the display server: "frame: window HWND (WxH) shown at SECONDS", the time by the monotonic
@@ -15,6 +22,10 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +46,7 @@
 #include "core/region.h"
 #include "core/surface.h"
 #include "core/trace_setting.h"
+#include "sdl/pel_update.h"
 #include "sdl/sdl_keys.h"
 
 namespace pm::sdl {
@@ -112,6 +124,9 @@ std::vector<std::uint32_t> cursorPels(const PointerShape& shape) {
   return argb;
 }
 
+// How long after the last frame the host windows' images give their memory back.
+constexpr auto kReleaseAfter = std::chrono::milliseconds(200);
+
 // A clipboard call handed to the SDL thread, shared with the caller, who may give up waiting.
 struct ClipboardCall {
   bool set = false;
@@ -137,7 +152,13 @@ struct HostWindow {
   std::string title;
   std::uintptr_t iconKey = 0;  // the icon shown
   bool shownMinimized = false;
-  bool hiding = false;  // an SDL_HideWindow of this side's whose event is still to come
+  bool hiding = false;     // an SDL_HideWindow of this side's whose event is still to come
+  bool holdsPels = false;  // its surface was written since its memory last went back
+  // The surface last drawn into and its size (SDL makes a new one when the window's size
+  // changes), and what the window shows.
+  SDL_Surface* surface = nullptr;
+  SIZEL surfaceSize{0, 0};
+  ShownPels shown;
 };
 
 class HostDisplay {
@@ -183,7 +204,7 @@ class HostDisplay {
     }
     SDL_Event event{};
     event.type = m_wakeEvent;
-    SDL_PushEvent(&event);
+    pushEvent(event);
   }
 
   void setPointer(PointerShape shape) {
@@ -211,7 +232,7 @@ class HostDisplay {
       m_clipboardCalls.push_back(call);
       SDL_Event event{};
       event.type = m_clipboardEvent;
-      SDL_PushEvent(&event);
+      pushEvent(event);
       if (!m_clipboardDone.wait_for(lock, kClipboardWait, [&] { return call->done; })) {
         return std::nullopt;
       }
@@ -219,15 +240,12 @@ class HostDisplay {
     return call->ok ? std::optional<std::string>(call->text) : std::nullopt;
   }
 
-  void present(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
-               std::size_t changedCount, const SdlHostView* views, std::size_t viewCount) {
-    const bool here = std::this_thread::get_id() == m_threadId;
+  void present(const core::SdlPelReader* pels, const RECTL* changed, std::size_t changedCount,
+               const SdlHostView* views, std::size_t viewCount) {
+    const bool here = std::this_thread::get_id() == m_threadId && pels != nullptr;
     std::vector<RECTL> dirty;
     {
       std::lock_guard lock(m_mutex);
-      if (width != m_screen.cx || height != m_screen.cy) {
-        return;
-      }
       const RECTL screenRect{0, 0, m_screen.cx, m_screen.cy};
       for (std::size_t i = 0; i < changedCount; ++i) {
         const RECTL r = intersect(changed[i], screenRect);
@@ -235,8 +253,7 @@ class HostDisplay {
           dirty.push_back(r);
         }
       }
-      // The pels are only valid during the call: another thread's screen is asked for again on
-      // this one.
+      // The pels are only read during the call: another thread's are asked for again on this one.
       m_redrawAll = m_redrawAll || !here;
       m_views.clear();
       for (std::size_t i = 0; i < viewCount; ++i) {
@@ -295,6 +312,7 @@ class HostDisplay {
       whyNot = std::string("SDL cannot open the host display: ") + SDL_GetError();
       return false;
     }
+    m_wakeFile = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     m_wakeEvent = SDL_RegisterEvents(2);
     m_clipboardEvent = m_wakeEvent + 1;
     SDL_Rect bounds{};
@@ -323,16 +341,91 @@ class HostDisplay {
     return true;
   }
 
+  // Queues an event for the SDL thread from any thread and wakes it. SDL wakes a thread in
+  // SDL_WaitEvent with a message sent through the X server to itself, which costs the server
+  // a request and an event each time; once the thread sleeps in its own poll of the X
+  // connection (sleep()), the event file wakes it instead.
+  void pushEvent(SDL_Event& event) {
+    SDL_PushEvent(&event);
+    if (m_wakeFile >= 0) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t written = ::write(m_wakeFile, &one, sizeof one);
+    }
+  }
+
   void run() {
     SDL_Event event;
-    while (SDL_WaitEvent(&event) != 0) {
-      handle(event);
+    for (;;) {
+      if (m_xConnection >= 0) {
+        sleep();
+      } else if (SDL_WaitEvent(&event) != 0) {
+        handle(event);
+      } else {
+        return;
+      }
       // Everything queued is handled before the screen is brought up to date.
       while (SDL_PollEvent(&event) != 0) {
         handle(event);
       }
       show(nullptr, {});
     }
+  }
+
+  // Sleeps until the X connection or the event file has something, unless SDL or Xlib already
+  // holds an event (the thread's own requests read events into Xlib's queue).
+  void sleep() {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      return;
+    }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (XEventsQueued(m_xDisplay, QueuedAfterFlush) > 0) {
+      return;
+    }
+#endif
+    // The windows' images go back once no frame came for a while: a burst of frames (a drag,
+    // an animation) keeps them, and an idle program holds none.
+    int timeout = -1;
+    if (m_releaseAt) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(*m_releaseAt - std::chrono::steady_clock::now());
+      timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    }
+    pollfd files[2] = {{m_xConnection, POLLIN, 0}, {m_wakeFile, POLLIN, 0}};
+    const int ready = ::poll(files, 2, timeout);
+    if (ready > 0 && (files[1].revents & POLLIN) != 0) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t got = ::read(m_wakeFile, &count, sizeof count);
+    }
+    if (ready == 0 && m_releaseAt) {
+      m_releaseAt.reset();
+      for (auto& [id, host] : m_windows) {
+        if (host.holdsPels) {
+          host.holdsPels = false;
+          if (SDL_Surface* surface = SDL_GetWindowSurface(host.window)) {
+            release(*surface);
+          }
+        }
+      }
+    }
+  }
+
+  // Takes the X connection to sleep on from the first host window (SDL says which only through
+  // a window); elsewhere (Wayland) the thread keeps sleeping in SDL_WaitEvent.
+  void watchConnection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (m_xConnection >= 0 || m_wakeFile < 0) {
+      return;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+      m_xDisplay = info.info.x11.display;
+      m_xConnection = ConnectionNumber(m_xDisplay);
+    }
+#else
+    (void)window;
+#endif
   }
 
   void handle(const SDL_Event& event) {
@@ -522,6 +615,8 @@ class HostDisplay {
           }
         }
         if (event.event == SDL_WINDOWEVENT_EXPOSED) {
+          // The server lost what the window showed: what is asked for again is sent whole.
+          host->shown.forget();
           m_exposed.push_back(id);
         }
         break;
@@ -538,11 +633,11 @@ class HostDisplay {
   }
 
   // Brings the host windows to what the platform last presented: made, moved, stacked,
-  // minimised or gone, then the changed pels converted into their surfaces. `pels` is the
-  // platform's composed screen during its present (on this thread, with its composition held),
-  // which holds every pel under the windows; without it (an event woke the thread) what the
-  // host lost is asked of the platform, which composes and presents it again.
-  void show(const std::uint32_t* pels, std::vector<RECTL> dirty) {
+  // minimised or gone, then the changed pels converted into their surfaces. `pels` reads the
+  // windows' pels during the platform's present (on this thread, with its composition held);
+  // without it (an event woke the thread) what the host lost is asked of the platform, which
+  // composes and presents it again.
+  void show(const core::SdlPelReader* pels, std::vector<RECTL> dirty) {
     std::vector<View> views;
     bool viewsChanged = false;
     bool redrawAll = false;
@@ -593,7 +688,7 @@ class HostDisplay {
     m_exposed.clear();
     mergeOverlaps(dirty);
     for (auto& [id, host] : m_windows) {
-      blit(host, dirty, pels);
+      blit(host, dirty, *pels);
     }
   }
 
@@ -648,6 +743,7 @@ class HostDisplay {
         host.window = window;
         host.view = view;
         host.title = titledView.title;
+        watchConnection(window);
         if (windowManagerRuns(window)) {
           SDL_SetWindowHitTest(window, &HostDisplay::hitTest, this);
         }
@@ -857,9 +953,11 @@ class HostDisplay {
     m_ownCursor = own;
   }
 
-  // Converts the changed part of the platform's screen that lies in a host window into its
-  // surface and presents just those rectangles.
-  void blit(HostWindow& host, const std::vector<RECTL>& dirty, const std::uint32_t* pels) {
+  // Converts the changed part of a host window from the pels it shows into its surface and
+  // presents only the chunks of rows that came out different from what the window shows: a
+  // repaint that changed nothing sends nothing. What the window shows is known by its chunks'
+  // hashes, so the surface's memory can go back between bursts of frames (sleep()).
+  void blit(HostWindow& host, const std::vector<RECTL>& dirty, const core::SdlPelReader& pels) {
     if ((SDL_GetWindowFlags(host.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
       return;
     }
@@ -867,36 +965,125 @@ class HostDisplay {
     if (surface == nullptr) {
       return;
     }
+    if (surface != host.surface || surface->w != host.surfaceSize.cx || surface->h != host.surfaceSize.cy) {
+      // SDL made the surface anew (its first use, or the window's size changed): the window
+      // shows none of it yet.
+      host.surface = surface;
+      host.surfaceSize = SIZEL{surface->w, surface->h};
+      host.shown.reset(surface->w, surface->h);
+    }
+    // The window's changed part in its own coordinates, x right and y down from its top-left pel.
     const RECTL& at = host.view.rect;
-    std::vector<SDL_Rect> rects;
+    Blit job{surface, layoutOf(*surface->format), static_cast<int>(at.yTop - at.yBottom), &host.shown, {},
+             {}};
     for (const RECTL& d : dirty) {
       const RECTL r = intersect(d, at);
-      if (emptyRect(r)) {
-        continue;
-      }
-      const SDL_Rect local{r.xLeft - at.xLeft, at.yTop - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom};
-      if (local.x + local.w > surface->w || local.y + local.h > surface->h) {
-        continue;  // the surface follows the window's size on the next event
-      }
-      const std::size_t first =
-          static_cast<std::size_t>(m_screen.cy - r.yTop) * static_cast<std::size_t>(m_screen.cx) +
-          static_cast<std::size_t>(r.xLeft);
-      auto* target = static_cast<std::uint8_t*>(surface->pixels) + local.y * surface->pitch +
-                     local.x * surface->format->BytesPerPixel;
-      SDL_ConvertPixels(local.w, local.h, SDL_PIXELFORMAT_RGB888, &pels[first],
-                        m_screen.cx * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
-                        target, surface->pitch);
-      rects.push_back(local);
-    }
-    if (!rects.empty()) {
-      SDL_UpdateWindowSurfaceRects(host.window, rects.data(), static_cast<int>(rects.size()));
-      if (m_traceFrames) {
-        const double now =
-            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        std::fprintf(stderr, "frame: window 0x%x (%dx%d) shown at %.6f\n",
-                     static_cast<unsigned>(host.view.id), surface->w, surface->h, now);
+      if (!emptyRect(r)) {
+        job.areas.push_back(
+            RECTL{r.xLeft - at.xLeft, at.yTop - r.yTop, r.xRight - at.xLeft, at.yTop - r.yBottom});
       }
     }
+    if (job.areas.empty()) {
+      return;
+    }
+    // The pels are read (their surface locked) only while they are converted; SDL sends them
+    // after.
+    pels.read(pels.context, host.view.id, &HostDisplay::convert, &job);
+    send(host, job.bands);
+    // Where the thread sleeps on the X connection, the image's pels are the server's once SDL
+    // sent them (it waits for the server), so its memory can go back a while after the last
+    // frame. Elsewhere (Wayland) the compositor reads the image in its own time: it stays.
+    if (!job.bands.empty() && m_xConnection >= 0) {
+      host.holdsPels = true;
+      m_releaseAt = std::chrono::steady_clock::now() + kReleaseAfter;
+    }
+  }
+
+  // A host window's changed part on its way into its surface.
+  struct Blit {
+    SDL_Surface* surface;
+    std::optional<PelLayout> layout;
+    int height;  // the window's
+    ShownPels* shown;
+    std::vector<RECTL> areas;    // x right and y down from the window's top-left pel
+    std::vector<PelBand> bands;  // what came out changed
+  };
+
+  // Converts a blit's changed chunks from the pels the window shows.
+  static void convert(void* context, const std::uint32_t* source, LONG width, LONG height) {
+    auto& job = *static_cast<Blit*>(context);
+    SDL_Surface& surface = *job.surface;
+    const WindowPels window{source, static_cast<int>(width), static_cast<int>(height)};
+    if (job.layout) {
+      const WindowImage image{static_cast<std::uint32_t*>(surface.pixels),
+                              static_cast<std::size_t>(surface.pitch) / sizeof(std::uint32_t), surface.w,
+                              surface.h, *job.layout};
+      job.shown->update(window, job.height, image, job.areas, job.bands);
+      return;
+    }
+    // A layout of the host's that is not 32 bits of 8-bit channels: the changed part goes
+    // through an image in the platform's order, which SDL converts, and all of it is sent.
+    std::vector<std::uint32_t> pels(static_cast<std::size_t>(surface.w) *
+                                    static_cast<std::size_t>(surface.h));
+    const WindowImage image{pels.data(), static_cast<std::size_t>(surface.w), surface.w, surface.h,
+                            PelLayout{}};
+    ShownPels unknown;
+    unknown.reset(surface.w, surface.h);
+    unknown.update(window, job.height, image, job.areas, job.bands);
+    for (const PelBand& b : job.bands) {
+      SDL_ConvertPixels(b.w, b.h, SDL_PIXELFORMAT_RGB888,
+                        pels.data() + static_cast<std::size_t>(b.y) * static_cast<std::size_t>(surface.w) +
+                            static_cast<std::size_t>(b.x),
+                        surface.w * static_cast<int>(sizeof(std::uint32_t)), surface.format->format,
+                        static_cast<std::uint8_t*>(surface.pixels) +
+                            static_cast<std::ptrdiff_t>(b.y) * surface.pitch +
+                            static_cast<std::ptrdiff_t>(b.x) * surface.format->BytesPerPixel,
+                        surface.pitch);
+    }
+  }
+
+  // Gives the pages of a sent surface back: SDL's image shared with the X server, which has
+  // taken its pels (SDL waits for it), and which is written again before anything of it is
+  // sent. Memory that is not shared (a remote server's image) stays.
+  static void release(SDL_Surface& surface) {
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(surface.pixels);
+    const std::uintptr_t end =
+        start + static_cast<std::uintptr_t>(surface.pitch) * static_cast<std::uintptr_t>(surface.h);
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t last = end / page * page;
+    if (last > first) {
+      ::madvise(reinterpret_cast<void*>(first), last - first, MADV_REMOVE);
+    }
+  }
+
+  // Hands the changed bands of a host window's surface to the display server.
+  void send(const HostWindow& host, const std::vector<PelBand>& bands) {
+    if (bands.empty()) {
+      return;
+    }
+    std::vector<SDL_Rect> rects;
+    rects.reserve(bands.size());
+    for (const PelBand& b : bands) {
+      rects.push_back(SDL_Rect{b.x, b.y, b.w, b.h});
+    }
+    SDL_UpdateWindowSurfaceRects(host.window, rects.data(), static_cast<int>(rects.size()));
+    if (m_traceFrames) {
+      const double now =
+          std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      std::fprintf(stderr, "frame: window 0x%x (%dx%d) shown at %.6f\n", static_cast<unsigned>(host.view.id),
+                   static_cast<int>(host.surfaceSize.cx), static_cast<int>(host.surfaceSize.cy), now);
+    }
+  }
+
+  // A window surface's layout as ShownPels writes it; nullopt for one it does not.
+  static std::optional<PelLayout> layoutOf(const SDL_PixelFormat& format) {
+    const auto byteAt = [](Uint32 mask, Uint8 shift) { return mask == (0xFFU << shift); };
+    if (format.BytesPerPixel != 4 || !byteAt(format.Rmask, format.Rshift) ||
+        !byteAt(format.Gmask, format.Gshift) || !byteAt(format.Bmask, format.Bshift)) {
+      return std::nullopt;
+    }
+    return PelLayout{format.Rshift, format.Gshift, format.Bshift, format.Amask};
   }
 
   const SdlDisplayEvents* m_events = nullptr;
@@ -905,6 +1092,14 @@ class HostDisplay {
   int m_dpi = 96;
   Uint32 m_wakeEvent = 0;
   Uint32 m_clipboardEvent = 0;
+  int m_wakeFile = -1;  // an eventfd, made before the display is started
+  // The X connection the SDL thread sleeps on once it is known, and its display, and when the
+  // windows' images go back if no frame comes first: the SDL thread's own.
+  int m_xConnection = -1;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* m_xDisplay = nullptr;
+#endif
+  std::optional<std::chrono::steady_clock::time_point> m_releaseAt;
   std::atomic<bool> m_wakePending{false};
   std::thread m_thread;
   std::thread::id m_threadId;
@@ -965,10 +1160,10 @@ void wakeDisplay() {
   }
 }
 
-void presentDisplay(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
-                    std::size_t changedCount, const core::SdlHostView* views, std::size_t viewCount) {
+void presentDisplay(const core::SdlPelReader* pels, const RECTL* changed, std::size_t changedCount,
+                    const core::SdlHostView* views, std::size_t viewCount) {
   if (g_started.load()) {
-    hostDisplay().present(pels, width, height, changed, changedCount, views, viewCount);
+    hostDisplay().present(pels, changed, changedCount, views, viewCount);
   }
 }
 

@@ -10,8 +10,8 @@ namespace pm::sdl {
 bool startDisplay(const core::SdlDisplayEvents* events, bool desktopMode, SIZEL desktopScreen, SIZEL* screen,
                   int* dpi, char* whyNot, std::size_t whyNotSize);
 void wakeDisplay();
-void presentDisplay(const std::uint32_t* pels, LONG width, LONG height, const RECTL* changed,
-                    std::size_t changedCount, const core::SdlHostView* views, std::size_t viewCount);
+void presentDisplay(const core::SdlPelReader* pels, const RECTL* changed, std::size_t changedCount,
+                    const core::SdlHostView* views, std::size_t viewCount);
 
 void setPointer(LONG systemId, int width, int height, POINTL hotspot, const std::uint32_t* andMask,
                 const std::uint32_t* xorMask);

@@ -135,33 +135,43 @@ TEST(Compositor, WindowWithoutSurfaceIsBlackAndHidesWhatIsBelow) {
   EXPECT_EQ(picture(compositor.desktop()), "\na##a");
 }
 
+// Showing only windows, the compositor keeps no screen: compose() answers the part of the
+// damage under windows, and the image a snapshot takes is composed from the views when asked,
+// background, icon boxes and surfaces that lag their windows included.
 TEST(Compositor, ShowingOnlyWindowsLeavesTheBackgroundToSnapshots) {
   Compositor compositor(SIZEL{6, 3}, true);
   const std::vector<display::TopLevelView> views = {view(RECTL{1, 1, 4, 3}, 'a')};
   EXPECT_EQ(compositor.compose(whole(compositor), views, kBackground), core::Region(RECTL{1, 1, 4, 3}))
       << "only the part under the window is presented";
-  EXPECT_EQ(picture(compositor.desktop()),
-            "\n#aaa##"
-            "\n#aaa##"
-            "\n######");
-  EXPECT_EQ(picture(compositor.image(kBackground)),
+  EXPECT_TRUE(compositor.desktop().pixels.empty()) << "no screen is kept";
+  EXPECT_EQ(picture(compositor.image(views, kBackground)),
             "\n.aaa.."
             "\n.aaa.."
             "\n......");
-  // The window goes: where it was is owed background too, and nothing is presented.
+  // The window goes: nothing is presented, and the image shows the background.
   EXPECT_TRUE(compositor.compose(core::Region(RECTL{1, 1, 4, 3}), {}, kBackground).empty());
-  EXPECT_EQ(picture(compositor.image(kBackground)),
+  EXPECT_EQ(picture(compositor.image({}, kBackground)),
             "\n......"
             "\n......"
             "\n......");
-  // A window over owed background is drawn there and the image shows it, not the background.
+  // A window over what was background is presented where it is, and the image shows it.
   const std::vector<display::TopLevelView> later = {view(RECTL{0, 0, 2, 1}, 'b')};
   EXPECT_EQ(compositor.compose(core::Region(RECTL{0, 0, 6, 1}), later, kBackground),
             core::Region(RECTL{0, 0, 2, 1}));
-  EXPECT_EQ(picture(compositor.image(kBackground)),
+  EXPECT_EQ(picture(compositor.image(later, kBackground)),
             "\n......"
             "\n......"
             "\nbb....");
+  // A surface smaller than its window leaves black above and right of it, and a window with
+  // none is black; the desktop keeps no screen through all of it.
+  display::TopLevelView lagging = view(RECTL{0, 0, 3, 3}, 'c');
+  lagging.surface->surface = core::Surface(2, 2, kPalette.at('c'));
+  const display::TopLevelView blank{3, RECTL{4, 0, 6, 2}, nullptr, false};
+  EXPECT_EQ(picture(compositor.image({lagging, blank}, kBackground)),
+            "\n###..."
+            "\ncc#.##"
+            "\ncc#.##");
+  EXPECT_TRUE(compositor.desktop().pixels.empty());
 }
 
 }  // namespace
