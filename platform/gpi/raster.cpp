@@ -26,6 +26,12 @@ void mixPel32(std::uint32_t& pel, std::uint32_t colour, LONG mix) {
 void fillPels(std::uint32_t* p, std::size_t n, std::uint32_t value) {
 #if defined(__SSE2__)
   const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+  for (; n >= 16; n -= 16, p += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 12), four);
+  }
   for (; n >= 4; n -= 4, p += 4) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
   }
@@ -466,6 +472,15 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
   long long done = 0;
   const RECTL bounds = canvas.pageBounds();
   auto run = [&](POINTL a, POINTL b, long long from, long long to) {
+    if (from == 1 && to == 1 && std::abs(static_cast<long long>(b.x) - a.x) <= 1 &&
+        std::abs(static_cast<long long>(b.y) - a.y) <= 1) {
+      // A step to a neighbouring pel (along an arc) adds that pel alone.
+      if (((dash.bits >> ((phase + done) % dash.length)) & 1U) != 0) {
+        canvas.plot(b.x, b.y, paint.colour, paint.mix);
+      }
+      ++done;
+      return;
+    }
     dashedRun(canvas, bounds, a, b, from, to, paint, dash, static_cast<int>((phase + done) % dash.length));
     done += std::max(0LL, to - from + 1);
   };
