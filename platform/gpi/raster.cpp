@@ -630,13 +630,20 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
   const RECTL visible = canvas.pageBounds();
   const RECTL outlineBounds{visible.xLeft - 1, rowLo, visible.xRight + 1, rowHi + 1};
   for (const auto* fig : used) {
+    // Each edge's first pel is the last of the edge before it, so it is taken once, from there
+    // (a figure of one point is that pel).
+    const long long firstPel = fig->size() > 1 ? 1 : 0;
     for (std::size_t i = 0; i < fig->size(); ++i) {
       const POINTL a = clampPoint((*fig)[i]);
       const POINTL b = clampPoint((*fig)[(i + 1) % fig->size()]);
       if (a.y != b.y) {
         edges.push_back(Edge{a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
       }
-      walkLine(a, b, outlineBounds, [&](LONG x, LONG y, long long) { outlinePels.push_back(POINTL{x, y}); });
+      walkLine(a, b, outlineBounds, [&](LONG x, LONG y, long long index) {
+        if (index >= firstPel) {
+          outlinePels.push_back(POINTL{x, y});
+        }
+      });
     }
   }
   std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.low < r.low; });
