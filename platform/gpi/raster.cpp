@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -503,25 +502,6 @@ namespace {
 
 using Spans = std::vector<std::pair<LONG, LONG>>;
 
-// Sorts and merges touching or overlapping spans.
-void normalise(Spans& row) {
-  if (row.size() <= 1) {
-    return;
-  }
-  if (!std::is_sorted(row.begin(), row.end())) {
-    std::sort(row.begin(), row.end());
-  }
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    if (out > 0 && row[i].first <= row[out - 1].second + 1) {
-      row[out - 1].second = std::max(row[out - 1].second, row[i].second);
-    } else {
-      row[out++] = row[i];
-    }
-  }
-  row.resize(out);
-}
-
 // Spans of `a` not covered by `b`; both normalised.
 void subtract(const Spans& a, const Spans& b, Spans& out) {
   out.clear();
@@ -716,13 +696,18 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
     for (std::size_t i = rowStart[row]; i < rowStart[row + 1]; ++i) {
       addSpanTo(outline, outlineX[i], outlineX[i]);
     }
-    normalise(inside);
-    normalise(outline);
+    // Both lists are normalised as built: the crossings and the outline pels come in order of
+    // x, and each span that touches the one before is joined to it.
     if (includeOutline) {
-      // Merge the two sorted lists of spans.
+      // The union of the two, in one pass.
       paintRow.clear();
-      std::merge(inside.begin(), inside.end(), outline.begin(), outline.end(), std::back_inserter(paintRow));
-      normalise(paintRow);
+      std::size_t i = 0;
+      std::size_t j = 0;
+      while (i < inside.size() || j < outline.size()) {
+        const bool takeInside = j == outline.size() || (i < inside.size() && inside[i] < outline[j]);
+        const auto [x0, x1] = takeInside ? inside[i++] : outline[j++];
+        addSpanTo(paintRow, x0, x1);
+      }
     } else {
       subtract(inside, outline, paintRow);
     }
