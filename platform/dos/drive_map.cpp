@@ -1,8 +1,6 @@
 // The drive map: parsing PM_DRIVES and following the mount table.
 #include "dos/drive_map.h"
 
-#include <sys/sysmacros.h>
-
 #include <algorithm>
 
 #include "core/platform_lock.h"
@@ -112,6 +110,7 @@ void DriveMap::refreshLocked() {
   for (Slot& slot : m_slots) {
     slot.mounted = slot.assigned && slot.path == "/";
     slot.identity = 0;  // whatever is mounted now is asked again
+    slot.labelIdentity = 0;
   }
   for (const MountEntry& entry : entries) {
     const std::string path = normalPath(entry.mountPoint);
@@ -192,21 +191,6 @@ bool DriveMap::lastSeen(int index, Drive& drive, std::uint64_t& identity) {
   return true;
 }
 
-bool DriveMap::lastSeenDevice(int index, Drive& drive, std::uint64_t& device) {
-  if (index < 0 || index >= kDriveCount) {
-    return false;
-  }
-  core::PlatformLock lock(m_mutex);
-  const Slot& slot = m_slots[static_cast<std::size_t>(index)];
-  // A map given as text knows no devices; only the mount table's entries carry them.
-  if (!m_source || !m_read || !slot.assigned || !slot.mounted || (slot.major == 0 && slot.minor == 0)) {
-    return false;
-  }
-  drive = mappedDrive(slot);
-  device = makedev(slot.major, slot.minor);
-  return true;
-}
-
 void DriveMap::noteIdentity(int index, const std::string& path, std::uint64_t identity) {
   if (index < 0 || index >= kDriveCount) {
     return;
@@ -216,6 +200,33 @@ void DriveMap::noteIdentity(int index, const std::string& path, std::uint64_t id
   // The table may have changed while the file system was asked.
   if (slot.assigned && slot.mounted && slot.path == path) {
     slot.identity = identity;
+  }
+}
+
+bool DriveMap::knownLabel(int index, std::uint64_t identity, std::string& label) {
+  if (index < 0 || index >= kDriveCount || identity == 0) {
+    return false;
+  }
+  core::PlatformLock lock(m_mutex);
+  const Slot& slot = m_slots[static_cast<std::size_t>(index)];
+  if (!slot.assigned || !slot.mounted || slot.labelIdentity != identity) {
+    return false;
+  }
+  label = slot.fsLabel;
+  return true;
+}
+
+void DriveMap::noteLabel(int index, const std::string& path, std::uint64_t identity,
+                         const std::string& label) {
+  if (index < 0 || index >= kDriveCount || identity == 0) {
+    return;
+  }
+  core::PlatformLock lock(m_mutex);
+  Slot& slot = m_slots[static_cast<std::size_t>(index)];
+  // Only for the file system the map still has at the drive.
+  if (slot.assigned && slot.mounted && slot.path == path && slot.identity == identity) {
+    slot.labelIdentity = identity;
+    slot.fsLabel = label;
   }
 }
 

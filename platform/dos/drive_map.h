@@ -59,12 +59,14 @@ class DriveMap {
   // no identity for it (not asked yet, not mounted, or the table changed since). A caller
   // that finds the same identity at the drive's path knows the same file system is there.
   bool lastSeen(int index, Drive& drive, std::uint64_t& identity);
-  // The drive as the map last saw it, without looking at the mount table, with the device of
-  // its mount as the table gave it; false when the drive is not mounted or the table gave no
-  // device. A folder at the drive's path on that device lies on that mount.
-  bool lastSeenDevice(int index, Drive& drive, std::uint64_t& device);
   // The file system at a mapped drive's path answered with this identity. 0 is no identity.
   void noteIdentity(int index, const std::string& path, std::uint64_t identity);
+  // The label the file system of this identity gave at the drive, when it was asked since the
+  // file system came there; false otherwise (identity 0 is never known).
+  bool knownLabel(int index, std::uint64_t identity, std::string& label);
+  // The file system of this identity at a mapped drive's path gave this label: kept until
+  // another file system answers there or the mount table changes.
+  void noteLabel(int index, const std::string& path, std::uint64_t identity, const std::string& label);
   // The letters that exist, bit 0 for A. A letter not ready still exists.
   ULONG letterMask();
   // The index and path of every drive that is there now (a folder whose mount has gone away
@@ -80,7 +82,9 @@ class DriveMap {
     unsigned minor = 0;
     bool hasLabel = false;
     std::string label;
-    std::uint64_t identity = 0;  // statvfs f_fsid when last asked; 0 while not known
+    std::uint64_t identity = 0;       // statvfs f_fsid when last asked; 0 while not known
+    std::uint64_t labelIdentity = 0;  // the identity fsLabel was read from; 0 while none
+    std::string fsLabel;
   };
 
   DriveMap() = default;

@@ -108,24 +108,26 @@ APIRET askFigures(DriveMap& map, int index, FsProbe& probe, Drive& drive, FsFigu
   return NO_ERROR;
 }
 
-// The volume label of a drive: the map's, else the file system's own. While the folder at the
-// drive's path lies on the device the mount table gave the drive, the mount is the one mapped
-// and its label is asked for straight away; otherwise the drive is asked as for its figures
-// first (a drive that cannot answer for its space has no volume to name either).
+// The volume label of a drive: the map's, else the file system's own. The drive is asked as
+// for its figures first (a drive that cannot answer for its space has no volume to name
+// either, and a file system that went away or came back is seen there). The file system's own
+// label is read once for each file system that comes to the drive and kept while the same one
+// answers, so a sampling cycle opens nothing.
 APIRET askLabel(DriveMap& map, int index, FsProbe& probe, std::string& label) {
   Drive drive;
-  std::uint64_t device = 0;
-  if (map.lastSeenDevice(index, drive, device) && !drive.hasLabel) {
-    if (std::optional<FsVolume> volume = probe.volume(drive.path); volume && volume->device == device) {
-      label = std::move(volume->label);
-      return NO_ERROR;
-    }
-  }
   FsFigures figures;
   if (const APIRET rc = askFigures(map, index, probe, drive, figures); rc != NO_ERROR) {
     return rc;
   }
-  label = drive.hasLabel ? drive.label : probe.label(drive.path);
+  if (drive.hasLabel) {
+    label = drive.label;
+    return NO_ERROR;
+  }
+  if (map.knownLabel(index, figures.identity, label)) {
+    return NO_ERROR;
+  }
+  label = probe.label(drive.path);
+  map.noteLabel(index, drive.path, figures.identity, label);
   return NO_ERROR;
 }
 

@@ -160,23 +160,6 @@ std::string SystemFsProbe::label(const std::string& path) {
   return label;
 }
 
-std::optional<FsVolume> SystemFsProbe::volume(const std::string& path) {
-  // One open folder answers both: the device it lies on and, where it can say, its label.
-  const int fd = openFolder(path);
-  if (fd < 0) {
-    return std::nullopt;
-  }
-  struct stat holder {};
-  FsVolume volume;
-  if (::fstat(fd, &holder) == 0) {
-    volume.device = holder.st_dev;
-  }
-  const std::optional<std::string> own = labelFromIoctl(fd);
-  volume.label = own ? *own : byLabel().labelOf(fd, path);
-  ::close(fd);
-  return volume;
-}
-
 std::shared_ptr<FsProbe> fsProbe() {
   core::PlatformLock lock(probeMutex());
   return probeSlot();

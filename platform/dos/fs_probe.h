@@ -22,14 +22,6 @@ struct FsFigures {
   std::uint64_t identity = 0;
 };
 
-// A file system's own label together with the device (st_dev) of the folder it was asked
-// through, 0 when the probe does not say; the device tells whether the mount is still the one
-// the drive map knows.
-struct FsVolume {
-  std::uint64_t device = 0;
-  std::string label;
-};
-
 // Contract: called from any thread, without the drive map's lock held, so a probe that blocks
 // on a slow file system stops only its caller. Implementations keep no unguarded state.
 class FsProbe {
@@ -40,9 +32,6 @@ class FsProbe {
   // The file system's own label (any length), or empty. An empty label is an answer: a file
   // system that says it has none has none.
   virtual std::string label(const std::string& path) = 0;
-  // The label and the device it came from, or nothing when the folder cannot be opened. A
-  // probe that can ask both through one open folder does so.
-  virtual std::optional<FsVolume> volume(const std::string& path) { return FsVolume{0, label(path)}; }
 };
 
 // The real probe: statvfs, the FS_IOC_GETFSLABEL ioctl, then /dev/disk/by-label.
@@ -50,7 +39,6 @@ class SystemFsProbe final : public FsProbe {
  public:
   std::optional<FsFigures> figures(const std::string& path) override;
   std::string label(const std::string& path) override;
-  std::optional<FsVolume> volume(const std::string& path) override;
 };
 
 // The probe the drive calls use; the system probe unless a test swapped it.

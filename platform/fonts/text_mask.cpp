@@ -55,11 +55,22 @@ TextMask renderText(const Font& font, std::string_view cp850Text) {
   pen = mask.originX;
   for (std::size_t i = 0; i < cp850Text.size(); ++i) {
     const Glyph& g = font.glyph(static_cast<std::uint8_t>(cp850Text[i]));
-    for (int y = 0; y < g.height; ++y) {
-      for (int x = 0; x < g.width; ++x) {
-        plot(pen + g.bearingX + x, mask.baseline - g.bearingY + y,
-             g.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width) +
-                        static_cast<std::size_t>(x)]);
+    // The glyph's columns inside the mask, row by row.
+    const int x0 = pen + g.bearingX;
+    const int from = std::max(0, -x0);
+    const int to = std::min(g.width, mask.width - x0);
+    for (int y = 0; y < g.height && from < to; ++y) {
+      const int row = mask.baseline - g.bearingY + y;
+      if (row < 0 || row >= mask.height) {
+        continue;
+      }
+      const std::uint8_t* source =
+          g.coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width);
+      std::uint8_t* target =
+          mask.coverage.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(mask.width);
+      for (int x = from; x < to; ++x) {
+        std::uint8_t& c = target[x0 + x];
+        c = std::max(c, source[x]);
       }
     }
     pen += advances[i];

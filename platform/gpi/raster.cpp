@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -26,6 +25,12 @@ void mixPel32(std::uint32_t& pel, std::uint32_t colour, LONG mix) {
 void fillPels(std::uint32_t* p, std::size_t n, std::uint32_t value) {
 #if defined(__SSE2__)
   const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+  for (; n >= 16; n -= 16, p += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 12), four);
+  }
   for (; n >= 4; n -= 4, p += 4) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
   }
@@ -88,10 +93,11 @@ const PixelFormatOps kXrgb32{mixPel32, areaSpan32, coverageSpan32};
 // Page coordinates are kept within ±2^28 (a point beyond is taken at the limit), so the
 // arithmetic of lines and fills never overflows whatever the caller passes.
 constexpr LONG kCoordinateLimit = 1 << 28;
-LONG clampCoordinate(long long v) {
-  return static_cast<LONG>(std::clamp<long long>(v, -kCoordinateLimit, kCoordinateLimit));
+inline LONG clampCoordinate(long long v) {
+  return static_cast<LONG>(v < -kCoordinateLimit ? -kCoordinateLimit
+                                                 : (v > kCoordinateLimit ? kCoordinateLimit : v));
 }
-POINTL clampPoint(POINTL p) {
+inline POINTL clampPoint(POINTL p) {
   return POINTL{clampCoordinate(p.x), clampCoordinate(p.y)};
 }
 RECTL clampRect(const RECTL& r) {
@@ -117,6 +123,19 @@ template <typename Visit>
 void walkLine(POINTL a, POINTL b, const RECTL& bounds, Visit&& visit) {
   a = clampPoint(a);
   b = clampPoint(b);
+  // A line between neighbouring pels (the steps of an arc) is its two ends.
+  if (b.x - a.x >= -1 && b.x - a.x <= 1 && b.y - a.y >= -1 && b.y - a.y <= 1) {
+    const auto inside = [&bounds](POINTL p) {
+      return p.x >= bounds.xLeft && p.x < bounds.xRight && p.y >= bounds.yBottom && p.y < bounds.yTop;
+    };
+    if (inside(a)) {
+      visit(a.x, a.y, 0);
+    }
+    if ((a.x != b.x || a.y != b.y) && inside(b)) {
+      visit(b.x, b.y, 1);
+    }
+    return;
+  }
   const long long dx = static_cast<long long>(b.x) - a.x;
   const long long dy = static_cast<long long>(b.y) - a.y;
   const long long adx = dx < 0 ? -dx : dx;
@@ -137,12 +156,6 @@ void walkLine(POINTL a, POINTL b, const RECTL& bounds, Visit&& visit) {
   const long long l0 = step > 0 ? a0 : b0;
   const long long l1 = step > 0 ? a1 : b1;
   const long long r1 = step > 0 ? b1 : a1;
-  auto minorAt = [&](long long major) {
-    if (length == 0) {
-      return l1;
-    }
-    return l1 + floorDiv(2 * (major - l0) * (r1 - l1) + length, 2 * length);
-  };
   const long long from = std::max(std::min(a0, b0), lowMajor);
   const long long to = std::min(std::max(a0, b0), highMajor);
   if (from > to) {
@@ -150,15 +163,31 @@ void walkLine(POINTL a, POINTL b, const RECTL& bounds, Visit&& visit) {
   }
   const long long firstIndex = step > 0 ? from - a0 : a0 - to;
   const long long lastIndex = step > 0 ? to - a0 : a0 - from;
+  // The minor coordinate at a major one is l1 + floor((2 (major - l0) (r1 - l1) + length) /
+  // (2 length)); it is carried from pel to pel as a quotient and a remainder, so the walk does no
+  // division per pel. Each step moves the numerator by at most the divisor.
+  const long long den = length == 0 ? 1 : 2 * length;
+  const long long rise = length == 0 ? 0 : 2 * (r1 - l1) * step;
+  long long major = a0 + firstIndex * step;
+  long long num = length == 0 ? 0 : 2 * (major - l0) * (r1 - l1) + length;
+  long long quotient = floorDiv(num, den);
+  long long remainder = num - quotient * den;
   for (long long i = firstIndex; i <= lastIndex; ++i) {
-    const long long major = a0 + i * step;
-    const long long minor = minorAt(major);
-    if (minor < lowMinor || minor > highMinor) {
-      continue;
+    const long long minor = l1 + quotient;
+    if (minor >= lowMinor && minor <= highMinor) {
+      const auto x = static_cast<LONG>(xMajor ? major : minor);
+      const auto y = static_cast<LONG>(xMajor ? minor : major);
+      visit(x, y, i);
     }
-    const auto x = static_cast<LONG>(xMajor ? major : minor);
-    const auto y = static_cast<LONG>(xMajor ? minor : major);
-    visit(x, y, i);
+    major += step;
+    remainder += rise;
+    if (remainder >= den) {
+      remainder -= den;
+      ++quotient;
+    } else if (remainder < 0) {
+      remainder += den;
+      --quotient;
+    }
   }
 }
 
@@ -442,6 +471,15 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
   long long done = 0;
   const RECTL bounds = canvas.pageBounds();
   auto run = [&](POINTL a, POINTL b, long long from, long long to) {
+    if (from == 1 && to == 1 && std::abs(static_cast<long long>(b.x) - a.x) <= 1 &&
+        std::abs(static_cast<long long>(b.y) - a.y) <= 1) {
+      // A step to a neighbouring pel (along an arc) adds that pel alone.
+      if (((dash.bits >> ((phase + done) % dash.length)) & 1U) != 0) {
+        canvas.plot(b.x, b.y, paint.colour, paint.mix);
+      }
+      ++done;
+      return;
+    }
     dashedRun(canvas, bounds, a, b, from, to, paint, dash, static_cast<int>((phase + done) % dash.length));
     done += std::max(0LL, to - from + 1);
   };
@@ -463,25 +501,6 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
 namespace {
 
 using Spans = std::vector<std::pair<LONG, LONG>>;
-
-// Sorts and merges touching or overlapping spans.
-void normalise(Spans& row) {
-  if (row.size() <= 1) {
-    return;
-  }
-  if (!std::is_sorted(row.begin(), row.end())) {
-    std::sort(row.begin(), row.end());
-  }
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    if (out > 0 && row[i].first <= row[out - 1].second + 1) {
-      row[out - 1].second = std::max(row[out - 1].second, row[i].second);
-    } else {
-      row[out++] = row[i];
-    }
-  }
-  row.resize(out);
-}
 
 // Spans of `a` not covered by `b`; both normalised.
 void subtract(const Spans& a, const Spans& b, Spans& out) {
@@ -514,9 +533,42 @@ void addSpanTo(Spans& row, LONG x0, LONG x1) {
 
 }  // namespace
 
+namespace {
+
+// The working lists of a fill, kept by each thread from one fill to the next so that a figure
+// costs no allocation once the lists have grown to its size.
+struct FillScratch {
+  struct Edge {
+    POINTL a;
+    POINTL b;
+    LONG low;
+    LONG high;
+  };
+  std::vector<const std::vector<POINTL>*> used;
+  std::vector<Edge> edges;
+  std::vector<POINTL> outlinePels;
+  std::vector<std::size_t> rowStart;
+  std::vector<std::size_t> fillAt;
+  std::vector<LONG> outlineX;
+  std::vector<const Edge*> active;
+  std::vector<Crossing> crossings;
+  Spans inside;
+  Spans outline;
+  Spans paintRow;
+};
+
+FillScratch& fillScratch() {
+  thread_local FillScratch scratch;
+  return scratch;
+}
+
+}  // namespace
+
 void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures, bool winding,
                  const AreaPaint& paint, bool includeOutline, bool fillEmpty) {
-  std::vector<const std::vector<POINTL>*> used;
+  FillScratch& scratch = fillScratch();
+  auto& used = scratch.used;
+  used.clear();
   LONG yMin = 0;
   LONG yMax = -1;
   for (const auto& fig : figures) {
@@ -549,49 +601,57 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
     return;
   }
   // The edges that cross rows, by their lowest row, and the outline's pels, by row and x.
-  struct Edge {
-    POINTL a;
-    POINTL b;
-    LONG low;
-    LONG high;
-  };
-  std::vector<Edge> edges;
-  std::vector<POINTL> outlinePels;
+  using Edge = FillScratch::Edge;
+  auto& edges = scratch.edges;
+  auto& outlinePels = scratch.outlinePels;
+  edges.clear();
+  outlinePels.clear();
   // Outline pels matter only on the rows drawn and a pel beyond the visible columns.
   const RECTL visible = canvas.pageBounds();
   const RECTL outlineBounds{visible.xLeft - 1, rowLo, visible.xRight + 1, rowHi + 1};
   for (const auto* fig : used) {
+    // Each edge's first pel is the last of the edge before it, so it is taken once, from there
+    // (a figure of one point is that pel).
+    const long long firstPel = fig->size() > 1 ? 1 : 0;
     for (std::size_t i = 0; i < fig->size(); ++i) {
       const POINTL a = clampPoint((*fig)[i]);
       const POINTL b = clampPoint((*fig)[(i + 1) % fig->size()]);
       if (a.y != b.y) {
         edges.push_back(Edge{a, b, std::min(a.y, b.y), std::max(a.y, b.y)});
       }
-      walkLine(a, b, outlineBounds, [&](LONG x, LONG y, long long) { outlinePels.push_back(POINTL{x, y}); });
+      walkLine(a, b, outlineBounds, [&](LONG x, LONG y, long long index) {
+        if (index >= firstPel) {
+          outlinePels.push_back(POINTL{x, y});
+        }
+      });
     }
   }
   std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.low < r.low; });
   // Into rows by a counting sort, then each row's few pels by x.
   const LONG rowCount = rowHi - rowLo + 1;
-  std::vector<std::size_t> rowStart(static_cast<std::size_t>(rowCount) + 1, 0);
+  auto& rowStart = scratch.rowStart;
+  rowStart.assign(static_cast<std::size_t>(rowCount) + 1, 0);
   for (const POINTL& p : outlinePels) {
     ++rowStart[static_cast<std::size_t>(p.y - rowLo) + 1];
   }
   for (std::size_t r = 1; r < rowStart.size(); ++r) {
     rowStart[r] += rowStart[r - 1];
   }
-  std::vector<LONG> outlineX(outlinePels.size());
+  auto& outlineX = scratch.outlineX;
+  outlineX.resize(outlinePels.size());
   {
-    std::vector<std::size_t> fillAt(rowStart.begin(), rowStart.end() - 1);
+    auto& fillAt = scratch.fillAt;
+    fillAt.assign(rowStart.begin(), rowStart.end() - 1);
     for (const POINTL& p : outlinePels) {
       outlineX[fillAt[static_cast<std::size_t>(p.y - rowLo)]++] = p.x;
     }
   }
-  std::vector<const Edge*> active;
-  std::vector<Crossing> crossings;
-  Spans inside;
-  Spans outline;
-  Spans paintRow;
+  auto& active = scratch.active;
+  auto& crossings = scratch.crossings;
+  auto& inside = scratch.inside;
+  auto& outline = scratch.outline;
+  auto& paintRow = scratch.paintRow;
+  active.clear();
   std::size_t nextEdge = 0;
   for (LONG y = rowLo; y <= rowHi; ++y) {
     // Edges cover the rows [low, high): a pel centre on a vertex row counts once.
@@ -636,13 +696,18 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
     for (std::size_t i = rowStart[row]; i < rowStart[row + 1]; ++i) {
       addSpanTo(outline, outlineX[i], outlineX[i]);
     }
-    normalise(inside);
-    normalise(outline);
+    // Both lists are normalised as built: the crossings and the outline pels come in order of
+    // x, and each span that touches the one before is joined to it.
     if (includeOutline) {
-      // Merge the two sorted lists of spans.
+      // The union of the two, in one pass.
       paintRow.clear();
-      std::merge(inside.begin(), inside.end(), outline.begin(), outline.end(), std::back_inserter(paintRow));
-      normalise(paintRow);
+      std::size_t i = 0;
+      std::size_t j = 0;
+      while (i < inside.size() || j < outline.size()) {
+        const bool takeInside = j == outline.size() || (i < inside.size() && inside[i] < outline[j]);
+        const auto [x0, x1] = takeInside ? inside[i++] : outline[j++];
+        addSpanTo(paintRow, x0, x1);
+      }
     } else {
       subtract(inside, outline, paintRow);
     }
@@ -651,6 +716,26 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
     }
   }
 }
+
+namespace {
+
+// Whether four points go round the corners of their bounds, each side upright or level.
+bool uprightRectangle(const std::vector<POINTL>& figure, LONG xMin, LONG yMin, LONG xMax, LONG yMax) {
+  if (figure.size() != 4 || xMin == xMax || yMin == yMax) {
+    return false;
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    const POINTL p = clampPoint(figure[i]);
+    const POINTL q = clampPoint(figure[(i + 1) % 4]);
+    const bool corner = (p.x == xMin || p.x == xMax) && (p.y == yMin || p.y == yMax);
+    if (!corner || ((p.x == q.x) == (p.y == q.y))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPaint& paint) {
   if (figure.empty()) {
@@ -667,6 +752,11 @@ void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPai
     xMin = std::min(xMin, p.x);
     xMax = std::max(xMax, p.x);
   }
+  // An upright rectangle (a box without rounded corners) is every row from corner to corner.
+  if (uprightRectangle(figure, xMin, yMin, xMax, yMax)) {
+    canvas.fillRect(RECTL{xMin, yMin, xMax + 1, yMax + 1}, paint);
+    return;
+  }
   // A figure reaching far past the visible pels takes the general fill, which walks only what
   // can be seen.
   const RECTL visible = canvas.pageBounds();
@@ -678,8 +768,10 @@ void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPai
   }
   const LONG rowCount = yMax - yMin + 1;
   const auto rows = static_cast<std::size_t>(rowCount);
-  std::vector<LONG> lo(rows, std::numeric_limits<LONG>::max());
-  std::vector<LONG> hi(rows, std::numeric_limits<LONG>::min());
+  thread_local std::vector<LONG> lo;
+  thread_local std::vector<LONG> hi;
+  lo.assign(rows, std::numeric_limits<LONG>::max());
+  hi.assign(rows, std::numeric_limits<LONG>::min());
   for (std::size_t i = 0; i < figure.size(); ++i) {
     walkLine(figure[i], figure[(i + 1) % figure.size()], kEverywhere, [&](LONG x, LONG y, long long) {
       const auto r = static_cast<std::size_t>(y - yMin);

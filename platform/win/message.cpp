@@ -32,14 +32,42 @@ void deliverSent(MessageQueue& queue, QueueGuard& lock) {
   }
 }
 
-constexpr auto kReplyWatch = std::chrono::microseconds(15);
-
 inline void cpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
 #elif defined(__aarch64__)
   asm volatile("yield");
 #endif
+}
+
+constexpr auto kReplyWatch = std::chrono::microseconds(15);
+// A thread whose answers keep coming back after the watch (a send that makes the receiver
+// paint, say) stops watching for a while: after each watch that missed, the next 1, 2, 4, then
+// at most 8 sends go straight to sleep; one watch that sees its answer watches every send again.
+constexpr int kMostSendsUnwatched = 8;
+struct ReplyWatchState {
+  int skip = 0;       // sends left that do not watch
+  int afterMiss = 0;  // how many the next missed watch skips
+};
+thread_local ReplyWatchState t_replyWatch;
+
+// Watches briefly for the answer.
+void watchForAnswer(const SentMessage& sent) {
+  ReplyWatchState& state = t_replyWatch;
+  if (state.skip > 0) {
+    --state.skip;
+    return;
+  }
+  const auto watchEnd = std::chrono::steady_clock::now() + kReplyWatch;
+  for (int spin = 1; !sent.answered.load(std::memory_order_acquire); ++spin) {
+    cpuRelax();
+    if (spin % 64 == 0 && std::chrono::steady_clock::now() >= watchEnd) {
+      state.afterMiss = std::clamp(state.afterMiss * 2, 1, kMostSendsUnwatched);
+      state.skip = state.afterMiss;
+      return;
+    }
+  }
+  state.afterMiss = 0;
 }
 
 using Deadline = std::chrono::steady_clock::time_point;
@@ -64,13 +92,7 @@ std::optional<MRESULT> sendAndWait(const std::shared_ptr<MessageQueue>& target,
   core::assertWmLockFree();
   // Most answers come back within a few microseconds; watching for that briefly spares the
   // sender a sleep and a wake-up. The watch is bounded, after it the sender sleeps as usual.
-  const auto watchEnd = std::chrono::steady_clock::now() + kReplyWatch;
-  for (int spin = 1; !sent->answered.load(std::memory_order_acquire); ++spin) {
-    cpuRelax();
-    if (spin % 64 == 0 && std::chrono::steady_clock::now() >= watchEnd) {
-      break;
-    }
-  }
+  watchForAnswer(*sent);
   QueueGuard lock(*me);
   for (;;) {
     if (sent->done) {

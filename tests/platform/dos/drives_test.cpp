@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -27,15 +26,11 @@ class FakeProbe final : public FsProbe {
     return it == figuresByPath.end() ? std::nullopt : std::optional(it->second);
   }
   std::string label(const std::string& path) override {
+    ++labelReads;
     auto it = labelsByPath.find(path);
     return it == labelsByPath.end() ? std::string() : it->second;
   }
-  // The device a folder lies on, for the paths that have one; the others answer none.
-  std::map<std::string, std::uint64_t> devicesByPath;
-  std::optional<FsVolume> volume(const std::string& path) override {
-    auto it = devicesByPath.find(path);
-    return FsVolume{it == devicesByPath.end() ? 0 : it->second, label(path)};
-  }
+  int labelReads = 0;
 };
 
 // A mount table the test edits; every edit raises the change event.
@@ -275,7 +270,7 @@ TEST_F(DriveCallsTest, AllocationAndLabelsThroughTheProbe) {
 }
 
 // A sampling cycle asks every drive again and again: while the same file system answers at a
-// drive's path (the same identity for figures, the same device for the label), the mount table
+// drive's path (the same identity for figures and the label), the mount table
 // is not looked at; when another one answers there (its mount
 // went away), it is, and the drive is not ready.
 TEST_F(DriveCallsTest, MountTableIsAskedOnlyWhenAnotherFileSystemAnswersAtTheDrive) {
@@ -285,7 +280,6 @@ TEST_F(DriveCallsTest, MountTableIsAskedOnlyWhenAnotherFileSystemAnswersAtTheDri
   int polls = 0;
   setDriveMap(DriveMap::fromMountTable(std::make_unique<FakeMounts>(&table, &changed, &polls), ext4Only));
   m_probe->figuresByPath["/home"] = {4096, 100, 50, 2, 42};
-  m_probe->devicesByPath["/home"] = makedev(8, 1);
   m_probe->labelsByPath["/home"] = "HOME";
   FSALLOCATE a{};
   ASSERT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
@@ -301,7 +295,6 @@ TEST_F(DriveCallsTest, MountTableIsAskedOnlyWhenAnotherFileSystemAnswersAtTheDri
   table = mountLine(1, "8:0", "/", "ext4", "/dev/sda");
   changed = true;
   m_probe->figuresByPath["/home"] = {4096, 999, 9, 1, 7};
-  m_probe->devicesByPath["/home"] = makedev(8, 0);
   EXPECT_EQ(DosQueryFSInfo(4, FSIL_VOLSER, &info, sizeof info), ERROR_NOT_READY);
   EXPECT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), ERROR_NOT_READY);
 
@@ -311,6 +304,42 @@ TEST_F(DriveCallsTest, MountTableIsAskedOnlyWhenAnotherFileSystemAnswersAtTheDri
   const int pollsAtRoot = polls;
   ASSERT_EQ(DosQueryFSInfo(3, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
   EXPECT_GT(polls, pollsAtRoot);
+}
+
+// A file system's own label is read once for each file system that comes to a drive: the same
+// identity at the drive's path keeps it (a sampling cycle opens nothing); another file system
+// there, or a drive that went away and came back, reads it again.
+TEST_F(DriveCallsTest, LabelIsReadOnceForEachFileSystemAtTheDrive) {
+  setDriveMap(DriveMap::fromText("D=/d"));
+  auto labelOfD = [] {
+    FSINFO info{};
+    const APIRET rc = DosQueryFSInfo(4, FSIL_VOLSER, &info, sizeof info);
+    return rc == NO_ERROR ? std::string(info.vol.szVolLabel) : "rc " + std::to_string(rc);
+  };
+  m_probe->figuresByPath["/d"] = {4096, 100, 50, 2, 42};
+  m_probe->labelsByPath["/d"] = "FIRST";
+  EXPECT_EQ(labelOfD(), "FIRST");
+  EXPECT_EQ(labelOfD(), "FIRST");
+  EXPECT_EQ(labelOfD(), "FIRST");
+  EXPECT_EQ(m_probe->labelReads, 1);
+
+  m_probe->figuresByPath["/d"] = {4096, 100, 50, 2, 43};  // another file system at /d
+  m_probe->labelsByPath["/d"] = "SECOND";
+  EXPECT_EQ(labelOfD(), "SECOND");
+  EXPECT_EQ(m_probe->labelReads, 2);
+
+  m_probe->figuresByPath.erase("/d");  // gone
+  EXPECT_EQ(labelOfD(), "rc " + std::to_string(ERROR_NOT_READY));
+  m_probe->figuresByPath["/d"] = {4096, 100, 50, 2, 42};  // the first one back
+  m_probe->labelsByPath["/d"] = "FIRST";
+  EXPECT_EQ(labelOfD(), "FIRST");
+  EXPECT_EQ(m_probe->labelReads, 3);
+
+  // A probe that gives no identity is asked every time.
+  m_probe->figuresByPath["/d"] = {4096, 100, 50, 2, 0};
+  EXPECT_EQ(labelOfD(), "FIRST");
+  EXPECT_EQ(labelOfD(), "FIRST");
+  EXPECT_EQ(m_probe->labelReads, 5);
 }
 
 TEST_F(DriveCallsTest, MapComesFromPmDrivesWhenItIsSet) {
