@@ -4,6 +4,7 @@
 #ifndef PM_TESTING_VIRTUAL_SCREEN_H
 #define PM_TESTING_VIRTUAL_SCREEN_H
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -27,6 +28,18 @@ std::string missingScreenTool();
 // Whether the end-to-end tests must run: with PM_REQUIRE_SCREEN=1 in the environment (CI sets
 // it) a missing tool fails them, so that a runner without the tools cannot pass by skipping them.
 bool screenRequired();
+
+// In a fixture's SetUp or a test: skips it, saying why, when a screen tool is missing, or fails it
+// when PM_REQUIRE_SCREEN=1 asks for the end-to-end tests.
+#define PM_SKIP_WITHOUT_SCREEN_TOOLS()                                                                  \
+  do {                                                                                                  \
+    if (const std::string pmMissingTool = ::pm::testing::missingScreenTool(); !pmMissingTool.empty()) { \
+      ASSERT_FALSE(::pm::testing::screenRequired())                                                     \
+          << pmMissingTool << " is not installed, and PM_REQUIRE_SCREEN=1 asks for the test";           \
+      GTEST_SKIP() << pmMissingTool                                                                     \
+                   << " is not installed; scripts/install-deps installs the end-to-end test tools";     \
+    }                                                                                                   \
+  } while (false)
 
 // Xvfb with one 1024 by 768 screen of 24 bits, stopped with the object. The display is picked
 // by the server (-displayfd), so tests that run side by side never take the same one.

@@ -88,11 +88,7 @@ std::string le32(std::uint32_t v) {
 class PlenoraDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string tool = pm::testing::missingScreenTool(); !tool.empty()) {
-      ASSERT_FALSE(pm::testing::screenRequired())
-          << tool << " is not installed, and PM_REQUIRE_SCREEN=1 asks for the test";
-      GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
-    }
+    PM_SKIP_WITHOUT_SCREEN_TOOLS();
     ASSERT_TRUE(m_screen.start()) << "no virtual X server could be started";
   }
 

@@ -56,11 +56,7 @@ class SdlSeamlessTest : public ::testing::Test {
   virtual std::vector<std::string> framesAtStart() const { return {"Probe A", "Probe B"}; }
 
   void SetUp() override {
-    if (const std::string tool = pm::testing::missingScreenTool(); !tool.empty()) {
-      ASSERT_FALSE(pm::testing::screenRequired())
-          << tool << " is not installed, and PM_REQUIRE_SCREEN=1 asks for the test";
-      GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
-    }
+    PM_SKIP_WITHOUT_SCREEN_TOOLS();
     ASSERT_TRUE(m_screen.start()) << "no virtual X server could be started";
     m_socket = m_folder.path() + "/ctl";
     m_probe = std::make_unique<BackgroundProgram>(
@@ -612,11 +608,7 @@ TEST_F(SdlGalleryTest, IdleProgramSleeps) {
 // PM_TRACE=frame says each time pels reach a host window: which window, its size, and when by
 // the monotonic clock, after the program's start; a change on screen gives a new line.
 TEST(SdlFrameTrace, EachFrameShownIsToldWithItsWindowSizeAndTime) {
-  if (const std::string tool = pm::testing::missingScreenTool(); !tool.empty()) {
-    ASSERT_FALSE(pm::testing::screenRequired())
-        << tool << " is not installed, and PM_REQUIRE_SCREEN=1 asks for the test";
-    GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
-  }
+  PM_SKIP_WITHOUT_SCREEN_TOOLS();
   VirtualScreen screen;
   ASSERT_TRUE(screen.start()) << "no virtual X server could be started";
   pm::testing::TempFolder folder;

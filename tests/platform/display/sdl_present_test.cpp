@@ -28,11 +28,7 @@ using pm::testing::VirtualScreen;
 class SdlPresentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string tool = pm::testing::missingScreenTool(); !tool.empty()) {
-      ASSERT_FALSE(pm::testing::screenRequired())
-          << tool << " is not installed, and PM_REQUIRE_SCREEN=1 asks for the test";
-      GTEST_SKIP() << tool << " is not installed; scripts/install-deps installs the end-to-end test tools";
-    }
+    PM_SKIP_WITHOUT_SCREEN_TOOLS();
     ASSERT_TRUE(m_screen.start()) << "no virtual X server could be started";
     m_socket = m_folder.path() + "/ctl";
     m_errors = m_folder.path() + "/errors";
