@@ -629,7 +629,7 @@ class HostDisplay {
         [[fallthrough]];
       case SDL_WINDOWEVENT_MINIMIZED:
         host->shownMinimized = true;
-        m_hostMoved = true;
+        m_hostDiverged = true;
         if (!host->view.minimized) {
           m_events->minimizeChanged(id, true);
         }
@@ -640,7 +640,7 @@ class HostDisplay {
         if (host->shownMinimized && (SDL_GetWindowFlags(host->window) & SDL_WINDOW_MINIMIZED) == 0 &&
             event.event != SDL_WINDOWEVENT_EXPOSED) {
           host->shownMinimized = false;
-          m_hostMoved = true;
+          m_hostDiverged = true;
           if (host->view.minimized) {
             m_events->minimizeChanged(id, false);
           }
@@ -655,7 +655,7 @@ class HostDisplay {
         const RECTL& r = host->view.rect;
         const POINTL lowerLeft{event.data1, m_screen.cy - (event.data2 + (r.yTop - r.yBottom))};
         if (lowerLeft.x != r.xLeft || lowerLeft.y != r.yBottom) {
-          m_hostMoved = true;
+          m_hostDiverged = true;
           m_events->moved(id, lowerLeft);
         }
         break;
@@ -681,9 +681,9 @@ class HostDisplay {
         m_pointerChanged = false;
       }
       if (pels != nullptr) {
-        viewsChanged = m_viewsChanged || m_hostMoved;
+        viewsChanged = m_viewsChanged || m_hostDiverged;
         m_viewsChanged = false;
-        m_hostMoved = false;
+        m_hostDiverged = false;
         if (viewsChanged) {
           views = m_views;
         }
@@ -770,7 +770,7 @@ class HostDisplay {
         SDL_Window* window = SDL_CreateWindow("", hostX, hostY, w, h, flags);
         if (window == nullptr) {
           std::fprintf(stderr, "pm: sdl: cannot make a host window: %s\n", SDL_GetError());
-          m_hostMoved = true;  // tried again at the next present
+          m_hostDiverged = true;  // tried again at the next present
           continue;
         }
         HostWindow host;
@@ -1146,7 +1146,7 @@ class HostDisplay {
   // The host moved, minimised or restored a window of its own accord (or one could not be
   // made): the next present reconciles the host windows with the views even if those stayed
   // the same, so that what the platform kept wins. The SDL thread's alone.
-  bool m_hostMoved = false;
+  bool m_hostDiverged = false;
   std::map<std::uint32_t, std::pair<std::uintptr_t, std::shared_ptr<const PointerShape>>> m_iconsKept;
   PointerShape m_pointer;  // and m_pointerChanged
   bool m_pointerChanged = false;
