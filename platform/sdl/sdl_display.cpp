@@ -146,6 +146,19 @@ struct View {
   std::shared_ptr<const PointerShape> icon;
 };
 
+bool sameRect(const RECTL& a, const RECTL& b) {
+  return a.xLeft == b.xLeft && a.yBottom == b.yBottom && a.xRight == b.xRight && a.yTop == b.yTop;
+}
+
+// Whether two views show a host window alike: same window, place, state, title and icon.
+bool sameView(const View& a, const View& b) {
+  const SdlHostView& x = a.view;
+  const SdlHostView& y = b.view;
+  return x.id == y.id && sameRect(x.rect, y.rect) && x.popup == y.popup && x.active == y.active &&
+         x.minimized == y.minimized && sameRect(x.dragArea, y.dragArea) && x.iconKey == y.iconKey &&
+         x.iconWidth == y.iconWidth && x.iconHeight == y.iconHeight && a.icon == b.icon && a.title == b.title;
+}
+
 struct HostWindow {
   SDL_Window* window = nullptr;
   SdlHostView view;
@@ -255,6 +268,7 @@ class HostDisplay {
       }
       // The pels are only read during the call: another thread's are asked for again on this one.
       m_redrawAll = m_redrawAll || !here;
+      std::vector<View> before = std::move(m_views);
       m_views.clear();
       for (std::size_t i = 0; i < viewCount; ++i) {
         const SdlHostView& v = views[i];
@@ -278,13 +292,17 @@ class HostDisplay {
         }
         m_views.push_back(std::move(kept));
       }
-      m_iconsKept.clear();
-      for (const View& v : m_views) {
-        if (v.icon) {
-          m_iconsKept[v.view.id] = {v.view.iconKey, v.icon};
+      // Most presents (a repaint) hand on the same windows as the last: the host windows are
+      // reconciled only when something of them changed.
+      if (!std::equal(m_views.begin(), m_views.end(), before.begin(), before.end(), &sameView)) {
+        m_iconsKept.clear();
+        for (const View& v : m_views) {
+          if (v.icon) {
+            m_iconsKept[v.view.id] = {v.view.iconKey, v.icon};
+          }
         }
+        m_viewsChanged = true;
       }
-      m_viewsChanged = true;
     }
     if (here) {
       show(pels, std::move(dirty));
@@ -357,30 +375,39 @@ class HostDisplay {
     SDL_Event event;
     for (;;) {
       if (m_xConnection >= 0) {
-        sleep();
+        // SDL's pump reads the X connection (a read of the socket at least, and SDL's own
+        // bookkeeping); a wake from the event file alone brings nothing from the host, and the
+        // events other threads queued are in SDL's queue already.
+        if (sleep()) {
+          SDL_PumpEvents();
+        }
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+          handle(event);
+        }
       } else if (SDL_WaitEvent(&event) != 0) {
         handle(event);
+        // Everything queued is handled before the screen is brought up to date.
+        while (SDL_PollEvent(&event) != 0) {
+          handle(event);
+        }
       } else {
         return;
-      }
-      // Everything queued is handled before the screen is brought up to date.
-      while (SDL_PollEvent(&event) != 0) {
-        handle(event);
       }
       show(nullptr, {});
     }
   }
 
   // Sleeps until the X connection or the event file has something, unless SDL or Xlib already
-  // holds an event (the thread's own requests read events into Xlib's queue).
-  void sleep() {
-    SDL_PumpEvents();
+  // holds an event (the thread's own requests read events into Xlib's queue). True when the
+  // host may have events for SDL to pump: Xlib holds some, or the connection has something to
+  // read.
+  bool sleep() {
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-      return;
+      return false;
     }
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (XEventsQueued(m_xDisplay, QueuedAfterFlush) > 0) {
-      return;
+      return true;
     }
 #endif
     // The windows' images go back once no frame came for a while: a burst of frames (a drag,
@@ -397,6 +424,7 @@ class HostDisplay {
       std::uint64_t count = 0;
       [[maybe_unused]] const ssize_t got = ::read(m_wakeFile, &count, sizeof count);
     }
+    const bool hostHasMore = ready != 0 && (ready < 0 || (files[0].revents & ~POLLOUT) != 0);
     if (ready == 0 && m_releaseAt) {
       m_releaseAt.reset();
       for (auto& [id, host] : m_windows) {
@@ -408,6 +436,7 @@ class HostDisplay {
         }
       }
     }
+    return hostHasMore;
   }
 
   // Takes the X connection to sleep on from the first host window (SDL says which only through
@@ -600,6 +629,7 @@ class HostDisplay {
         [[fallthrough]];
       case SDL_WINDOWEVENT_MINIMIZED:
         host->shownMinimized = true;
+        m_hostDiverged = true;
         if (!host->view.minimized) {
           m_events->minimizeChanged(id, true);
         }
@@ -610,6 +640,7 @@ class HostDisplay {
         if (host->shownMinimized && (SDL_GetWindowFlags(host->window) & SDL_WINDOW_MINIMIZED) == 0 &&
             event.event != SDL_WINDOWEVENT_EXPOSED) {
           host->shownMinimized = false;
+          m_hostDiverged = true;
           if (host->view.minimized) {
             m_events->minimizeChanged(id, false);
           }
@@ -624,6 +655,7 @@ class HostDisplay {
         const RECTL& r = host->view.rect;
         const POINTL lowerLeft{event.data1, m_screen.cy - (event.data2 + (r.yTop - r.yBottom))};
         if (lowerLeft.x != r.xLeft || lowerLeft.y != r.yBottom) {
+          m_hostDiverged = true;
           m_events->moved(id, lowerLeft);
         }
         break;
@@ -649,8 +681,9 @@ class HostDisplay {
         m_pointerChanged = false;
       }
       if (pels != nullptr) {
-        viewsChanged = m_viewsChanged;
+        viewsChanged = m_viewsChanged || m_hostDiverged;
         m_viewsChanged = false;
+        m_hostDiverged = false;
         if (viewsChanged) {
           views = m_views;
         }
@@ -737,6 +770,7 @@ class HostDisplay {
         SDL_Window* window = SDL_CreateWindow("", hostX, hostY, w, h, flags);
         if (window == nullptr) {
           std::fprintf(stderr, "pm: sdl: cannot make a host window: %s\n", SDL_GetError());
+          m_hostDiverged = true;  // tried again at the next present
           continue;
         }
         HostWindow host;
@@ -1109,6 +1143,10 @@ class HostDisplay {
   bool m_redrawAll = false;  // a present came from another thread: its pels are to be asked again
   std::vector<View> m_views;
   bool m_viewsChanged = false;
+  // The host moved, minimised or restored a window of its own accord (or one could not be
+  // made): the next present reconciles the host windows with the views even if those stayed
+  // the same, so that what the platform kept wins. The SDL thread's alone.
+  bool m_hostDiverged = false;
   std::map<std::uint32_t, std::pair<std::uintptr_t, std::shared_ptr<const PointerShape>>> m_iconsKept;
   PointerShape m_pointer;  // and m_pointerChanged
   bool m_pointerChanged = false;
