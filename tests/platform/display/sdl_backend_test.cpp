@@ -315,6 +315,19 @@ TEST_F(SdlSeamlessTest, DraggingTheTitleBarMovesTheHostWindow) {
       << "the host window is at " << hostGeometry("Probe B");
 }
 
+// A title set after the window is on the host reaches its host window, with nothing else about
+// the window changed.
+TEST_F(SdlSeamlessTest, ATitleSetLaterReachesTheHostWindow) {
+  const std::string geometry = hostGeometry("Probe A");
+  std::optional<std::string> id;
+  ASSERT_TRUE(waitFor([&] { return (id = hostWindowId(geometry)).has_value(); }));
+  ASSERT_NE(x(kXwininfo, {"-id", *id}).output.find("\"Probe A\""), std::string::npos);
+  ASSERT_EQ(::kill(m_probe->pid(), SIGRTMIN), 0);
+  EXPECT_TRUE(waitFor([&] {
+    return x(kXwininfo, {"-id", *id}).output.find("\"Probe A renamed\"") != std::string::npos;
+  })) << x(kXwininfo, {"-id", *id}).output;
+}
+
 // A frame's host window has the frame's title and icon, which the desktop's task bar shows:
 // the icon's opaque pels in their colours, the rest clear.
 TEST_F(SdlSeamlessTest, HostWindowsHaveTheFramesTitleAndIcon) {

@@ -79,6 +79,7 @@ int main() {
   sigemptyset(&signals);
   sigaddset(&signals, SIGUSR1);
   sigaddset(&signals, SIGUSR2);
+  sigaddset(&signals, SIGRTMIN);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   HAB hab = WinInitialize(0);
@@ -96,6 +97,8 @@ int main() {
       }
       if (signal == SIGUSR1) {
         WinSetActiveWindow(HWND_DESKTOP, a);
+      } else if (signal == SIGRTMIN) {
+        WinSetWindowText(a, "Probe A renamed");
       } else {
         WinSetWindowPos(a, 0, 0, 0, 0, 0, SWP_MINIMIZE);
       }
