@@ -1055,15 +1055,13 @@ class HostDisplay {
       job.shown->update(window, job.height, image, job.areas, job.bands);
       return;
     }
-    // A layout of the host's that is not 32 bits of 8-bit channels: the changed part goes
-    // through an image in the platform's order, which SDL converts, and all of it is sent.
+    // A layout of the host's that is not 32 bits of 8-bit channels: the chunks that changed go
+    // through an image in the platform's order, which SDL converts; the rest is not sent, as above.
     std::vector<std::uint32_t> pels(static_cast<std::size_t>(surface.w) *
                                     static_cast<std::size_t>(surface.h));
     const WindowImage image{pels.data(), static_cast<std::size_t>(surface.w), surface.w, surface.h,
                             PelLayout{}};
-    ShownPels unknown;
-    unknown.reset(surface.w, surface.h);
-    unknown.update(window, job.height, image, job.areas, job.bands);
+    job.shown->update(window, job.height, image, job.areas, job.bands);
     for (const PelBand& b : job.bands) {
       SDL_ConvertPixels(b.w, b.h, SDL_PIXELFORMAT_RGB888,
                         pels.data() + static_cast<std::size_t>(b.y) * static_cast<std::size_t>(surface.w) +
