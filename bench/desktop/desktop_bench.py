@@ -466,6 +466,10 @@ class Bench:
         row("one repaint 500x200: CPU with X", "repaint cpu", "us", 1000, "floor repaint cpu", digits=0)
         # Two cycles a minute: half of the minute's 0.5 ms is what one cycle may cost.
         row("plenora: CPU per cycle, 5 drives, with X", "plenora cycle cpu", "us", 250, digits=0)
+        # The floor's repaint is the least a program does on this machine to wake for one event and
+        # put a window of about the chart's size on the screen: what one cycle stands against.
+        row("plenora: CPU per cycle, to the floor's repaint", "plenora cycle cpu", "us", None, "floor repaint cpu",
+            1.0, digits=0)
         row("plenora: context switches per cycle", "plenora cycle switches", "", 6, digits=1)
         row(f"plenora: wakeups between cycles over {self.idle_seconds:.0f} s", "plenora between wakeups", "", 0,
             digits=0)
