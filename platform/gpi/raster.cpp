@@ -737,6 +737,38 @@ bool uprightRectangle(const std::vector<POINTL>& figure, LONG xMin, LONG yMin, L
 
 }  // namespace
 
+bool monotoneFigure(const std::vector<POINTL>& figure) {
+  if (figure.size() < 3) {
+    return false;
+  }
+  // Going round the figure once, the outline turns from rising to falling (or back) at most
+  // twice: level edges do not count.
+  int changes = 0;
+  int firstDirection = 0;
+  int lastDirection = 0;
+  for (std::size_t i = 0; i < figure.size(); ++i) {
+    const POINTL a = figure[i];
+    const POINTL b = figure[(i + 1) % figure.size()];
+    if (a.x != clampCoordinate(a.x) || a.y != clampCoordinate(a.y)) {
+      return false;
+    }
+    const int direction = b.y > a.y ? 1 : (b.y < a.y ? -1 : 0);
+    if (direction == 0) {
+      continue;
+    }
+    if (firstDirection == 0) {
+      firstDirection = direction;
+    } else if (direction != lastDirection) {
+      ++changes;
+    }
+    lastDirection = direction;
+  }
+  if (lastDirection != firstDirection) {
+    ++changes;
+  }
+  return changes <= 2 && doubledArea(figure) != 0;
+}
+
 void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPaint& paint) {
   if (figure.empty()) {
     return;

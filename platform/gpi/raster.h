@@ -130,6 +130,12 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
 // from its leftmost to its rightmost outline pel.
 void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPaint& paint);
 
+// Whether a figure (implicitly closed) encloses an area and every row crosses its outline at
+// most twice: one side rising, the other falling, as a box, an ellipse and most pie slices do.
+// fillConvex paints such a figure as fillFigures does with its outline included, by either
+// rule: each row's pels are one span from its leftmost to its rightmost outline pel.
+bool monotoneFigure(const std::vector<POINTL>& figure);
+
 }  // namespace pm::gpi
 
 #endif
