@@ -206,10 +206,14 @@ constexpr RECTL kEverywhere{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
 // Twice the signed area of a closed figure.
 long long doubledArea(const std::vector<POINTL>& pts) {
   long long sum = 0;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    const POINTL p = clampPoint(pts[i]);
-    const POINTL q = clampPoint(pts[(i + 1) % pts.size()]);
+  if (pts.empty()) {
+    return sum;
+  }
+  POINTL p = clampPoint(pts.back());
+  for (const POINTL& next : pts) {
+    const POINTL q = clampPoint(next);
     sum += static_cast<long long>(p.x) * q.y - static_cast<long long>(q.x) * p.y;
+    p = q;
   }
   return sum;
 }
@@ -746,13 +750,15 @@ bool monotoneFigure(const std::vector<POINTL>& figure) {
   int changes = 0;
   int firstDirection = 0;
   int lastDirection = 0;
-  for (std::size_t i = 0; i < figure.size(); ++i) {
-    const POINTL a = figure[i];
-    const POINTL b = figure[(i + 1) % figure.size()];
-    if (a.x != clampCoordinate(a.x) || a.y != clampCoordinate(a.y)) {
+  long long area = 0;
+  POINTL a = figure.back();
+  for (const POINTL& b : figure) {
+    if (b.x != clampCoordinate(b.x) || b.y != clampCoordinate(b.y)) {
       return false;
     }
+    area += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
     const int direction = b.y > a.y ? 1 : (b.y < a.y ? -1 : 0);
+    a = b;
     if (direction == 0) {
       continue;
     }
@@ -766,7 +772,7 @@ bool monotoneFigure(const std::vector<POINTL>& figure) {
   if (lastDirection != firstDirection) {
     ++changes;
   }
-  return changes <= 2 && doubledArea(figure) != 0;
+  return changes <= 2 && area != 0;
 }
 
 void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPaint& paint) {
@@ -811,10 +817,21 @@ void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPai
       hi[r] = std::max(hi[r], x);
     });
   }
-  for (std::size_t r = 0; r < rows; ++r) {
-    if (lo[r] <= hi[r]) {
-      canvas.fillSpan(yMin + static_cast<LONG>(r), lo[r], hi[r], paint);
+  // Rows alike (the sides of a box) go as one rectangle.
+  for (std::size_t r = 0; r < rows;) {
+    std::size_t end = r + 1;
+    while (end < rows && lo[end] == lo[r] && hi[end] == hi[r]) {
+      ++end;
     }
+    if (lo[r] <= hi[r]) {
+      const LONG y = yMin + static_cast<LONG>(r);
+      if (end - r == 1) {
+        canvas.fillSpan(y, lo[r], hi[r], paint);
+      } else {
+        canvas.fillRect(RECTL{lo[r], y, hi[r] + 1, y + static_cast<LONG>(end - r)}, paint);
+      }
+    }
+    r = end;
   }
 }
 
