@@ -365,14 +365,36 @@ void forEachClippedRun(const std::vector<RECTL>& rects, LONG sy, LONG sx0, LONG 
 
 }  // namespace
 
-Canvas::Canvas(core::Surface& surface, POINTL origin, const core::Region& clip)
+namespace {
+
+std::vector<std::vector<RECTL>>& spareRectLists() {
+  thread_local std::vector<std::vector<RECTL>> spares;
+  return spares;
+}
+
+}  // namespace
+
+Canvas::Canvas(core::Surface& surface, POINTL origin, const core::Region& clip, POINTL clipOffset)
     : m_surface(surface), m_origin(origin), m_ops(xrgb32Ops()) {
+  auto& spares = spareRectLists();
+  if (!spares.empty()) {
+    m_rects = std::move(spares.back());
+    spares.pop_back();
+    m_rects.clear();
+  }
   const RECTL bounds{0, 0, surface.width, surface.height};
   for (const RECTL& r : clip.rects()) {
-    const RECTL inside = core::rectIntersect(r, bounds);
+    const RECTL inside = core::rectIntersect(core::rectOffset(r, clipOffset.x, clipOffset.y), bounds);
     if (!core::rectEmpty(inside)) {
       m_rects.push_back(inside);
     }
+  }
+}
+
+Canvas::~Canvas() {
+  auto& spares = spareRectLists();
+  if (spares.size() < 4) {
+    spares.push_back(std::move(m_rects));
   }
 }
 
@@ -469,6 +491,7 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
   // Every pel once: joints belong to the line they end, and a closed figure's last pel before
   // its start is the last one drawn, the start being the first line's.
   const DashPattern dash = dashPattern(paint.lineType);
+  const bool solid = dash.length == 1 && dash.bits == 1;
   const auto same = [](POINTL p, POINTL q) { return p.x == q.x && p.y == q.y; };
   const bool closing = closed && points.size() > 1 && !same(points.back(), points.front());
   const bool endsAtStart = closed && points.size() > 1 && same(points.back(), points.front());
@@ -478,7 +501,7 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
     if (from == 1 && to == 1 && std::abs(static_cast<long long>(b.x) - a.x) <= 1 &&
         std::abs(static_cast<long long>(b.y) - a.y) <= 1) {
       // A step to a neighbouring pel (along an arc) adds that pel alone.
-      if (((dash.bits >> ((phase + done) % dash.length)) & 1U) != 0) {
+      if (solid || ((dash.bits >> ((phase + done) % dash.length)) & 1U) != 0) {
         canvas.plot(b.x, b.y, paint.colour, paint.mix);
       }
       ++done;
@@ -810,12 +833,29 @@ void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPai
   thread_local std::vector<LONG> hi;
   lo.assign(rows, std::numeric_limits<LONG>::max());
   hi.assign(rows, std::numeric_limits<LONG>::min());
-  for (std::size_t i = 0; i < figure.size(); ++i) {
-    walkLine(figure[i], figure[(i + 1) % figure.size()], kEverywhere, [&](LONG x, LONG y, long long) {
-      const auto r = static_cast<std::size_t>(y - yMin);
-      lo[r] = std::min(lo[r], x);
-      hi[r] = std::max(hi[r], x);
-    });
+  POINTL from = clampPoint(figure.back());
+  for (const POINTL& next : figure) {
+    const POINTL to = clampPoint(next);
+    if (from.x == to.x) {
+      // An upright side is one pel of each row it spans.
+      const auto r0 = static_cast<std::size_t>(std::min(from.y, to.y) - yMin);
+      const auto r1 = static_cast<std::size_t>(std::max(from.y, to.y) - yMin);
+      for (std::size_t r = r0; r <= r1; ++r) {
+        lo[r] = std::min(lo[r], to.x);
+        hi[r] = std::max(hi[r], to.x);
+      }
+    } else if (from.y == to.y) {
+      const auto r = static_cast<std::size_t>(to.y - yMin);
+      lo[r] = std::min({lo[r], from.x, to.x});
+      hi[r] = std::max({hi[r], from.x, to.x});
+    } else {
+      walkLine(from, to, kEverywhere, [&](LONG x, LONG y, long long) {
+        const auto r = static_cast<std::size_t>(y - yMin);
+        lo[r] = std::min(lo[r], x);
+        hi[r] = std::max(hi[r], x);
+      });
+    }
+    from = to;
   }
   // Rows alike (the sides of a box) go as one rectangle.
   for (std::size_t r = 0; r < rows;) {

@@ -71,8 +71,12 @@ DashPattern dashPattern(LONG lineType);
 
 class Canvas {
  public:
-  // clip is in surface coordinates; origin is the page's (0, 0) on the surface.
-  Canvas(core::Surface& surface, POINTL origin, const core::Region& clip);
+  // origin is the page's (0, 0) on the surface; clip is in surface coordinates once moved by
+  // clipOffset (a window's clip, kept in window coordinates, moves by the window's origin).
+  Canvas(core::Surface& surface, POINTL origin, const core::Region& clip, POINTL clipOffset = POINTL{0, 0});
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
   core::Surface& surface() { return m_surface; }
   POINTL origin() const { return m_origin; }
@@ -107,7 +111,9 @@ class Canvas {
  private:
   core::Surface& m_surface;
   POINTL m_origin;
-  std::vector<RECTL> m_rects;  // clip rectangles inside the surface, surface coordinates
+  // Clip rectangles inside the surface, surface coordinates; the list is taken from the thread's
+  // spares and given back, so a drawing call allocates none once the spares have grown.
+  std::vector<RECTL> m_rects;
   const PixelFormatOps& m_ops;
 };
 
