@@ -14,18 +14,48 @@
 
 namespace pm::gpi {
 
+namespace {
+
+// The font of a font text (a window's font presentation parameter; empty or not a font text:
+// the default font). A window space is handed out at every paint and opens its font afresh, so
+// each thread keeps the last one it opened, for as long as the same text at the same resolution
+// would open the same font: no face added since, and the bitmap faces still drawn crisp or
+// smooth as then.
+std::shared_ptr<const fonts::Font> fontOfText(const std::string& text, int dpi) {
+  struct Kept {
+    std::string text;
+    int dpi = 0;
+    unsigned generation = 0;
+    bool crisp = false;
+    std::shared_ptr<const fonts::Font> font;
+  };
+  thread_local Kept kept;
+  const unsigned generation = fonts::fontsGeneration();
+  const bool crisp = fonts::drawnCrisp("System Proportional");
+  if (!kept.font || kept.dpi != dpi || kept.generation != generation || kept.crisp != crisp ||
+      kept.text != text) {
+    fonts::FontRequest request;
+    kept.font = !text.empty() && fonts::parseFontText(text, request) ? fonts::openFont(request, dpi, dpi)
+                                                                     : fonts::defaultFont();
+    kept.text = text;
+    kept.dpi = dpi;
+    kept.generation = generation;
+    kept.crisp = crisp;
+  }
+  return kept.font;
+}
+
+}  // namespace
+
 const fonts::Font& currentFont(PresentationSpace& ps) {
   if (!ps.font) {
     const int dpi = fonts::screenFontDpi();
     const auto logical = ps.logicalFonts.find(ps.attrs.charSet);
-    fonts::FontRequest request;
     if (ps.attrs.charSet != LCID_DEFAULT && logical != ps.logicalFonts.end()) {
       ps.font = fonts::openFont(fonts::requestFromAttrs(logical->second), dpi, dpi);
-    } else if (ps.kind == SpaceKind::Window && !ps.target.fontNameSize.empty() &&
-               fonts::parseFontText(ps.target.fontNameSize, request)) {
-      ps.font = fonts::openFont(request, dpi, dpi);
     } else {
-      ps.font = fonts::defaultFont();
+      static const std::string kNoText;
+      ps.font = fontOfText(ps.kind == SpaceKind::Window ? ps.target.fontNameSize : kNoText, dpi);
     }
   }
   return *ps.font;
