@@ -514,8 +514,23 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
     run(points[0], points[0], 0, 0);
   }
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const long long count = linePels(points[i - 1], points[i]);
     const bool last = i + 1 == points.size();
+    if (i > 1 && !(last && endsAtStart)) {
+      const long long dx = static_cast<long long>(points[i].x) - points[i - 1].x;
+      const long long dy = static_cast<long long>(points[i].y) - points[i - 1].y;
+      const POINTL p = points[i];
+      if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && (dx != 0 || dy != 0) && p.x == clampCoordinate(p.x) &&
+          p.y == clampCoordinate(p.y) && points[i - 1].x == clampCoordinate(points[i - 1].x) &&
+          points[i - 1].y == clampCoordinate(points[i - 1].y)) {
+        // A step to a neighbouring pel, as along an arc: that pel alone, as run() would take it.
+        if (solid || ((dash.bits >> ((phase + done) % dash.length)) & 1U) != 0) {
+          canvas.plot(p.x, p.y, paint.colour, paint.mix);
+        }
+        ++done;
+        continue;
+      }
+    }
+    const long long count = linePels(points[i - 1], points[i]);
     run(points[i - 1], points[i], i == 1 ? 0 : 1,
         last && endsAtStart && points.size() > 2 ? count - 2 : count - 1);
   }
