@@ -2,7 +2,9 @@
 // font metrics, and the window manager's WinDrawText.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/thread_state.h"
@@ -72,11 +74,57 @@ struct TextPaint {
   bool halftone = false;  // every other pel, in a checkerboard
 };
 
+// The mask of a run in a font. A window draws the same labels at every paint, so each thread
+// keeps the masks of the last few short runs it drew (a font's glyphs never change); the
+// reference holds until the thread's next call.
+const fonts::TextMask& maskOf(const std::shared_ptr<const fonts::Font>& font, std::string_view text) {
+  constexpr std::size_t kKept = 16;
+  constexpr std::size_t kLongestKept = 64;     // bytes of text
+  constexpr std::size_t kLargestKept = 16384;  // pels of mask
+  struct Kept {
+    std::shared_ptr<const fonts::Font> font;  // keeps the font, so its address names it
+    std::string text;
+    fonts::TextMask mask;
+    std::uint64_t used = 0;
+  };
+  thread_local std::vector<Kept> kept;
+  thread_local std::uint64_t clock = 0;
+  thread_local fonts::TextMask unkept;
+  if (text.size() > kLongestKept) {
+    unkept = fonts::renderText(*font, text);
+    return unkept;
+  }
+  ++clock;
+  Kept* oldest = nullptr;
+  for (Kept& k : kept) {
+    if (k.font == font && k.text == text) {
+      k.used = clock;
+      return k.mask;
+    }
+    if (oldest == nullptr || k.used < oldest->used) {
+      oldest = &k;
+    }
+  }
+  fonts::TextMask mask = fonts::renderText(*font, text);
+  if (mask.coverage.size() > kLargestKept) {
+    unkept = std::move(mask);
+    return unkept;
+  }
+  if (kept.size() < kKept) {
+    oldest = &kept.emplace_back();
+  }
+  oldest->font = font;
+  oldest->text.assign(text);
+  oldest->mask = std::move(mask);
+  oldest->used = clock;
+  return oldest->mask;
+}
+
 // Draws a run with its baseline starting at pen; returns its advance.
 LONG drawRun(PresentationSpace& ps, POINTL pen, std::string_view text, const TextPaint& paint,
              const RECTL* within = nullptr) {
   const fonts::Font& font = currentFont(ps);
-  const fonts::TextMask mask = fonts::renderText(font, text);
+  const fonts::TextMask& mask = maskOf(ps.font, text);
   paintOn(
       ps,
       [&](Canvas& canvas) {
