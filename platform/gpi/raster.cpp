@@ -497,6 +497,10 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
   const bool endsAtStart = closed && points.size() > 1 && same(points.back(), points.front());
   long long done = 0;
   const RECTL bounds = canvas.pageBounds();
+  // Whether every point lies within the coordinates kept, so that steps can be taken as given.
+  const bool allKept = std::all_of(points.begin(), points.end(), [](POINTL p) {
+    return p.x == clampCoordinate(p.x) && p.y == clampCoordinate(p.y);
+  });
   auto run = [&](POINTL a, POINTL b, long long from, long long to) {
     if (from == 1 && to == 1 && std::abs(static_cast<long long>(b.x) - a.x) <= 1 &&
         std::abs(static_cast<long long>(b.y) - a.y) <= 1) {
@@ -519,9 +523,7 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
       const long long dx = static_cast<long long>(points[i].x) - points[i - 1].x;
       const long long dy = static_cast<long long>(points[i].y) - points[i - 1].y;
       const POINTL p = points[i];
-      if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && (dx != 0 || dy != 0) && p.x == clampCoordinate(p.x) &&
-          p.y == clampCoordinate(p.y) && points[i - 1].x == clampCoordinate(points[i - 1].x) &&
-          points[i - 1].y == clampCoordinate(points[i - 1].y)) {
+      if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && (dx != 0 || dy != 0) && allKept) {
         // A step to a neighbouring pel, as along an arc: that pel alone, as run() would take it.
         if (solid || ((dash.bits >> ((phase + done) % dash.length)) & 1U) != 0) {
           canvas.plot(p.x, p.y, paint.colour, paint.mix);
