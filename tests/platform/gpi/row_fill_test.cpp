@@ -127,8 +127,8 @@ TEST(RowFillTest, PieSlicesFillAlikeBothWays) {
   int rowByRow = 0;
   for (const LONG r : {1, 2, 3, 5, 8, 13, 24, 37}) {
     for (const double start : {0.0, 90.0, 37.5, 200.0, 315.0}) {
-      for (double sweep = 0; sweep <= 360; sweep += 3.6) {
-        const std::vector<POINTL> fig = slice(POINTL{45, 38}, r, start, sweep);
+      for (int percent = 0; percent <= 100; ++percent) {
+        const std::vector<POINTL> fig = slice(POINTL{45, 38}, r, start, percent * 3.6);
         if (monotoneFigure(fig)) {
           ++rowByRow;
           expectSamePels(fig, "slice");
