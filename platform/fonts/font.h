@@ -98,6 +98,10 @@ std::shared_ptr<const Font> openFont(const FontRequest& request, int dpiX, int d
 // The font a presentation space starts with: "10.System Proportional" at the screen resolution.
 std::shared_ptr<const Font> defaultFont();
 
+// A count that moves on whenever a request may come to open another font than before (a private
+// face was added): a font kept from openFont or defaultFont holds while the count stands.
+unsigned fontsGeneration();
+
 // ---- fonts/face_names.cpp: face names, font texts and the font resolution --------------------
 
 // The fontconfig family that a PM face name stands for: "monospace" for "System Monospaced"

@@ -109,4 +109,8 @@ std::shared_ptr<const Font> defaultFont() {
   return openFont(request, dpi, dpi);
 }
 
+unsigned fontsGeneration() {
+  return fontSystem().generation.load(std::memory_order_acquire);
+}
+
 }  // namespace pm::fonts

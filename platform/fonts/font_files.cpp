@@ -271,6 +271,7 @@ bool addPrivateFontFile(const std::string& path) {
   }
   // A new private face may answer names that resolved elsewhere before.
   sys.resolved.clear();
+  sys.generation.fetch_add(1, std::memory_order_release);
   return faces > 0;
 }
 

@@ -11,6 +11,7 @@
 #include FT_FREETYPE_H
 #include <fontconfig/fontconfig.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,6 +60,8 @@ struct FontSystem {
   // for again skips fontconfig's matching; the configuration is loaded once, so a result holds
   // until a private face is added.
   std::map<std::string, std::optional<FaceFile>> resolved;
+  // Moves on each time `resolved` is cleared (fontsGeneration).
+  std::atomic<unsigned> generation{0};
 
   std::mutex cacheMutex;  // never held together with `mutex`
   std::map<std::string, std::shared_ptr<const Font>> cache;

@@ -27,14 +27,24 @@ AreaPaint areaPaint(const PresentationSpace& ps);
 // With `within`, drawing is also kept inside that rectangle of the page.
 template <typename F>
 void paintOn(PresentationSpace& ps, F&& draw, const RECTL* within = nullptr) {
-  DeviceView view = deviceView(ps);
-  if (within != nullptr) {
-    view.clip.intersect(core::rectOffset(*within, view.origin.x, view.origin.y));
-  }
-  if (!view.surface || view.clip.empty()) {
-    return;
-  }
-  {
+  if (within == nullptr && ps.kind == SpaceKind::Window && !ps.clip) {
+    // A window space without a clip region of its own draws through its window's clip as it
+    // stands: nothing is copied.
+    const DrawTarget& target = ps.target;
+    if (!target.surface || target.clip.empty()) {
+      return;
+    }
+    core::SurfaceLock lock(*target.surface);
+    Canvas canvas(lock.surface(), target.origin, target.clip, target.origin);
+    draw(canvas);
+  } else {
+    DeviceView view = deviceView(ps);
+    if (within != nullptr) {
+      view.clip.intersect(core::rectOffset(*within, view.origin.x, view.origin.y));
+    }
+    if (!view.surface || view.clip.empty()) {
+      return;
+    }
     core::SurfaceLock lock(*view.surface);
     Canvas canvas(lock.surface(), view.origin, view.clip);
     draw(canvas);

@@ -98,8 +98,16 @@ LONG GpiFillPath(HPS hps, LONG lPath, LONG lOptions) {
   // The boundary's pels are part of the fill unless FPATH_EXCL leaves them out.
   const bool winding = (lOptions & FPATH_WINDING) != 0;
   const bool boundary = (lOptions & FPATH_EXCL) == 0;
+  // One figure that each row crosses at most twice (a box, an ellipse, a pie slice that ends
+  // anywhere but the upper right quarter) fills row by row from outline pel to outline pel:
+  // the same pels as the general fill, by either rule.
+  const bool spanARow = boundary && outlines.size() == 1 && pm::gpi::monotoneFigure(outlines.front());
   pm::gpi::paintOn(*ps, [&](pm::gpi::Canvas& canvas) {
-    pm::gpi::fillFigures(canvas, outlines, winding, pm::gpi::areaPaint(*ps), boundary);
+    if (spanARow) {
+      pm::gpi::fillConvex(canvas, outlines.front(), pm::gpi::areaPaint(*ps));
+    } else {
+      pm::gpi::fillFigures(canvas, outlines, winding, pm::gpi::areaPaint(*ps), boundary);
+    }
   });
   return GPI_OK;
 }

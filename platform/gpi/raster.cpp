@@ -206,10 +206,14 @@ constexpr RECTL kEverywhere{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
 // Twice the signed area of a closed figure.
 long long doubledArea(const std::vector<POINTL>& pts) {
   long long sum = 0;
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    const POINTL p = clampPoint(pts[i]);
-    const POINTL q = clampPoint(pts[(i + 1) % pts.size()]);
+  if (pts.empty()) {
+    return sum;
+  }
+  POINTL p = clampPoint(pts.back());
+  for (const POINTL& next : pts) {
+    const POINTL q = clampPoint(next);
     sum += static_cast<long long>(p.x) * q.y - static_cast<long long>(q.x) * p.y;
+    p = q;
   }
   return sum;
 }
@@ -361,14 +365,36 @@ void forEachClippedRun(const std::vector<RECTL>& rects, LONG sy, LONG sx0, LONG 
 
 }  // namespace
 
-Canvas::Canvas(core::Surface& surface, POINTL origin, const core::Region& clip)
+namespace {
+
+std::vector<std::vector<RECTL>>& spareRectLists() {
+  thread_local std::vector<std::vector<RECTL>> spares;
+  return spares;
+}
+
+}  // namespace
+
+Canvas::Canvas(core::Surface& surface, POINTL origin, const core::Region& clip, POINTL clipOffset)
     : m_surface(surface), m_origin(origin), m_ops(xrgb32Ops()) {
+  auto& spares = spareRectLists();
+  if (!spares.empty()) {
+    m_rects = std::move(spares.back());
+    spares.pop_back();
+    m_rects.clear();
+  }
   const RECTL bounds{0, 0, surface.width, surface.height};
   for (const RECTL& r : clip.rects()) {
-    const RECTL inside = core::rectIntersect(r, bounds);
+    const RECTL inside = core::rectIntersect(core::rectOffset(r, clipOffset.x, clipOffset.y), bounds);
     if (!core::rectEmpty(inside)) {
       m_rects.push_back(inside);
     }
+  }
+}
+
+Canvas::~Canvas() {
+  auto& spares = spareRectLists();
+  if (spares.size() < 4) {
+    spares.push_back(std::move(m_rects));
   }
 }
 
@@ -465,16 +491,21 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
   // Every pel once: joints belong to the line they end, and a closed figure's last pel before
   // its start is the last one drawn, the start being the first line's.
   const DashPattern dash = dashPattern(paint.lineType);
+  const bool solid = dash.length == 1 && dash.bits == 1;
   const auto same = [](POINTL p, POINTL q) { return p.x == q.x && p.y == q.y; };
   const bool closing = closed && points.size() > 1 && !same(points.back(), points.front());
   const bool endsAtStart = closed && points.size() > 1 && same(points.back(), points.front());
   long long done = 0;
   const RECTL bounds = canvas.pageBounds();
+  // Whether every point lies within the coordinates kept, so that steps can be taken as given.
+  const bool allKept = std::all_of(points.begin(), points.end(), [](POINTL p) {
+    return p.x == clampCoordinate(p.x) && p.y == clampCoordinate(p.y);
+  });
   auto run = [&](POINTL a, POINTL b, long long from, long long to) {
     if (from == 1 && to == 1 && std::abs(static_cast<long long>(b.x) - a.x) <= 1 &&
         std::abs(static_cast<long long>(b.y) - a.y) <= 1) {
       // A step to a neighbouring pel (along an arc) adds that pel alone.
-      if (((dash.bits >> ((phase + done) % dash.length)) & 1U) != 0) {
+      if (solid || ((dash.bits >> ((phase + done) % dash.length)) & 1U) != 0) {
         canvas.plot(b.x, b.y, paint.colour, paint.mix);
       }
       ++done;
@@ -487,8 +518,21 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
     run(points[0], points[0], 0, 0);
   }
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const long long count = linePels(points[i - 1], points[i]);
     const bool last = i + 1 == points.size();
+    if (i > 1 && !(last && endsAtStart)) {
+      const long long dx = static_cast<long long>(points[i].x) - points[i - 1].x;
+      const long long dy = static_cast<long long>(points[i].y) - points[i - 1].y;
+      const POINTL p = points[i];
+      if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && (dx != 0 || dy != 0) && allKept) {
+        // A step to a neighbouring pel, as along an arc: that pel alone, as run() would take it.
+        if (solid || ((dash.bits >> ((phase + done) % dash.length)) & 1U) != 0) {
+          canvas.plot(p.x, p.y, paint.colour, paint.mix);
+        }
+        ++done;
+        continue;
+      }
+    }
+    const long long count = linePels(points[i - 1], points[i]);
     run(points[i - 1], points[i], i == 1 ? 0 : 1,
         last && endsAtStart && points.size() > 2 ? count - 2 : count - 1);
   }
@@ -737,6 +781,40 @@ bool uprightRectangle(const std::vector<POINTL>& figure, LONG xMin, LONG yMin, L
 
 }  // namespace
 
+bool monotoneFigure(const std::vector<POINTL>& figure) {
+  if (figure.size() < 3) {
+    return false;
+  }
+  // Going round the figure once, the outline turns from rising to falling (or back) at most
+  // twice: level edges do not count.
+  int changes = 0;
+  int firstDirection = 0;
+  int lastDirection = 0;
+  long long area = 0;
+  POINTL a = figure.back();
+  for (const POINTL& b : figure) {
+    if (b.x != clampCoordinate(b.x) || b.y != clampCoordinate(b.y)) {
+      return false;
+    }
+    area += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
+    const int direction = b.y > a.y ? 1 : (b.y < a.y ? -1 : 0);
+    a = b;
+    if (direction == 0) {
+      continue;
+    }
+    if (firstDirection == 0) {
+      firstDirection = direction;
+    } else if (direction != lastDirection) {
+      ++changes;
+    }
+    lastDirection = direction;
+  }
+  if (lastDirection != firstDirection) {
+    ++changes;
+  }
+  return changes <= 2 && area != 0;
+}
+
 void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPaint& paint) {
   if (figure.empty()) {
     return;
@@ -772,17 +850,45 @@ void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPai
   thread_local std::vector<LONG> hi;
   lo.assign(rows, std::numeric_limits<LONG>::max());
   hi.assign(rows, std::numeric_limits<LONG>::min());
-  for (std::size_t i = 0; i < figure.size(); ++i) {
-    walkLine(figure[i], figure[(i + 1) % figure.size()], kEverywhere, [&](LONG x, LONG y, long long) {
-      const auto r = static_cast<std::size_t>(y - yMin);
-      lo[r] = std::min(lo[r], x);
-      hi[r] = std::max(hi[r], x);
-    });
-  }
-  for (std::size_t r = 0; r < rows; ++r) {
-    if (lo[r] <= hi[r]) {
-      canvas.fillSpan(yMin + static_cast<LONG>(r), lo[r], hi[r], paint);
+  POINTL from = clampPoint(figure.back());
+  for (const POINTL& next : figure) {
+    const POINTL to = clampPoint(next);
+    if (from.x == to.x) {
+      // An upright side is one pel of each row it spans.
+      const auto r0 = static_cast<std::size_t>(std::min(from.y, to.y) - yMin);
+      const auto r1 = static_cast<std::size_t>(std::max(from.y, to.y) - yMin);
+      for (std::size_t r = r0; r <= r1; ++r) {
+        lo[r] = std::min(lo[r], to.x);
+        hi[r] = std::max(hi[r], to.x);
+      }
+    } else if (from.y == to.y) {
+      const auto r = static_cast<std::size_t>(to.y - yMin);
+      lo[r] = std::min({lo[r], from.x, to.x});
+      hi[r] = std::max({hi[r], from.x, to.x});
+    } else {
+      walkLine(from, to, kEverywhere, [&](LONG x, LONG y, long long) {
+        const auto r = static_cast<std::size_t>(y - yMin);
+        lo[r] = std::min(lo[r], x);
+        hi[r] = std::max(hi[r], x);
+      });
     }
+    from = to;
+  }
+  // Rows alike (the sides of a box) go as one rectangle.
+  for (std::size_t r = 0; r < rows;) {
+    std::size_t end = r + 1;
+    while (end < rows && lo[end] == lo[r] && hi[end] == hi[r]) {
+      ++end;
+    }
+    if (lo[r] <= hi[r]) {
+      const LONG y = yMin + static_cast<LONG>(r);
+      if (end - r == 1) {
+        canvas.fillSpan(y, lo[r], hi[r], paint);
+      } else {
+        canvas.fillRect(RECTL{lo[r], y, hi[r] + 1, y + static_cast<LONG>(end - r)}, paint);
+      }
+    }
+    r = end;
   }
 }
 

@@ -71,8 +71,12 @@ DashPattern dashPattern(LONG lineType);
 
 class Canvas {
  public:
-  // clip is in surface coordinates; origin is the page's (0, 0) on the surface.
-  Canvas(core::Surface& surface, POINTL origin, const core::Region& clip);
+  // origin is the page's (0, 0) on the surface; clip is in surface coordinates once moved by
+  // clipOffset (a window's clip, kept in window coordinates, moves by the window's origin).
+  Canvas(core::Surface& surface, POINTL origin, const core::Region& clip, POINTL clipOffset = POINTL{0, 0});
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
   core::Surface& surface() { return m_surface; }
   POINTL origin() const { return m_origin; }
@@ -107,7 +111,9 @@ class Canvas {
  private:
   core::Surface& m_surface;
   POINTL m_origin;
-  std::vector<RECTL> m_rects;  // clip rectangles inside the surface, surface coordinates
+  // Clip rectangles inside the surface, surface coordinates; the list is taken from the thread's
+  // spares and given back, so a drawing call allocates none once the spares have grown.
+  std::vector<RECTL> m_rects;
   const PixelFormatOps& m_ops;
 };
 
@@ -129,6 +135,12 @@ void fillFigures(Canvas& canvas, const std::vector<std::vector<POINTL>>& figures
 // The same, outline included, for one convex figure (boxes, ellipses): each row is one span
 // from its leftmost to its rightmost outline pel.
 void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPaint& paint);
+
+// Whether a figure (implicitly closed) encloses an area and every row crosses its outline at
+// most twice: one side rising, the other falling, as a box, an ellipse and most pie slices do.
+// fillConvex paints such a figure as fillFigures does with its outline included, by either
+// rule: each row's pels are one span from its leftmost to its rightmost outline pel.
+bool monotoneFigure(const std::vector<POINTL>& figure);
 
 }  // namespace pm::gpi
 

@@ -2,7 +2,9 @@
 // font metrics, and the window manager's WinDrawText.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/thread_state.h"
@@ -14,18 +16,48 @@
 
 namespace pm::gpi {
 
+namespace {
+
+// The font of a font text (a window's font presentation parameter; empty or not a font text:
+// the default font). A window space is handed out at every paint and opens its font afresh, so
+// each thread keeps the last one it opened, for as long as the same text at the same resolution
+// would open the same font: no face added since, and the bitmap faces still drawn crisp or
+// smooth as then.
+std::shared_ptr<const fonts::Font> fontOfText(const std::string& text, int dpi) {
+  struct Kept {
+    std::string text;
+    int dpi = 0;
+    unsigned generation = 0;
+    bool crisp = false;
+    std::shared_ptr<const fonts::Font> font;
+  };
+  thread_local Kept kept;
+  const unsigned generation = fonts::fontsGeneration();
+  const bool crisp = fonts::drawnCrisp("System Proportional");
+  if (!kept.font || kept.dpi != dpi || kept.generation != generation || kept.crisp != crisp ||
+      kept.text != text) {
+    fonts::FontRequest request;
+    kept.font = !text.empty() && fonts::parseFontText(text, request) ? fonts::openFont(request, dpi, dpi)
+                                                                     : fonts::defaultFont();
+    kept.text = text;
+    kept.dpi = dpi;
+    kept.generation = generation;
+    kept.crisp = crisp;
+  }
+  return kept.font;
+}
+
+}  // namespace
+
 const fonts::Font& currentFont(PresentationSpace& ps) {
   if (!ps.font) {
     const int dpi = fonts::screenFontDpi();
     const auto logical = ps.logicalFonts.find(ps.attrs.charSet);
-    fonts::FontRequest request;
     if (ps.attrs.charSet != LCID_DEFAULT && logical != ps.logicalFonts.end()) {
       ps.font = fonts::openFont(fonts::requestFromAttrs(logical->second), dpi, dpi);
-    } else if (ps.kind == SpaceKind::Window && !ps.target.fontNameSize.empty() &&
-               fonts::parseFontText(ps.target.fontNameSize, request)) {
-      ps.font = fonts::openFont(request, dpi, dpi);
     } else {
-      ps.font = fonts::defaultFont();
+      static const std::string kNoText;
+      ps.font = fontOfText(ps.kind == SpaceKind::Window ? ps.target.fontNameSize : kNoText, dpi);
     }
   }
   return *ps.font;
@@ -42,11 +74,57 @@ struct TextPaint {
   bool halftone = false;  // every other pel, in a checkerboard
 };
 
+// The mask of a run in a font. A window draws the same labels at every paint, so each thread
+// keeps the masks of the last few short runs it drew (a font's glyphs never change); the
+// reference holds until the thread's next call.
+const fonts::TextMask& maskOf(const std::shared_ptr<const fonts::Font>& font, std::string_view text) {
+  constexpr std::size_t kKept = 16;
+  constexpr std::size_t kLongestKept = 64;     // bytes of text
+  constexpr std::size_t kLargestKept = 16384;  // pels of mask
+  struct Kept {
+    std::shared_ptr<const fonts::Font> font;  // keeps the font, so its address names it
+    std::string text;
+    fonts::TextMask mask;
+    std::uint64_t used = 0;
+  };
+  thread_local std::vector<Kept> kept;
+  thread_local std::uint64_t clock = 0;
+  thread_local fonts::TextMask unkept;
+  if (text.size() > kLongestKept) {
+    unkept = fonts::renderText(*font, text);
+    return unkept;
+  }
+  ++clock;
+  Kept* oldest = nullptr;
+  for (Kept& k : kept) {
+    if (k.font == font && k.text == text) {
+      k.used = clock;
+      return k.mask;
+    }
+    if (oldest == nullptr || k.used < oldest->used) {
+      oldest = &k;
+    }
+  }
+  fonts::TextMask mask = fonts::renderText(*font, text);
+  if (mask.coverage.size() > kLargestKept) {
+    unkept = std::move(mask);
+    return unkept;
+  }
+  if (kept.size() < kKept) {
+    oldest = &kept.emplace_back();
+  }
+  oldest->font = font;
+  oldest->text.assign(text);
+  oldest->mask = std::move(mask);
+  oldest->used = clock;
+  return oldest->mask;
+}
+
 // Draws a run with its baseline starting at pen; returns its advance.
 LONG drawRun(PresentationSpace& ps, POINTL pen, std::string_view text, const TextPaint& paint,
              const RECTL* within = nullptr) {
   const fonts::Font& font = currentFont(ps);
-  const fonts::TextMask mask = fonts::renderText(font, text);
+  const fonts::TextMask& mask = maskOf(ps.font, text);
   paintOn(
       ps,
       [&](Canvas& canvas) {

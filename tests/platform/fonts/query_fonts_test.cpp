@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "core/shared_surface.h"
 #include "core/thread_state.h"
 #include "fonts/metrics.h"
+#include "gpi/window_ps.h"
 #include "pm/gpi.h"
 #include "pm/gpifont.h"
 #include "pm/pmerr.h"
@@ -145,7 +147,25 @@ TEST(QueryFontsTest, PrivateBitmapStrikesCarryTheirDesignResolution) {
   FontRequest request;
   ASSERT_TRUE(parseFontText("6.Plenora Test Bitmap", request));
   EXPECT_TRUE(openFont(request, 96, 96)->details().scalable);
+  // So does a window space whose font presentation parameter names it; one handed out after
+  // the file is added has the added face (the font a window space opened is not kept past it).
+  const auto windowFontIsOutline = [] {
+    auto surface = std::make_shared<core::SharedSurface>();
+    surface->surface = core::Surface(8, 8);
+    gpi::DrawTarget target;
+    target.surface = surface;
+    target.clip = core::Region(RECTL{0, 0, 8, 8});
+    target.fontNameSize = "6.Plenora Test Bitmap";
+    const HPS hps = gpi::createWindowPS(target);
+    FONTMETRICS m{};
+    GpiQueryFontMetrics(hps, sizeof m, &m);
+    gpi::releaseWindowPS(hps);
+    return (m.fsDefn & FM_DEFN_OUTLINE) != 0;
+  };
+  EXPECT_TRUE(windowFontIsOutline());
+  EXPECT_TRUE(windowFontIsOutline());
   ASSERT_TRUE(addPrivateFontFile(path));
+  EXPECT_FALSE(windowFontIsOutline());
   EXPECT_FALSE(addPrivateFontFile("/nonexistent/font.bdf"));
 
   const std::vector<FONTMETRICS> own = query(QF_PRIVATE, nullptr);
