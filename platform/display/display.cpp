@@ -51,11 +51,36 @@ class Display {
     if (!morePaintComing) {
       m_settled.notify_all();
     }
+    // A backend that composes where painted is left asleep while the thread paints on: its
+    // last paint composes the burst here, unless a window over the damage still has painting
+    // to do, so that a paint that changed nothing the host shows wakes nobody. Not under a
+    // lock: the composition takes the window manager's.
+    if (m_backend->composesWherePainted() && !core::wmLockHeldByThisThread() &&
+        core::platformLocksHeld() == 0) {
+      if (morePaintComing) {
+        return;
+      }
+      RECTL area{0, 0, 0, 0};
+      {
+        core::PlatformLock lock(m_damageMutex);
+        area = m_damage.bounds();
+      }
+      if (core::rectEmpty(area)) {
+        return;
+      }
+      if (windowSource().paintPending(area)) {
+        m_backend->damageNoted();  // its thread composes once that painting is done, or soon
+      } else {
+        compose();
+      }
+      return;
+    }
     // Nothing changed on the screen (a paint that drew nothing): only a waiting composition
     // needed to know.
-    if (!core::rectEmpty(onScreen)) {
-      m_backend->damageNoted();
+    if (core::rectEmpty(onScreen)) {
+      return;
     }
+    m_backend->damageNoted();
   }
 
   // Composes once the painting over the damaged area is done: while a window there still has

@@ -2,6 +2,8 @@
 #include "display/sdl_backend.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "core/cp850.h"
 #include "core/shared_surface.h"
@@ -11,16 +13,25 @@
 namespace pm::display {
 namespace {
 
-// Whether this thread composes for the host (the SDL thread, in its compose event).
+// Whether this thread composes for the host (the SDL thread, in its compose event), and
+// whether it is the SDL thread, which leaves its compositions to its compose event.
 thread_local bool t_composingForHost = false;
+thread_local bool t_hostThread = false;
+
+// The host asked for pels again (an exposure): the next composition is presented on the SDL
+// thread even if no pel changed, since the module sends those windows whole.
+std::atomic<bool> g_hostAsked{false};
 
 void composeEvent() {
+  t_hostThread = true;
   t_composingForHost = true;
   composeWhenPainted();
   t_composingForHost = false;
 }
 
 void redrawEvent(RECTL area) {
+  t_hostThread = true;
+  g_hostAsked.store(true);
   noteDamage(area);
 }
 
@@ -40,20 +51,70 @@ void movedEvent(std::uint32_t id, POINTL lowerLeft) {
   inputHostMoved(id, lowerLeft);
 }
 
+// The part of a host window that a present's changed area covers, in window pels (x right and
+// y down from its top-left pel).
+std::vector<RECTL> windowAreas(const core::Region& changed, const RECTL& window) {
+  std::vector<RECTL> areas;
+  for (const RECTL& c : changed.rects()) {
+    const RECTL r = core::rectIntersect(c, window);
+    if (!core::rectEmpty(r)) {
+      areas.push_back(RECTL{r.xLeft - window.xLeft, window.yTop - r.yTop, r.xRight - window.xLeft,
+                            window.yTop - r.yBottom});
+    }
+  }
+  return areas;
+}
+
+LONG heightOf(const RECTL& r) {
+  return r.yTop - r.yBottom;
+}
+
+LONG widthOf(const RECTL& r) {
+  return r.xRight - r.xLeft;
+}
+
+// Whether two views show a host window alike: what the module is handed of them.
+bool sameHostView(const TopLevelView& a, const TopLevelView& b) {
+  const auto same = [](const RECTL& x, const RECTL& y) {
+    return x.xLeft == y.xLeft && x.yBottom == y.yBottom && x.xRight == y.xRight && x.yTop == y.yTop;
+  };
+  return a.hwnd == b.hwnd && same(a.screenRect, b.screenRect) && a.iconic == b.iconic && a.popup == b.popup &&
+         a.active == b.active && same(a.dragArea, b.dragArea) && a.icon == b.icon && a.title == b.title;
+}
+
 // What a present reads the host windows' pels from: the composed screen in desktop mode, each
-// view's own surface in seamless mode, locked while the module reads it.
+// view's own surface in seamless mode, locked while the module reads it, with the part that
+// changed and the records of what the windows show.
 struct PelSource {
   const core::Surface* desktop;
   const std::vector<TopLevelView>* views;
+  const core::Region* changed;
+  SdlBackend* backend;
+  SIZEL screen;
 };
+
+// Hands the module a window's pels and the bands of them that differ from its record, which
+// then holds them.
+void usePels(const PelSource& source, std::uint32_t id, const RECTL& window, const WindowPels& pels,
+             core::SdlPelUse use, void* useContext) {
+  const LONG width = widthOf(window);
+  const LONG height = heightOf(window);
+  ShownPels& shown = source.backend->shownOf(id, width, height);
+  std::vector<core::SdlPelBand> bands;
+  shown.update(pels, height, windowAreas(*source.changed, window), bands);
+  use(useContext, pels.pels, pels.width, pels.height, bands.data(), bands.size());
+}
 
 void readPels(const void* context, std::uint32_t id, core::SdlPelUse use, void* useContext) {
   const auto& source = *static_cast<const PelSource*>(context);
   if (id == 0) {
+    const RECTL screen{0, 0, source.screen.cx, source.screen.cy};
     if (source.desktop != nullptr) {
-      use(useContext, source.desktop->pixels.data(), source.desktop->width, source.desktop->height);
+      usePels(source, id, screen,
+              WindowPels{source.desktop->pixels.data(), source.desktop->width, source.desktop->height}, use,
+              useContext);
     } else {
-      use(useContext, nullptr, 0, 0);
+      usePels(source, id, screen, WindowPels{}, use, useContext);
     }
     return;
   }
@@ -61,11 +122,13 @@ void readPels(const void* context, std::uint32_t id, core::SdlPelUse use, void* 
     if (view.hwnd == id && view.surface) {
       core::SurfaceLock lock(*view.surface);
       const core::Surface& pels = lock.surface();
-      use(useContext, pels.pixels.empty() ? nullptr : pels.pixels.data(), pels.width, pels.height);
+      usePels(source, id, view.screenRect,
+              WindowPels{pels.pixels.empty() ? nullptr : pels.pixels.data(), pels.width, pels.height}, use,
+              useContext);
       return;
     }
   }
-  use(useContext, nullptr, 0, 0);
+  use(useContext, nullptr, 0, 0, nullptr, 0);
 }
 
 constexpr core::SdlDisplayEvents kEvents{&composeEvent, &inputMouseMove, &inputMouseButton, &inputKey,
@@ -96,13 +159,90 @@ void SdlBackend::damageNoted() {
   m_module->wakeDisplay();
 }
 
+bool SdlBackend::composesWherePainted() const {
+  return !t_hostThread;
+}
+
+ShownPels& SdlBackend::shownOf(std::uint32_t id, int width, int height) {
+  ShownPels& shown = m_shown[id];
+  if (shown.width() != width || shown.height() != height) {
+    shown.reset(width, height);
+  }
+  return shown;
+}
+
+bool SdlBackend::hostNeedsPresent(const core::Surface* desktop, const core::Region& changed,
+                                  const std::vector<TopLevelView>& views) {
+  if (g_hostAsked.load() ||
+      !std::equal(views.begin(), views.end(), m_handed.begin(), m_handed.end(), &sameHostView)) {
+    return true;
+  }
+  // Only the part of each window that changed is hashed, and only until a chunk differs.
+  const auto differs = [&](std::uint32_t id, const RECTL& window, const WindowPels& pels) {
+    const std::vector<RECTL> areas = windowAreas(changed, window);
+    if (areas.empty()) {
+      return false;
+    }
+    const auto shown = m_shown.find(id);
+    return shown == m_shown.end() || shown->second.width() != widthOf(window) ||
+           shown->second.height() != heightOf(window) || shown->second.differs(pels, heightOf(window), areas);
+  };
+  if (m_desktopMode) {
+    const WindowPels pels = desktop != nullptr
+                                ? WindowPels{desktop->pixels.data(), desktop->width, desktop->height}
+                                : WindowPels{};
+    return differs(0, RECTL{0, 0, m_screen.cx, m_screen.cy}, pels);
+  }
+  for (const TopLevelView& view : views) {
+    // A minimised window's host window shows nothing of it; it is sent whole when restored.
+    if (view.iconic || core::rectEmpty(core::rectIntersect(changed.bounds(), view.screenRect))) {
+      continue;
+    }
+    WindowPels pels;
+    std::optional<core::SurfaceLock> lock;
+    if (view.surface) {
+      lock.emplace(*view.surface);
+      const core::Surface& surface = lock->surface();
+      pels =
+          WindowPels{surface.pixels.empty() ? nullptr : surface.pixels.data(), surface.width, surface.height};
+    }
+    if (differs(view.hwnd, view.screenRect, pels)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void SdlBackend::present(const core::Surface* desktop, const core::Region& changed,
                          const std::vector<TopLevelView>& views) {
-  // The module reads the pels only while it is called on its own thread; a composition on
-  // another thread (a snapshot's) is composed and presented again there.
+  // The module reads the pels only while it is called on its own thread. A composition on
+  // another thread (at the end of a paint, or a snapshot's) wakes it only when the host is to
+  // show something else: the SDL thread then composes that part again and presents it.
   if (!t_composingForHost) {
-    noteDamage(RECTL{0, 0, m_screen.cx, m_screen.cy});
+    if (hostNeedsPresent(desktop, changed, views)) {
+      if (changed.empty()) {
+        noteDamage(RECTL{0, 0, m_screen.cx, m_screen.cy});
+      }
+      for (const RECTL& r : changed.rects()) {
+        noteDamage(r);
+      }
+    }
     return;
+  }
+  g_hostAsked.store(false);
+  m_handed.clear();
+  for (const TopLevelView& view : views) {
+    TopLevelView handed = view;
+    handed.surface.reset();
+    m_handed.push_back(std::move(handed));
+  }
+  // The records of windows that went are dropped.
+  for (auto it = m_shown.begin(); it != m_shown.end();) {
+    const bool shown =
+        m_desktopMode ? it->first == 0 : std::any_of(views.begin(), views.end(), [&](const TopLevelView& v) {
+          return v.hwnd == it->first;
+        });
+    it = shown ? std::next(it) : m_shown.erase(it);
   }
   std::vector<core::SdlHostView> hostViews;
   hostViews.reserve(views.size());
@@ -129,7 +269,7 @@ void SdlBackend::present(const core::Surface* desktop, const core::Region& chang
     hostViews.push_back(host);
   }
   const std::vector<RECTL>& rects = changed.rects();
-  const PelSource source{desktop, &views};
+  const PelSource source{desktop, &views, &changed, this, m_screen};
   const core::SdlPelReader reader{&readPels, &source};
   m_module->presentDisplay(&reader, rects.data(), rects.size(), hostViews.data(), hostViews.size());
 }
