@@ -45,6 +45,10 @@ class Backend {
   // backend then finds out there whether the composition changed what the host shows, and wakes
   // its thread only when it did. Asked on the noting thread.
   virtual bool composesWherePainted() const { return false; }
+  // Whether the backend holds changes that a composition on another thread found, for the
+  // next composition on its own thread to present even with nothing more damaged. Asked with
+  // the compose lock held.
+  virtual bool holdsChanges() const { return false; }
   // The desktop after a composition; `changed` is the part recomposed, in screen pels.
   // `views` are the visible top-level windows the desktop was composed from, bottom first.
   // `desktop` is the composed screen, or null for a backend that does not show the background:

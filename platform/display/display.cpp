@@ -149,7 +149,7 @@ class Display {
       damage.unite(m_damage);
       m_damage.clear();
     }
-    if (damage.empty()) {
+    if (damage.empty() && !m_backend->holdsChanges()) {
       return damage;
     }
     // The damage is taken before the windows are asked where they are, so a change that

@@ -2,7 +2,6 @@
 #include "display/sdl_backend.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 
 #include "core/cp850.h"
@@ -82,49 +81,33 @@ bool sameHostView(const TopLevelView& a, const TopLevelView& b) {
          a.active == b.active && same(a.dragArea, b.dragArea) && a.icon == b.icon && a.title == b.title;
 }
 
+WindowPels pelsOf(const core::Surface* surface) {
+  return surface != nullptr && !surface->pixels.empty()
+             ? WindowPels{surface->pixels.data(), surface->width, surface->height}
+             : WindowPels{};
+}
+
 // What a present reads the host windows' pels from: the composed screen in desktop mode, each
 // view's own surface in seamless mode, locked while the module reads it, with the part that
-// changed and the records of what the windows show.
+// changed.
 struct PelSource {
   const core::Surface* desktop;
   const std::vector<TopLevelView>* views;
   const core::Region* changed;
   SdlBackend* backend;
-  SIZEL screen;
 };
-
-// Hands the module a window's pels and the bands of them that differ from its record, which
-// then holds them.
-void usePels(const PelSource& source, std::uint32_t id, const RECTL& window, const WindowPels& pels,
-             core::SdlPelUse use, void* useContext) {
-  const LONG width = widthOf(window);
-  const LONG height = heightOf(window);
-  ShownPels& shown = source.backend->shownOf(id, width, height);
-  std::vector<core::SdlPelBand> bands;
-  shown.update(pels, height, windowAreas(*source.changed, window), bands);
-  use(useContext, pels.pels, pels.width, pels.height, bands.data(), bands.size());
-}
 
 void readPels(const void* context, std::uint32_t id, core::SdlPelUse use, void* useContext) {
   const auto& source = *static_cast<const PelSource*>(context);
   if (id == 0) {
-    const RECTL screen{0, 0, source.screen.cx, source.screen.cy};
-    if (source.desktop != nullptr) {
-      usePels(source, id, screen,
-              WindowPels{source.desktop->pixels.data(), source.desktop->width, source.desktop->height}, use,
-              useContext);
-    } else {
-      usePels(source, id, screen, WindowPels{}, use, useContext);
-    }
+    source.backend->handOn(id, source.backend->screenRect(), pelsOf(source.desktop), *source.changed, use,
+                           useContext);
     return;
   }
   for (const TopLevelView& view : *source.views) {
     if (view.hwnd == id && view.surface) {
       core::SurfaceLock lock(*view.surface);
-      const core::Surface& pels = lock.surface();
-      usePels(source, id, view.screenRect,
-              WindowPels{pels.pixels.empty() ? nullptr : pels.pixels.data(), pels.width, pels.height}, use,
-              useContext);
+      source.backend->handOn(id, view.screenRect, pelsOf(&lock.surface()), *source.changed, use, useContext);
       return;
     }
   }
@@ -163,69 +146,88 @@ bool SdlBackend::composesWherePainted() const {
   return !t_hostThread;
 }
 
-ShownPels& SdlBackend::shownOf(std::uint32_t id, int width, int height) {
-  ShownPels& shown = m_shown[id];
-  if (shown.width() != width || shown.height() != height) {
-    shown.reset(width, height);
+SdlBackend::Record& SdlBackend::recordOf(std::uint32_t id, const RECTL& window) {
+  Record& record = m_records[id];
+  const int width = static_cast<int>(widthOf(window));
+  const int height = static_cast<int>(heightOf(window));
+  if (record.shown.width() != width || record.shown.height() != height) {
+    // A window new to the host or of another size: its host window is sent whole.
+    record.shown.reset(width, height);
+    record.pending.clear();
   }
-  return shown;
+  return record;
 }
 
-bool SdlBackend::hostNeedsPresent(const core::Surface* desktop, const core::Region& changed,
-                                  const std::vector<TopLevelView>& views) {
-  if (g_hostAsked.load() ||
-      !std::equal(views.begin(), views.end(), m_handed.begin(), m_handed.end(), &sameHostView)) {
-    return true;
+bool SdlBackend::noteChanges(std::uint32_t id, const RECTL& window, const WindowPels& pels,
+                             const core::Region& changed) {
+  const std::vector<RECTL> areas = windowAreas(changed, window);
+  if (areas.empty()) {
+    return false;
   }
-  // Only the part of each window that changed is hashed, and only until a chunk differs.
-  const auto differs = [&](std::uint32_t id, const RECTL& window, const WindowPels& pels) {
-    const std::vector<RECTL> areas = windowAreas(changed, window);
-    if (areas.empty()) {
-      return false;
-    }
-    const auto shown = m_shown.find(id);
-    return shown == m_shown.end() || shown->second.width() != widthOf(window) ||
-           shown->second.height() != heightOf(window) || shown->second.differs(pels, heightOf(window), areas);
-  };
+  Record& record = recordOf(id, window);
+  return record.shown.update(pels, static_cast<int>(heightOf(window)), areas, record.pending);
+}
+
+void SdlBackend::handOn(std::uint32_t id, const RECTL& window, const WindowPels& pels,
+                        const core::Region& changed, core::SdlPelUse use, void* useContext) {
+  // The bands found changed before are hashed again with the pels now handed on, so that the
+  // record holds what the host is sent, whatever was drawn there since.
+  Record& record = recordOf(id, window);
+  std::vector<RECTL> areas = windowAreas(changed, window);
+  for (const core::SdlPelBand& b : record.pending) {
+    areas.push_back(RECTL{b.x, b.y, b.x + b.w, b.y + b.h});
+  }
+  record.shown.forget(record.pending);
+  record.pending.clear();
+  std::vector<core::SdlPelBand> bands;
+  record.shown.update(pels, static_cast<int>(heightOf(window)), areas, bands);
+  use(useContext, pels.pels, pels.width, pels.height, bands.data(), bands.size());
+}
+
+bool SdlBackend::takeChanges(const core::Surface* desktop, const core::Region& changed,
+                             const std::vector<TopLevelView>& views) {
   if (m_desktopMode) {
-    const WindowPels pels = desktop != nullptr
-                                ? WindowPels{desktop->pixels.data(), desktop->width, desktop->height}
-                                : WindowPels{};
-    return differs(0, RECTL{0, 0, m_screen.cx, m_screen.cy}, pels);
+    return noteChanges(0, screenRect(), pelsOf(desktop), changed);
   }
+  bool any = false;
   for (const TopLevelView& view : views) {
     // A minimised window's host window shows nothing of it; it is sent whole when restored.
     if (view.iconic || core::rectEmpty(core::rectIntersect(changed.bounds(), view.screenRect))) {
       continue;
     }
-    WindowPels pels;
-    std::optional<core::SurfaceLock> lock;
     if (view.surface) {
-      lock.emplace(*view.surface);
-      const core::Surface& surface = lock->surface();
-      pels =
-          WindowPels{surface.pixels.empty() ? nullptr : surface.pixels.data(), surface.width, surface.height};
-    }
-    if (differs(view.hwnd, view.screenRect, pels)) {
-      return true;
+      core::SurfaceLock lock(*view.surface);
+      any = noteChanges(view.hwnd, view.screenRect, pelsOf(&lock.surface()), changed) || any;
+    } else {
+      any = noteChanges(view.hwnd, view.screenRect, WindowPels{}, changed) || any;
     }
   }
-  return false;
+  return any;
+}
+
+bool SdlBackend::holdsChanges() const {
+  return std::any_of(m_records.begin(), m_records.end(),
+                     [](const auto& r) { return !r.second.pending.empty(); });
 }
 
 void SdlBackend::present(const core::Surface* desktop, const core::Region& changed,
                          const std::vector<TopLevelView>& views) {
   // The module reads the pels only while it is called on its own thread. A composition on
   // another thread (at the end of a paint, or a snapshot's) wakes it only when the host is to
-  // show something else: the SDL thread then composes that part again and presents it.
+  // show something else. Bands that changed are kept for the SDL thread's next composition; a
+  // change of the windows, or the host asking for pels again, has that composition take the
+  // area again.
   if (!t_composingForHost) {
-    if (hostNeedsPresent(desktop, changed, views)) {
+    if (g_hostAsked.load() ||
+        !std::equal(views.begin(), views.end(), m_handed.begin(), m_handed.end(), &sameHostView)) {
       if (changed.empty()) {
-        noteDamage(RECTL{0, 0, m_screen.cx, m_screen.cy});
+        noteDamage(screenRect());
       }
       for (const RECTL& r : changed.rects()) {
         noteDamage(r);
       }
+    } else if (takeChanges(desktop, changed, views)) {
+      m_module->wakeDisplay();
     }
     return;
   }
@@ -236,13 +238,20 @@ void SdlBackend::present(const core::Surface* desktop, const core::Region& chang
     handed.surface.reset();
     m_handed.push_back(std::move(handed));
   }
-  // The records of windows that went are dropped.
-  for (auto it = m_shown.begin(); it != m_shown.end();) {
-    const bool shown =
-        m_desktopMode ? it->first == 0 : std::any_of(views.begin(), views.end(), [&](const TopLevelView& v) {
-          return v.hwnd == it->first;
-        });
-    it = shown ? std::next(it) : m_shown.erase(it);
+  // The records of windows that went are dropped; the module reads the windows whose bands
+  // changed before.
+  core::Region touched = changed;
+  for (auto it = m_records.begin(); it != m_records.end();) {
+    const auto view =
+        std::find_if(views.begin(), views.end(), [&](const TopLevelView& v) { return v.hwnd == it->first; });
+    if (m_desktopMode ? it->first != 0 : view == views.end()) {
+      it = m_records.erase(it);
+      continue;
+    }
+    if (!it->second.pending.empty()) {
+      touched.unite(m_desktopMode ? screenRect() : view->screenRect);
+    }
+    ++it;
   }
   std::vector<core::SdlHostView> hostViews;
   hostViews.reserve(views.size());
@@ -268,10 +277,16 @@ void SdlBackend::present(const core::Surface* desktop, const core::Region& chang
     }
     hostViews.push_back(host);
   }
-  const std::vector<RECTL>& rects = changed.rects();
-  const PelSource source{desktop, &views, &changed, this, m_screen};
+  const std::vector<RECTL>& rects = touched.rects();
+  const PelSource source{desktop, &views, &changed, this};
   const core::SdlPelReader reader{&readPels, &source};
   m_module->presentDisplay(&reader, rects.data(), rects.size(), hostViews.data(), hostViews.size());
+  // What was not read is of a window the host does not show now (minimised, which is sent
+  // whole when it shows again): those chunks are not known to be shown.
+  for (auto& [id, record] : m_records) {
+    record.shown.forget(record.pending);
+    record.pending.clear();
+  }
 }
 
 bool SdlBackend::setHostClipboardText(const std::string& cp850) {

@@ -49,23 +49,37 @@ class SdlBackend final : public Backend {
   bool setHostClipboardText(const std::string& cp850) override;
   std::optional<std::string> hostClipboardText() override;
 
-  // The record of a host window for a present on the SDL thread: what it shows, made anew
-  // (nothing known) for a window new to the host or of another size.
-  ShownPels& shownOf(std::uint32_t id, int width, int height);
+  bool holdsChanges() const override;
+
+  // Hands the module a window's pels (its place on the screen `window`) during a present on
+  // the SDL thread, with the bands that differ from its record (those `changed` covers, and
+  // those a composition on another thread found), which then holds them.
+  void handOn(std::uint32_t id, const RECTL& window, const WindowPels& pels, const core::Region& changed,
+              core::SdlPelUse use, void* useContext);
+  RECTL screenRect() const { return RECTL{0, 0, m_screen.cx, m_screen.cy}; }
 
  private:
-  // Whether a composition on another thread than the SDL thread changed what the host is to
-  // show: a pel of `changed` differs from what was handed on, the windows differ from the
-  // views handed on, or the host asked for pels again.
-  bool hostNeedsPresent(const core::Surface* desktop, const core::Region& changed,
-                        const std::vector<TopLevelView>& views);
+  // A host window's record: what it shows, and the bands found changed and not yet handed on.
+  struct Record {
+    ShownPels shown;
+    std::vector<core::SdlPelBand> pending;
+  };
+  // The record of a window, made anew (nothing known) for one new to the host or of another size.
+  Record& recordOf(std::uint32_t id, const RECTL& window);
+  // Takes the bands of a window that `changed` covers and that differ from its record into the
+  // record, and keeps them to hand on; answers whether there were any.
+  bool noteChanges(std::uint32_t id, const RECTL& window, const WindowPels& pels,
+                   const core::Region& changed);
+  // The same for every shown window of a composition on another thread.
+  bool takeChanges(const core::Surface* desktop, const core::Region& changed,
+                   const std::vector<TopLevelView>& views);
 
   const bool m_desktopMode;
   const core::SdlModule* m_module = nullptr;  // set by start(), before any other thread sees this
   SIZEL m_screen{0, 0};
   int m_dpi = 0;
-  std::map<std::uint32_t, ShownPels> m_shown;  // by window (0: the desktop window)
-  std::vector<TopLevelView> m_handed;          // the views last handed on, without surfaces
+  std::map<std::uint32_t, Record> m_records;  // by window (0: the desktop window)
+  std::vector<TopLevelView> m_handed;         // the views last handed on, without surfaces
 };
 
 }  // namespace pm::display

@@ -60,6 +60,17 @@ void ShownPels::forget() {
   std::fill(m_hash.begin(), m_hash.end(), 0);
 }
 
+void ShownPels::forget(const std::vector<core::SdlPelBand>& bands) {
+  for (const core::SdlPelBand& b : bands) {
+    const int x0 = std::max(b.x, 0);
+    const int x1 = std::min(b.x + b.w, m_width);
+    for (int y = std::max(b.y, 0); y < std::min(b.y + b.h, m_height) && x0 < x1; ++y) {
+      const auto row = m_hash.begin() + static_cast<std::ptrdiff_t>(y) * m_chunks;
+      std::fill(row + x0 / kChunkPels, row + (x1 - 1) / kChunkPels + 1, 0);
+    }
+  }
+}
+
 template <typename Chunk, typename RowDone>
 void ShownPels::forEachChunk(const WindowPels& window, int windowHeight, const std::vector<RECTL>& areas,
                              Chunk&& chunk, RowDone&& rowDone) const {
@@ -114,9 +125,7 @@ void ShownPels::forEachChunk(const WindowPels& window, int windowHeight, const s
         }
         pels = scratch.data();
       }
-      if (!chunk(y, c, hashOf(pels, count))) {
-        return;
-      }
+      chunk(y, c, hashOf(pels, count));
     }
     rowDone(y);
   }
@@ -177,7 +186,7 @@ bool ShownPels::update(const WindowPels& window, int windowHeight, const std::ve
         const int x = c * kChunkPels;
         if (hash == shown) {
           endRun();
-          return true;
+          return;
         }
         shown = hash;
         any = true;
@@ -188,7 +197,6 @@ bool ShownPels::update(const WindowPels& window, int windowHeight, const std::ve
           runStart = x;
         }
         runEnd = std::min(x + kChunkPels, m_width);
-        return true;
       },
       [&](int y) {
         row = y;
@@ -196,19 +204,6 @@ bool ShownPels::update(const WindowPels& window, int windowHeight, const std::ve
         close(false);
       });
   close(true);
-  return any;
-}
-
-bool ShownPels::differs(const WindowPels& window, int windowHeight, const std::vector<RECTL>& areas) const {
-  bool any = false;
-  forEachChunk(
-      window, windowHeight, areas,
-      [&](int y, int c, std::uint64_t hash) {
-        any = hash != m_hash[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_chunks) +
-                             static_cast<std::size_t>(c)];
-        return !any;
-      },
-      [](int /*y*/) {});
   return any;
 }
 

@@ -2,8 +2,7 @@
 // changed are handed to the host. Each run of kChunkPels pels of each row of the window (as
 // handed on) is remembered as a hash, not as pels: a changed area's chunks are hashed from the
 // window's own pels, and only those whose hash differs from what the window shows are answered
-// as the bands to send. A repaint that changed nothing costs the host nothing; the thread that
-// painted can ask, without changing the record, whether an area changed anything at all.
+// as the bands to send. A repaint that changed nothing costs the host nothing.
 //
 // The hash takes each pair of pels as one word through a chain of bijections in four lanes,
 // so any chunk in which one word (one or two neighbouring pels) changed always hashes
@@ -39,8 +38,9 @@ class ShownPels {
  public:
   // For a window of this size, of which nothing is known (to be sent whatever it holds).
   void reset(int width, int height);
-  // The host lost what the window showed: nothing is known.
+  // The host lost what the window showed: nothing is known; or of the chunks the bands touch.
   void forget();
+  void forget(const std::vector<core::SdlPelBand>& bands);
   int width() const { return m_width; }
   int height() const { return m_height; }
 
@@ -49,12 +49,10 @@ class ShownPels {
   // as bands (runs of chunks, rows with the same runs joined). Answers whether any changed.
   bool update(const WindowPels& window, int windowHeight, const std::vector<RECTL>& areas,
               std::vector<core::SdlPelBand>& changed);
-  // Whether any chunk the areas touch differs from what the window shows; the record stays.
-  bool differs(const WindowPels& window, int windowHeight, const std::vector<RECTL>& areas) const;
 
  private:
   // Calls `chunk(row, column, hash)` for each chunk the areas touch, row by row, left to right,
-  // and `rowDone(row)` after each row; stops when `chunk` answers false.
+  // and `rowDone(row)` after each row.
   template <typename Chunk, typename RowDone>
   void forEachChunk(const WindowPels& window, int windowHeight, const std::vector<RECTL>& areas,
                     Chunk&& chunk, RowDone&& rowDone) const;

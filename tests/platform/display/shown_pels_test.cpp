@@ -1,6 +1,5 @@
 // What a host window shows, known by the hashes of its rows' chunks: only the chunks that came
-// out different are answered, as bands, and asking whether an area changed leaves the record
-// as it was.
+// out different are answered, as bands, and the record then holds them.
 #include "display/shown_pels.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +45,10 @@ struct Window {
 
   std::string update(const std::vector<RECTL>& areas) {
     std::vector<SdlPelBand> bands;
-    const bool differed = shown.differs(own(), kHeight, areas);
     const bool any = shown.update(own(), kHeight, areas, bands);
     EXPECT_EQ(any, !bands.empty());
-    EXPECT_EQ(differed, any) << "asked beforehand, the record said otherwise";
-    EXPECT_FALSE(shown.differs(own(), kHeight, areas)) << "the record holds what was answered";
+    std::vector<SdlPelBand> again;
+    EXPECT_FALSE(shown.update(own(), kHeight, areas, again)) << "the record holds what was answered";
     return text(bands);
   }
 };
@@ -90,13 +88,13 @@ TEST(ShownPels, OnlyTheChunksThatChangedAreAnsweredAsBands) {
 
 // Only the chunks the areas touch are looked at; a change elsewhere is answered when its area
 // is asked for. After forget() (the host lost the window's pels) all that is asked for is
-// answered; reset() for another size knows nothing either.
+// answered, after forget(bands) what they touch; reset() for another size knows nothing either.
 TEST(ShownPels, AreasLimitWhatIsLookedAtAndForgetSendsAgain) {
   Window window;
   window.update(kAll);
   window.pels[at(5, 0)] = 0x123456;
   window.pels[at(140, 3)] = 0x654321;
-  EXPECT_FALSE(window.shown.differs(window.own(), kHeight, {RECTL{64, 0, 128, 4}}));
+  EXPECT_EQ(window.update({RECTL{64, 0, 128, 4}}), "");
   EXPECT_EQ(window.update({RECTL{130, 2, 135, 4}}), "128,3 22x1;");
   EXPECT_EQ(window.update({RECTL{0, 0, 1, 1}}), "0,0 64x1;");
   EXPECT_EQ(window.update(kAll), "");
@@ -104,6 +102,10 @@ TEST(ShownPels, AreasLimitWhatIsLookedAtAndForgetSendsAgain) {
   EXPECT_EQ(window.update({RECTL{64, 1, 65, 3}}), "64,1 64x2;");
   EXPECT_EQ(window.update({RECTL{0, 0, 64, 1}, RECTL{0, 3, 64, 4}}), "0,0 64x1;0,3 64x1;")
       << "rows between areas part their bands";
+  // Forgetting bands forgets the chunks they touch, and no other.
+  window.update(kAll);
+  window.shown.forget({SdlPelBand{70, 1, 2, 2}, SdlPelBand{140, 3, 100, 100}});
+  EXPECT_EQ(window.update(kAll), "64,1 64x2;128,3 22x1;");
   window.shown.reset(kWidth, kHeight);
   EXPECT_EQ(window.update({RECTL{-5, -5, 500, 2}}), "0,0 150x2;") << "areas are cut to the window";
 }
@@ -121,14 +123,14 @@ TEST(ShownPels, PelsThatLagTheWindowShowBlackPastThem) {
   bands.clear();
   ASSERT_TRUE(shown.update(WindowPels{small.data(), 70, 2}, kHeight, kAll, bands));
   EXPECT_EQ(text(bands), "0,2 64x1;");
-  small[69] = 0;  // its top-right pel, black as what lies right of it
-  small[1] = 0x112233;
-  EXPECT_TRUE(shown.differs(WindowPels{small.data(), 70, 2}, kHeight, {RECTL{64, 2, 70, 3}}));
+  small[69] = 0;  // its top-right pel, in the chunk that runs on in black past it
+  bands.clear();
+  ASSERT_TRUE(shown.update(WindowPels{small.data(), 70, 2}, kHeight, {RECTL{64, 2, 70, 3}}, bands));
+  EXPECT_EQ(text(bands), "64,2 64x1;");
   // The surface gone: the window shows black, and only what was not black is answered.
   bands.clear();
   ASSERT_TRUE(shown.update(WindowPels{}, kHeight, kAll, bands));
   EXPECT_EQ(text(bands), "0,2 128x2;");
-  EXPECT_FALSE(shown.differs(WindowPels{}, kHeight, kAll));
 }
 
 }  // namespace
