@@ -7,9 +7,10 @@
 // and presentDisplay, called there, converts the changed pels straight from each window's own
 // surface (desktop mode: the composed screen) into its host window's surface, through the
 // platform's pel reader: the module keeps no screen of its own, and sends only the bands that
-// the reader says differ from what the platform last handed on (sdl/pel_update.h). A present from another
-// thread only hands on the views and has the SDL thread ask for the pels again (the redraw
-// event), as do exposures; wakeDisplay pushes one wake event until the thread took it.
+// the reader says differ from what the platform last handed on (sdl/pel_update.h). A present
+// from another thread only hands on the views and has the SDL thread ask for the pels again
+// (the redraw event), as do exposures; wakeDisplay pushes one wake event until the thread took
+// it.
 //
 // On X11 the thread sleeps in a poll of its X connection and an event file that other threads
 // write when they queue an event (SDL_WaitEvent would have each such event sent through the X
