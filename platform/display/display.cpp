@@ -51,13 +51,18 @@ class Display {
     if (!morePaintComing) {
       m_settled.notify_all();
     }
-    // A backend that composes where painted is left asleep while the thread paints on: its
-    // last paint composes the burst here, unless a window over the damage still has painting
-    // to do, so that a paint that changed nothing the host shows wakes nobody. Not under a
+    // A backend that composes where painted has the end of a burst composed here, unless a
+    // window over the damage still has painting to do, so that a paint that changed nothing
+    // the host shows wakes nobody. A burst of several windows wakes its thread as before: the
+    // thread may be kept from the rest of its painting (posted messages come first, a window
+    // may be validated unpainted), and what was painted must not wait for that. Not under a
     // lock: the composition takes the window manager's.
     if (m_backend->composesWherePainted() && !core::wmLockHeldByThisThread() &&
         core::platformLocksHeld() == 0) {
       if (morePaintComing) {
+        if (!core::rectEmpty(onScreen)) {
+          m_backend->damageNoted();
+        }
         return;
       }
       RECTL area{0, 0, 0, 0};

@@ -1,6 +1,7 @@
 // What the sdl backend sends the display server, under a virtual X server of the test's own: a
 // repaint that changes no pel sends nothing (no frame is told), nor does a snapshot's
-// recomposition, and neither wakes the display's thread; a repaint that changes pels sends
+// recomposition, and neither wakes the display's thread when one window painted (a burst of
+// several wakes it, as what was painted must not wait on the rest); a repaint that changes pels sends
 // them, and the host then shows what the headless snapshot shows.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -108,8 +109,9 @@ TEST_F(SdlPresentTest, AnUnchangedRepaintWakesNoOne) {
   const std::size_t woken = settledWakes();
   ASSERT_GT(woken, 0U) << "the wakes are told";
 
-  signalProbe(SIGUSR1);
-  signalProbe(SIGUSR1);
+  // One window painted as it was, twice.
+  signalProbe(SIGHUP);
+  signalProbe(SIGHUP);
   EXPECT_EQ(settledWakes(), woken) << "a repaint that changed no pel woke the display's thread";
   ASSERT_EQ(pmctl({"shot", m_folder.path() + "/pm.png"}).exitStatus, 0);
   EXPECT_EQ(settledWakes(), woken) << "a snapshot's recomposition woke the display's thread";
