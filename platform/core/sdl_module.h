@@ -22,7 +22,7 @@
 namespace pm::core {
 
 // Changed whenever SdlModule changes, so that a stale module is refused rather than called.
-constexpr std::uint32_t kSdlModuleVersion = 5;
+constexpr std::uint32_t kSdlModuleVersion = 6;
 
 // A top-level PM window as the display shows it on the host: in seamless mode each is a
 // borderless host window at its place (PM's y axis turned to the host's), a pop-up one above
@@ -67,12 +67,25 @@ struct SdlDisplayEvents {
   void (*redraw)(RECTL area);
 };
 
+// A band of a host window's pels: x right and y down from the window's top-left pel.
+struct SdlPelBand {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+
 // What presentDisplay reads the pels of a host window through: the platform hands `use` the
 // pels the window shows (rows top first, `width` by `height` 0xRRGGBB pels, the lower-left pel
-// at the window's lower-left corner; null pels when it has none) and keeps them unchanged
-// during the call, which is all the time the module may read them. In seamless mode `id` is a
-// view's, whose own surface it reads; in desktop mode 0, the composed screen.
-using SdlPelUse = void (*)(void* useContext, const std::uint32_t* pels, LONG width, LONG height);
+// at the window's lower-left corner; null pels when it has none) and the bands of them that
+// differ from what the platform last handed to the host for that window (the platform keeps
+// that record: the module sends those bands, or all of the window when the host lost what it
+// showed). It keeps the pels unchanged during the call, which is all the time the module may
+// read them. In seamless mode `id` is a view's, whose own surface it reads; in desktop mode 0,
+// the composed screen. A window the module does not read keeps its record: what changed there
+// is answered at the next read.
+using SdlPelUse = void (*)(void* useContext, const std::uint32_t* pels, LONG width, LONG height,
+                           const SdlPelBand* changed, std::size_t changedCount);
 struct SdlPelReader {
   void (*read)(const void* context, std::uint32_t id, SdlPelUse use, void* useContext);
   const void* context;
@@ -95,10 +108,10 @@ struct SdlModule {
   // in desktop mode) and the host display's density in dots per inch; false with why filled
   // when no host display can be had. wakeDisplay makes the thread compose soon (any thread,
   // never blocks long, coalesces). presentDisplay takes the windows' pels through a reader, the
-  // rectangles that changed (PM screen, y up) and the windows to show. Called on the SDL thread
-  // (inside the compose event), it shows them at once, reading the pels during the call only;
-  // from any other thread (with no reader) it keeps the windows and asks for the whole screen
-  // again through redraw.
+  // rectangles that changed (PM screen, y up: the host windows they touch are read) and the
+  // windows to show. Called on the SDL thread (inside the compose event), it shows them at
+  // once, reading the pels during the call only; from any other thread (with no reader) it
+  // keeps the windows and asks for the whole screen again through redraw.
   bool (*startDisplay)(const SdlDisplayEvents* events, bool desktopMode, SIZEL desktopScreen, SIZEL* screen,
                        int* dpi, char* whyNot, std::size_t whyNotSize) = nullptr;
   void (*wakeDisplay)() = nullptr;

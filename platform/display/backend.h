@@ -40,6 +40,15 @@ class Backend {
   // Some part of the desktop changed. A backend that shows frames arranges to compose soon
   // (wakes its thread); one that does not leaves composition to the next snapshot.
   virtual void damageNoted() = 0;
+  // Whether a composition may run on the thread that noted damage at the end of its painting
+  // (with no platform lock held) instead of damageNoted() waking the backend's thread: the
+  // backend then finds out there whether the composition changed what the host shows, and wakes
+  // its thread only when it did. Asked on the noting thread.
+  virtual bool composesWherePainted() const { return false; }
+  // Whether the backend holds changes that a composition on another thread found, for the
+  // next composition on its own thread to present even with nothing more damaged. Asked with
+  // the compose lock held.
+  virtual bool holdsChanges() const { return false; }
   // The desktop after a composition; `changed` is the part recomposed, in screen pels.
   // `views` are the visible top-level windows the desktop was composed from, bottom first.
   // `desktop` is the composed screen, or null for a backend that does not show the background:

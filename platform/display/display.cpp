@@ -51,11 +51,41 @@ class Display {
     if (!morePaintComing) {
       m_settled.notify_all();
     }
+    // A backend that composes where painted has the end of a burst composed here, unless a
+    // window over the damage still has painting to do, so that a paint that changed nothing
+    // the host shows wakes nobody. A burst of several windows wakes its thread as before: the
+    // thread may be kept from the rest of its painting (posted messages come first, a window
+    // may be validated unpainted), and what was painted must not wait for that. Not under a
+    // lock: the composition takes the window manager's.
+    if (m_backend->composesWherePainted() && !core::wmLockHeldByThisThread() &&
+        core::platformLocksHeld() == 0) {
+      if (morePaintComing) {
+        if (!core::rectEmpty(onScreen)) {
+          m_backend->damageNoted();
+        }
+        return;
+      }
+      RECTL area{0, 0, 0, 0};
+      {
+        core::PlatformLock lock(m_damageMutex);
+        area = m_damage.bounds();
+      }
+      if (core::rectEmpty(area)) {
+        return;
+      }
+      if (windowSource().paintPending(area)) {
+        m_backend->damageNoted();  // its thread composes once that painting is done, or soon
+      } else {
+        compose();
+      }
+      return;
+    }
     // Nothing changed on the screen (a paint that drew nothing): only a waiting composition
     // needed to know.
-    if (!core::rectEmpty(onScreen)) {
-      m_backend->damageNoted();
+    if (core::rectEmpty(onScreen)) {
+      return;
     }
+    m_backend->damageNoted();
   }
 
   // Composes once the painting over the damaged area is done: while a window there still has
@@ -124,7 +154,7 @@ class Display {
       damage.unite(m_damage);
       m_damage.clear();
     }
-    if (damage.empty()) {
+    if (damage.empty() && !m_backend->holdsChanges()) {
       return damage;
     }
     // The damage is taken before the windows are asked where they are, so a change that

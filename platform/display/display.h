@@ -36,6 +36,8 @@ SIZEL screenSize();
 // A part of the screen changed (a window moved, was shown or hidden, or painted).
 // `morePaintComing` says the thread that painted has more windows to paint in the same burst:
 // a composition waiting for the painting to end (composeWhenPainted) is then not woken for it.
+// Called with no platform lock held, the end of a burst may be composed on the calling thread
+// (the sdl backend's way of finding out there whether the paint changed what the host shows).
 void noteDamage(const RECTL& screenRect, bool morePaintComing = false);
 
 // Composes what was damaged since the last composition and hands it to the backend. Returns

@@ -6,10 +6,11 @@
 // Threads: the SDL thread owns every SDL window. The platform composes on it (the compose event)
 // and presentDisplay, called there, converts the changed pels straight from each window's own
 // surface (desktop mode: the composed screen) into its host window's surface, through the
-// platform's pel reader: the module keeps no screen of its own, and sends only the chunks of
-// rows whose pels differ from what the window shows (sdl/pel_update.h). A present from another
-// thread only hands on the views and has the SDL thread ask for the pels again (the redraw
-// event), as do exposures; wakeDisplay pushes one wake event until the thread took it.
+// platform's pel reader: the module keeps no screen of its own, and sends only the bands that
+// the reader says differ from what the platform last handed on (sdl/pel_update.h). A present
+// from another thread only hands on the views and has the SDL thread ask for the pels again
+// (the redraw event), as do exposures; wakeDisplay pushes one wake event until the thread took
+// it.
 //
 // On X11 the thread sleeps in a poll of its X connection and an event file that other threads
 // write when they queue an event (SDL_WaitEvent would have each such event sent through the X
@@ -17,7 +18,9 @@
 //
 // PM_TRACE=frame writes a line each time pels reach a host window, once SDL has handed them to
 // the display server: "frame: window HWND (WxH) shown at SECONDS", the time by the monotonic
-// clock, so that a program's start can be timed to its first frame on screen.
+// clock, so that a program's start can be timed to its first frame on screen. PM_TRACE=wake
+// writes "wake: display thread woke (N)" each time the SDL thread wakes from its sleep, N
+// counting the wakes, so that what wakes it (and what does not) can be seen.
 #include "sdl/sdl_display.h"
 
 #include <SDL.h>
@@ -43,7 +46,6 @@
 #include <vector>
 
 #include "core/cp850.h"
-#include "core/region.h"
 #include "core/surface.h"
 #include "core/trace_setting.h"
 #include "sdl/pel_update.h"
@@ -66,17 +68,6 @@ RECTL intersect(const RECTL& a, const RECTL& b) {
 
 bool emptyRect(const RECTL& r) {
   return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
-}
-
-// The rectangles as a region's, so that no pel is converted and sent twice in one frame (a new
-// window's whole rectangle and the pels presented for it; the same area presented twice before
-// it was shown).
-void mergeOverlaps(std::vector<RECTL>& rects) {
-  core::Region area;
-  for (const RECTL& r : rects) {
-    area.unite(r);
-  }
-  rects = area.rects();
 }
 
 // The pointer to show, as setPointer gives it.
@@ -168,10 +159,12 @@ struct HostWindow {
   bool hiding = false;     // an SDL_HideWindow of this side's whose event is still to come
   bool holdsPels = false;  // its surface was written since its memory last went back
   // The surface last drawn into and its size (SDL makes a new one when the window's size
-  // changes), and what the window shows.
+  // changes), and whether the window is to be sent whole at its next frame: it shows nothing
+  // yet, or the server lost what it showed (the platform keeps the record of what it handed
+  // on, and answers only what changed since).
   SDL_Surface* surface = nullptr;
   SIZEL surfaceSize{0, 0};
-  ShownPels shown;
+  bool sendWhole = true;
 };
 
 class HostDisplay {
@@ -315,6 +308,7 @@ class HostDisplay {
   bool init(SIZEL desktopScreen, std::string& whyNot) {
     m_threadId = std::this_thread::get_id();
     m_traceFrames = core::traceChannelOn("frame");
+    m_traceWakes = core::traceChannelOn("wake");
     // The program's signals stay its own: SDL would turn SIGTERM and SIGINT into an event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -385,6 +379,7 @@ class HostDisplay {
           handle(event);
         }
       } else if (SDL_WaitEvent(&event) != 0) {
+        tellWake();
         handle(event);
         // Everything queued is handled before the screen is brought up to date.
         while (SDL_PollEvent(&event) != 0) {
@@ -420,6 +415,7 @@ class HostDisplay {
     }
     pollfd files[2] = {{m_xConnection, POLLIN, 0}, {m_wakeFile, POLLIN, 0}};
     const int ready = ::poll(files, 2, timeout);
+    tellWake();
     if (ready > 0 && (files[1].revents & POLLIN) != 0) {
       std::uint64_t count = 0;
       [[maybe_unused]] const ssize_t got = ::read(m_wakeFile, &count, sizeof count);
@@ -437,6 +433,12 @@ class HostDisplay {
       }
     }
     return hostHasMore;
+  }
+
+  void tellWake() {
+    if (m_traceWakes) {
+      std::fprintf(stderr, "wake: display thread woke (%llu)\n", ++m_wakes);
+    }
   }
 
   // Takes the X connection to sleep on from the first host window (SDL says which only through
@@ -646,8 +648,8 @@ class HostDisplay {
           }
         }
         if (event.event == SDL_WINDOWEVENT_EXPOSED) {
-          // The server lost what the window showed: what is asked for again is sent whole.
-          host->shown.forget();
+          // The server lost what the window showed: it is sent whole when asked for again.
+          host->sendWhole = true;
           m_exposed.push_back(id);
         }
         break;
@@ -719,7 +721,6 @@ class HostDisplay {
       }
     }
     m_exposed.clear();
-    mergeOverlaps(dirty);
     for (auto& [id, host] : m_windows) {
       blit(host, dirty, *pels);
     }
@@ -820,6 +821,7 @@ class HostDisplay {
         SDL_ShowWindow(host.window);
         SDL_RestoreWindow(host.window);
         host.shownMinimized = false;
+        host.sendWhole = true;  // what was handed on while it was minimised never reached it
         dirty.push_back(view.rect);
       }
       if (view.active && (!before.active || (view.popup && restack))) {
@@ -988,9 +990,10 @@ class HostDisplay {
   }
 
   // Converts the changed part of a host window from the pels it shows into its surface and
-  // presents only the chunks of rows that came out different from what the window shows: a
-  // repaint that changed nothing sends nothing. What the window shows is known by its chunks'
-  // hashes, so the surface's memory can go back between bursts of frames (sleep()).
+  // presents only the bands that the platform says changed since it last handed them on (all
+  // of it when the window is to be sent whole): a repaint that changed nothing sends nothing.
+  // The platform keeps the record of what the window shows, so the surface's memory can go
+  // back between bursts of frames (sleep()).
   void blit(HostWindow& host, const std::vector<RECTL>& dirty, const core::SdlPelReader& pels) {
     if ((SDL_GetWindowFlags(host.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
       return;
@@ -1004,25 +1007,18 @@ class HostDisplay {
       // shows none of it yet.
       host.surface = surface;
       host.surfaceSize = SIZEL{surface->w, surface->h};
-      host.shown.reset(surface->w, surface->h);
+      host.sendWhole = true;
     }
-    // The window's changed part in its own coordinates, x right and y down from its top-left pel.
     const RECTL& at = host.view.rect;
-    Blit job{surface, layoutOf(*surface->format), static_cast<int>(at.yTop - at.yBottom), &host.shown, {},
-             {}};
-    for (const RECTL& d : dirty) {
-      const RECTL r = intersect(d, at);
-      if (!emptyRect(r)) {
-        job.areas.push_back(
-            RECTL{r.xLeft - at.xLeft, at.yTop - r.yTop, r.xRight - at.xLeft, at.yTop - r.yBottom});
-      }
-    }
-    if (job.areas.empty()) {
+    if (std::none_of(dirty.begin(), dirty.end(),
+                     [&](const RECTL& d) { return !emptyRect(intersect(d, at)); })) {
       return;
     }
+    Blit job{surface, layoutOf(*surface->format), static_cast<int>(at.yTop - at.yBottom), host.sendWhole, {}};
     // The pels are read (their surface locked) only while they are converted; SDL sends them
     // after.
     pels.read(pels.context, host.view.id, &HostDisplay::convert, &job);
+    host.sendWhole = false;
     send(host, job.bands);
     // Where the thread sleeps on the X connection, the image's pels are the server's once SDL
     // sent them (it waits for the server), so its memory can go back a while after the last
@@ -1037,31 +1033,49 @@ class HostDisplay {
   struct Blit {
     SDL_Surface* surface;
     std::optional<PelLayout> layout;
-    int height;  // the window's
-    ShownPels* shown;
-    std::vector<RECTL> areas;    // x right and y down from the window's top-left pel
-    std::vector<PelBand> bands;  // what came out changed
+    int height;                  // the window's
+    bool whole;                  // sent whole, whatever changed
+    std::vector<PelBand> bands;  // what is sent
   };
 
-  // Converts a blit's changed chunks from the pels the window shows.
-  static void convert(void* context, const std::uint32_t* source, LONG width, LONG height) {
+  // Converts a blit's changed bands from the pels the window shows.
+  static void convert(void* context, const std::uint32_t* source, LONG width, LONG height,
+                      const PelBand* changed, std::size_t changedCount) {
     auto& job = *static_cast<Blit*>(context);
     SDL_Surface& surface = *job.surface;
+    if (job.whole) {
+      job.bands.push_back(PelBand{0, 0, surface.w, surface.h});
+    } else {
+      // Cut to the surface, which may lag its window's size.
+      for (std::size_t i = 0; i < changedCount; ++i) {
+        const PelBand& b = changed[i];
+        const int x0 = std::max(b.x, 0);
+        const int y0 = std::max(b.y, 0);
+        const int x1 = std::min(b.x + b.w, surface.w);
+        const int y1 = std::min(b.y + b.h, surface.h);
+        if (x0 < x1 && y0 < y1) {
+          job.bands.push_back(PelBand{x0, y0, x1 - x0, y1 - y0});
+        }
+      }
+    }
+    if (job.bands.empty()) {
+      return;
+    }
     const WindowPels window{source, static_cast<int>(width), static_cast<int>(height)};
     if (job.layout) {
       const WindowImage image{static_cast<std::uint32_t*>(surface.pixels),
                               static_cast<std::size_t>(surface.pitch) / sizeof(std::uint32_t), surface.w,
                               surface.h, *job.layout};
-      job.shown->update(window, job.height, image, job.areas, job.bands);
+      convertBands(window, job.height, image, job.bands);
       return;
     }
-    // A layout of the host's that is not 32 bits of 8-bit channels: the chunks that changed go
-    // through an image in the platform's order, which SDL converts; the rest is not sent, as above.
+    // A layout of the host's that is not 32 bits of 8-bit channels: the bands go through an
+    // image in the platform's order, which SDL converts; the rest is not sent, as above.
     std::vector<std::uint32_t> pels(static_cast<std::size_t>(surface.w) *
                                     static_cast<std::size_t>(surface.h));
     const WindowImage image{pels.data(), static_cast<std::size_t>(surface.w), surface.w, surface.h,
                             PelLayout{}};
-    job.shown->update(window, job.height, image, job.areas, job.bands);
+    convertBands(window, job.height, image, job.bands);
     for (const PelBand& b : job.bands) {
       SDL_ConvertPixels(b.w, b.h, SDL_PIXELFORMAT_RGB888,
                         pels.data() + static_cast<std::size_t>(b.y) * static_cast<std::size_t>(surface.w) +
@@ -1136,6 +1150,8 @@ class HostDisplay {
   std::thread m_thread;
   std::thread::id m_threadId;
   bool m_traceFrames = false;
+  bool m_traceWakes = false;
+  unsigned long long m_wakes = 0;  // told with the wake trace
 
   std::mutex m_mutex;        // guards m_views, m_viewsChanged, m_redrawAll, m_pointer
   bool m_redrawAll = false;  // a present came from another thread: its pels are to be asked again

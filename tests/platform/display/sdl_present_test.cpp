@@ -1,7 +1,8 @@
 // What the sdl backend sends the display server, under a virtual X server of the test's own: a
 // repaint that changes no pel sends nothing (no frame is told), nor does a snapshot's
-// recomposition; a repaint that changes pels sends them, and the host then shows what the
-// headless snapshot shows.
+// recomposition, and neither wakes the display's thread when one window painted (a burst of
+// several wakes it, as what was painted must not wait on the rest); a repaint that changes pels sends
+// them, and the host then shows what the headless snapshot shows.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -35,7 +36,7 @@ class SdlPresentTest : public ::testing::Test {
     m_probe = std::make_unique<BackgroundProgram>(
         PRESENT_PROBE_BINARY, std::vector<std::string>{},
         std::vector<std::string>{"DISPLAY=" + m_screen.display(), "PM_DISPLAY=sdl", "PM_CONTROL=" + m_socket,
-                                 "PM_TRACE=frame"},
+                                 "PM_TRACE=frame,wake"},
         m_errors);
     ASSERT_TRUE(pm::testing::waitForName(m_folder.path(), "ctl"));
     ASSERT_EQ(pmctl({"wait-idle"}).exitStatus, 0);
@@ -58,33 +59,36 @@ class SdlPresentTest : public ::testing::Test {
     return pm::testing::runProgram(PMCTL_BINARY, args, {"PM_CONTROL=" + m_socket});
   }
 
-  // The frames told so far.
-  std::size_t frames() {
+  // The trace lines told so far that start so.
+  std::size_t told(const std::string& start) {
     std::ifstream in(m_errors);
     std::size_t count = 0;
     std::string line;
     while (std::getline(in, line)) {
-      count += line.rfind("frame: window ", 0) == 0 ? 1U : 0U;
+      count += line.rfind(start, 0) == 0 ? 1U : 0U;
     }
     return count;
   }
 
-  // The frames told once none came for half a second (the host's events and the display's
+  // The lines told once none came for half a second (the host's events and the display's
   // compositions come in their own time); at most ten seconds, which only stops a broken test.
-  std::size_t settledFrames() {
-    std::size_t seen = frames();
+  std::size_t settled(const std::string& start) {
+    std::size_t seen = told(start);
     auto quietSince = std::chrono::steady_clock::now();
     const auto guard = quietSince + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < guard &&
            std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(500)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (const std::size_t now = frames(); now != seen) {
+      if (const std::size_t now = told(start); now != seen) {
         seen = now;
         quietSince = std::chrono::steady_clock::now();
       }
     }
     return seen;
   }
+
+  std::size_t settledFrames() { return settled("frame: window "); }
+  std::size_t settledWakes() { return settled("wake: display thread woke "); }
 
   void signalProbe(int signal) {
     ASSERT_EQ(::kill(m_probe->pid(), signal), 0);
@@ -98,6 +102,26 @@ class SdlPresentTest : public ::testing::Test {
   std::unique_ptr<BackgroundProgram> m_probe;
   RECTL m_frame{0, 0, 0, 0};
 };
+
+// The thread that painted finds out itself that nothing changed: the display's thread sleeps on.
+TEST_F(SdlPresentTest, AnUnchangedRepaintWakesNoOne) {
+  ASSERT_GT(settledFrames(), 0U) << "the frame was shown";
+  const std::size_t woken = settledWakes();
+  ASSERT_GT(woken, 0U) << "the wakes are told";
+
+  // One window painted as it was, twice.
+  signalProbe(SIGHUP);
+  signalProbe(SIGHUP);
+  EXPECT_EQ(settledWakes(), woken) << "a repaint that changed no pel woke the display's thread";
+  ASSERT_EQ(pmctl({"shot", m_folder.path() + "/pm.png"}).exitStatus, 0);
+  EXPECT_EQ(settledWakes(), woken) << "a snapshot's recomposition woke the display's thread";
+
+  // A repaint that changed pels wakes it, and they are sent.
+  const std::size_t shown = settledFrames();
+  signalProbe(SIGUSR2);
+  EXPECT_GT(settledFrames(), shown);
+  EXPECT_GT(settledWakes(), woken);
+}
 
 TEST_F(SdlPresentTest, OnlyPelsThatChangedAreSent) {
   const std::size_t shown = settledFrames();

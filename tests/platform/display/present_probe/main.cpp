@@ -1,6 +1,7 @@
 // The present tests' probe: one frame, "Present", whose client is one colour. On SIGUSR1 a worker
 // thread has the whole frame and its children painted again as they were (a repaint that
-// changes no pel); on SIGUSR2, painted again in the other of two colours.
+// changes no pel); on SIGHUP, the client alone, as it was; on SIGUSR2, the whole frame again
+// with the client in the other of two colours.
 #define INCL_WIN
 #define INCL_GPI
 #include <os2.h>
@@ -12,11 +13,16 @@
 namespace {
 
 constexpr ULONG kRepaintFrame = WM_USER + 7;
+constexpr ULONG kRepaintClient = WM_USER + 8;
 std::atomic<LONG> g_colour{CLR_PALEGRAY};
 
 MRESULT EXPENTRY presentClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (msg == kRepaintFrame) {
     WinInvalidateRect(WinQueryWindow(hwnd, QW_PARENT), nullptr, TRUE);
+    return nullptr;
+  }
+  if (msg == kRepaintClient) {
+    WinInvalidateRect(hwnd, nullptr, FALSE);
     return nullptr;
   }
   if (msg == WM_PAINT) {
@@ -37,6 +43,7 @@ int main() {
   sigemptyset(&asked);
   sigaddset(&asked, SIGUSR1);
   sigaddset(&asked, SIGUSR2);
+  sigaddset(&asked, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &asked, nullptr);
   const HAB hab = WinInitialize(0);
   const HMQ hmq = WinCreateMsgQueue(hab, 0);
@@ -52,7 +59,7 @@ int main() {
       if (signal == SIGUSR2) {
         g_colour.store(g_colour.load() == CLR_PALEGRAY ? CLR_DARKCYAN : CLR_PALEGRAY);
       }
-      WinPostMsg(client, kRepaintFrame, nullptr, nullptr);
+      WinPostMsg(client, signal == SIGHUP ? kRepaintClient : kRepaintFrame, nullptr, nullptr);
     }
   }).detach();
   QMSG qmsg;
