@@ -3,12 +3,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "core/crit_sec.h"
 #include "core/platform_lock.h"
@@ -79,6 +81,38 @@ void writeVolume(const std::string& rawLabel, PVOID buffer) {
   std::memcpy(buffer, &info, sizeof info);
 }
 
+// The file system a thread's last FSIL_ALLOC query found at a drive. A sampling cycle asks each
+// drive for its figures and then at once for its label: the label query that comes straight
+// after the figures of the same drive, on the same thread, answers for the file system that
+// query has just seen instead of asking the file system at the path a second time. Any other
+// drive call of the thread, or a little time, ends the confirmation; the next figures query
+// asks the file system again, so a drive that went away or came back is seen there.
+struct Confirmed {
+  const DriveMap* map = nullptr;
+  const FsProbe* probe = nullptr;
+  int index = -1;
+  std::uint64_t identity = 0;
+  std::chrono::steady_clock::time_point at{};
+};
+thread_local Confirmed t_confirmed;
+constexpr auto kConfirmedFor = std::chrono::milliseconds(2);
+
+// Whether a confirmation taken at the start of a call stands for this drive: given a moment ago
+// for it, and the map still knows the same file system there.
+bool stillConfirmed(const Confirmed& confirmed, DriveMap& map, int index, const FsProbe& probe, Drive& drive,
+                    FsFigures& figures) {
+  if (confirmed.map != &map || confirmed.probe != &probe || confirmed.index != index ||
+      std::chrono::steady_clock::now() - confirmed.at > kConfirmedFor) {
+    return false;
+  }
+  std::uint64_t seen = 0;
+  if (!map.lastSeen(index, drive, seen) || seen != confirmed.identity) {
+    return false;
+  }
+  figures.identity = seen;
+  return true;
+}
+
 // The drive behind a drive index and its file system's figures. A sampling cycle asks every
 // drive every few seconds, so the mount table is looked at only when the file system at the
 // drive's path is not the one seen there last: the same identity from statvfs means the same
@@ -109,15 +143,18 @@ APIRET askFigures(DriveMap& map, int index, FsProbe& probe, Drive& drive, FsFigu
 }
 
 // The volume label of a drive: the map's, else the file system's own. The drive is asked as
-// for its figures first (a drive that cannot answer for its space has no volume to name
-// either, and a file system that went away or came back is seen there). The file system's own
+// for its figures first, unless a figures query has just done so (a drive that cannot answer
+// for its space has no volume to name either, and a file system that went away or came back
+// is seen there). The file system's own
 // label is read once for each file system that comes to the drive and kept while the same one
 // answers, so a sampling cycle opens nothing.
-APIRET askLabel(DriveMap& map, int index, FsProbe& probe, std::string& label) {
+APIRET askLabel(DriveMap& map, int index, FsProbe& probe, const Confirmed& confirmed, std::string& label) {
   Drive drive;
   FsFigures figures;
-  if (const APIRET rc = askFigures(map, index, probe, drive, figures); rc != NO_ERROR) {
-    return rc;
+  if (!stillConfirmed(confirmed, map, index, probe, drive, figures)) {
+    if (const APIRET rc = askFigures(map, index, probe, drive, figures); rc != NO_ERROR) {
+      return rc;
+    }
   }
   if (drive.hasLabel) {
     label = drive.label;
@@ -186,6 +223,7 @@ std::string volumeLabel(std::string label) {
 APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
   using namespace pm::dos;
   pm::core::critSecGate();
+  const Confirmed confirmed = std::exchange(t_confirmed, Confirmed{});
   if (disknum > kDriveCount) {
     return ERROR_INVALID_DRIVE;
   }
@@ -211,11 +249,15 @@ APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
     const APIRET rc = askFigures(*map, index, *probe, drive, figures);
     if (rc == NO_ERROR) {
       writeAllocation(figures, pBuf);
+      if (figures.identity != 0) {
+        t_confirmed =
+            Confirmed{map.get(), probe.get(), index, figures.identity, std::chrono::steady_clock::now()};
+      }
     }
     return rc;
   }
   std::string label;
-  const APIRET rc = askLabel(*map, index, *probe, label);
+  const APIRET rc = askLabel(*map, index, *probe, confirmed, label);
   if (rc == NO_ERROR) {
     writeVolume(label, pBuf);
   }
@@ -225,6 +267,7 @@ APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
 APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical) {
   using namespace pm::dos;
   pm::core::critSecGate();
+  t_confirmed = Confirmed{};
   if (pdisknum == nullptr || plogical == nullptr) {
     return ERROR_INVALID_PARAMETER;
   }
