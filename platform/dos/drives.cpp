@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -31,6 +32,8 @@ std::shared_ptr<DriveMap>& mapSlot() {
   static auto* slot = new std::shared_ptr<DriveMap>;
   return *slot;
 }
+
+std::atomic<std::uint64_t> g_mapReplacements{0};
 
 std::shared_ptr<DriveMap> makeDriveMap() {
   // A wrong setting is told once, when the map is made at the first drive call, and a
@@ -79,6 +82,32 @@ void writeVolume(const std::string& rawLabel, PVOID buffer) {
   std::memcpy(info.vol.szVolLabel, label.data(), label.size());
   info.vol.szVolLabel[label.size()] = '\0';
   std::memcpy(buffer, &info, sizeof info);
+}
+
+// The map and the probe a thread's drive calls last used, kept while neither was replaced: a
+// sampling cycle's ten calls find them without a lock or a reference count each. A replaced
+// one lives on until the thread's next drive call (or its end) lets it go.
+struct InUse {
+  std::uint64_t mapReplacements = UINT64_MAX;
+  std::uint64_t probeReplacements = UINT64_MAX;
+  std::shared_ptr<DriveMap> map;
+  std::shared_ptr<FsProbe> probe;
+};
+thread_local InUse t_inUse;
+
+const InUse& inUse() {
+  InUse& cached = t_inUse;
+  const std::uint64_t maps = g_mapReplacements.load(std::memory_order_acquire);
+  const std::uint64_t probes = fsProbeReplacements();
+  if (maps != cached.mapReplacements || !cached.map) {
+    cached.map = driveMap();
+    cached.mapReplacements = maps;
+  }
+  if (probes != cached.probeReplacements || !cached.probe) {
+    cached.probe = fsProbe();
+    cached.probeReplacements = probes;
+  }
+  return cached;
 }
 
 // The file system a thread's last FSIL_ALLOC query found at a drive. A sampling cycle asks each
@@ -179,9 +208,12 @@ std::shared_ptr<DriveMap> driveMap() {
 }
 
 void setDriveMap(std::shared_ptr<DriveMap> map) {
-  core::PlatformLock lock(mapMutex());
-  mapSlot() = std::move(map);
-}
+  {
+    core::PlatformLock lock(mapMutex());
+    std::swap(mapSlot(), map);
+  }
+  g_mapReplacements.fetch_add(1, std::memory_order_release);
+}  // the map replaced goes here, outside the lock
 
 FSALLOCATE allocationOf(const FsFigures& figures) {
   std::uint64_t sectorsPerUnit = figures.unitBytes / kSector;
@@ -234,14 +266,15 @@ APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
   if (pBuf == nullptr || cbBuf < needed) {
     return ERROR_BUFFER_OVERFLOW;
   }
-  const std::shared_ptr<DriveMap> map = driveMap();
+  const InUse& use = inUse();
+  DriveMap* const map = use.map.get();
   if (disknum == 0) {
     disknum = currentDiskNumber(*map);
     if (disknum == 0) {
       return ERROR_INVALID_DRIVE;
     }
   }
-  const std::shared_ptr<FsProbe> probe = fsProbe();
+  FsProbe* const probe = use.probe.get();
   const int index = static_cast<int>(disknum) - 1;
   if (infolevel == FSIL_ALLOC) {
     Drive drive;
@@ -250,8 +283,7 @@ APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
     if (rc == NO_ERROR) {
       writeAllocation(figures, pBuf);
       if (figures.identity != 0) {
-        t_confirmed =
-            Confirmed{map.get(), probe.get(), index, figures.identity, std::chrono::steady_clock::now()};
+        t_confirmed = Confirmed{map, probe, index, figures.identity, std::chrono::steady_clock::now()};
       }
     }
     return rc;
@@ -271,7 +303,7 @@ APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical) {
   if (pdisknum == nullptr || plogical == nullptr) {
     return ERROR_INVALID_PARAMETER;
   }
-  const std::shared_ptr<pm::dos::DriveMap> map = pm::dos::driveMap();
+  DriveMap* const map = inUse().map.get();
   *pdisknum = currentDiskNumber(*map);
   *plogical = map->letterMask();
   return NO_ERROR;

@@ -45,6 +45,8 @@ class SystemFsProbe final : public FsProbe {
 std::shared_ptr<FsProbe> fsProbe();
 // Replaces the probe (null puts the system probe back) and returns the one it replaced.
 std::shared_ptr<FsProbe> setFsProbe(std::shared_ptr<FsProbe> probe);
+// Counts the replacements: while it stands, fsProbe() gives the same probe.
+std::uint64_t fsProbeReplacements();
 
 }  // namespace pm::dos
 

@@ -310,6 +310,28 @@ TEST_F(DriveCallsTest, MountTableIsAskedOnlyWhenAnotherFileSystemAnswersAtTheDri
   EXPECT_GT(polls, pollsAtRoot);
 }
 
+// The drive calls answer from the map and the probe as they stand at the call, also when
+// another thread replaced them since this thread's last call.
+TEST_F(DriveCallsTest, MapOrProbeReplacedOnAnotherThreadIsUsedAtTheNextCall) {
+  setDriveMap(DriveMap::fromText("D=/d"));
+  m_probe->figuresByPath["/d"] = {4096, 100, 50, 2, 42};
+  FSALLOCATE a{};
+  ASSERT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  EXPECT_EQ(a.cUnit, 100U);
+
+  auto other = std::make_shared<FakeProbe>();
+  other->figuresByPath["/d"] = {4096, 200, 50, 2, 42};
+  other->figuresByPath["/e"] = {4096, 300, 50, 2, 43};
+  std::thread([&] { setFsProbe(other); }).join();
+  ASSERT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  EXPECT_EQ(a.cUnit, 200U);
+
+  std::thread([] { setDriveMap(DriveMap::fromText("E=/e")); }).join();
+  EXPECT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), ERROR_INVALID_DRIVE);
+  ASSERT_EQ(DosQueryFSInfo(5, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  EXPECT_EQ(a.cUnit, 300U);
+}
+
 // A sampling cycle asks a drive for its figures and then for its label: the label query right
 // after the figures of the same drive answers for the file system they found, without asking
 // the file system a second time. Any other call between them, or a query from another thread,
