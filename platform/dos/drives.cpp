@@ -95,6 +95,10 @@ struct InUse {
 };
 thread_local InUse t_inUse;
 
+// The drive a thread's call works on, kept from call to call so that a long path is not
+// copied into a new buffer at every query.
+thread_local Drive t_drive;
+
 const InUse& inUse() {
   InUse& cached = t_inUse;
   const std::uint64_t maps = g_mapReplacements.load(std::memory_order_acquire);
@@ -178,7 +182,7 @@ APIRET askFigures(DriveMap& map, int index, FsProbe& probe, Drive& drive, FsFigu
 // label is read once for each file system that comes to the drive and kept while the same one
 // answers, so a sampling cycle opens nothing.
 APIRET askLabel(DriveMap& map, int index, FsProbe& probe, const Confirmed& confirmed, std::string& label) {
-  Drive drive;
+  Drive& drive = t_drive;
   FsFigures figures;
   if (!stillConfirmed(confirmed, map, index, probe, drive, figures)) {
     if (const APIRET rc = askFigures(map, index, probe, drive, figures); rc != NO_ERROR) {
@@ -277,7 +281,7 @@ APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
   FsProbe* const probe = use.probe.get();
   const int index = static_cast<int>(disknum) - 1;
   if (infolevel == FSIL_ALLOC) {
-    Drive drive;
+    Drive& drive = t_drive;
     FsFigures figures;
     const APIRET rc = askFigures(*map, index, *probe, drive, figures);
     if (rc == NO_ERROR) {

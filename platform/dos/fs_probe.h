@@ -23,7 +23,8 @@ struct FsFigures {
 };
 
 // Contract: called from any thread, without the drive map's lock held, so a probe that blocks
-// on a slow file system stops only its caller. Implementations keep no unguarded state.
+// on a slow file system stops only its caller. Implementations keep no unguarded state and make
+// no drive calls themselves.
 class FsProbe {
  public:
   virtual ~FsProbe() = default;

@@ -373,6 +373,7 @@ TEST_F(DriveCallsTest, LabelRightAfterTheFiguresOfTheSameDriveAsksTheFileSystemO
             }),
             2)
       << "only figures confirm a drive";
+  EXPECT_STREQ(info.vol.szVolLabel, "DISK") << "E's label stays with E";
   EXPECT_EQ(reads([&] {
               alloc(4);
               alloc(5);
