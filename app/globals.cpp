@@ -1,6 +1,7 @@
 // Plenora's globals, built before the entry point in this order and destroyed after it in the
 // opposite order, and the drive table's label exchange.
 #include <cstring>
+#include <utility>
 
 #include "plenora.h"
 
@@ -27,11 +28,10 @@ GuiString SlotLabel(const DriveSlot& slot) {
   return slot.label;
 }
 
-void SetSlotLabel(DriveSlot& slot, const GuiString& label) {
-  // The new text is made before the lock is taken, so the painter waits only for the swap.
-  GuiString fresh = label;
+void SetSlotLabel(DriveSlot& slot, GuiString label) {
+  // The painter waits only for the swap: the old text is freed after the lock is let go.
   std::lock_guard lock(driveLabelLock);
-  slot.label = std::move(fresh);
+  std::swap(slot.label, label);
 }
 
 void ClearDriveTable() {

@@ -48,8 +48,9 @@ extern LONG chartHeight;
 extern std::mutex driveLabelLock;
 // A copy of the slot's label, taken under the label lock.
 GuiString SlotLabel(const DriveSlot& slot);
-// Replaces the slot's label under the label lock.
-void SetSlotLabel(DriveSlot& slot, const GuiString& label);
+// Replaces the slot's label under the label lock. The label is taken over, not copied: a
+// sampling cycle hands in the text it has just made.
+void SetSlotLabel(DriveSlot& slot, GuiString label);
 // Every letter 0, every label empty, every number 0.
 void ClearDriveTable();
 

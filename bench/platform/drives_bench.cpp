@@ -1,6 +1,7 @@
 // The per-drive calls of a sampling cycle against the system calls under them: DosQueryFSInfo
 // with FSIL_ALLOC against a bare statvfs, and with FSIL_VOLSER against the bare label ioctl
-// (open, FS_IOC_GETFSLABEL, close), on drive C (the root).
+// (open, FS_IOC_GETFSLABEL, close), on drive C (the root); and the pair a sampling cycle asks
+// of each drive.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -47,5 +48,16 @@ void BM_QueryFsInfoVolser(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_QueryFsInfoVolser);
+
+// One drive of a sampling cycle: its figures, then its label.
+void BM_QueryFsInfoAllocThenVolser(benchmark::State& state) {
+  FSALLOCATE allocation{};
+  FSINFO info{};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DosQueryFSInfo(3, FSIL_ALLOC, &allocation, sizeof allocation));
+    benchmark::DoNotOptimize(DosQueryFSInfo(3, FSIL_VOLSER, &info, sizeof info));
+  }
+}
+BENCHMARK(BM_QueryFsInfoAllocThenVolser);
 
 }  // namespace

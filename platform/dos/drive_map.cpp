@@ -168,13 +168,12 @@ Drive DriveMap::drive(int index) {
   return drive;
 }
 
-Drive DriveMap::mappedDrive(const Slot& slot) {
-  Drive drive;
+void DriveMap::copyMapped(const Slot& slot, Drive& drive) {
+  // Assigned field by field, so that a caller's Drive kept from call to call keeps its buffers.
   drive.state = Drive::State::Mapped;
   drive.path = slot.path;
   drive.hasLabel = slot.hasLabel;
   drive.label = slot.label;
-  return drive;
 }
 
 bool DriveMap::lastSeen(int index, Drive& drive, std::uint64_t& identity) {
@@ -186,7 +185,7 @@ bool DriveMap::lastSeen(int index, Drive& drive, std::uint64_t& identity) {
   if (!slot.assigned || !slot.mounted || slot.identity == 0) {
     return false;
   }
-  drive = mappedDrive(slot);
+  copyMapped(slot, drive);
   identity = slot.identity;
   return true;
 }

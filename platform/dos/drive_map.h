@@ -89,7 +89,7 @@ class DriveMap {
 
   DriveMap() = default;
   void refreshLocked();
-  static Drive mappedDrive(const Slot& slot);
+  static void copyMapped(const Slot& slot, Drive& drive);
 
   std::mutex m_mutex;
   std::array<Slot, kDriveCount> m_slots{};

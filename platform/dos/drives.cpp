@@ -3,12 +3,15 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "core/crit_sec.h"
 #include "core/platform_lock.h"
@@ -29,6 +32,8 @@ std::shared_ptr<DriveMap>& mapSlot() {
   static auto* slot = new std::shared_ptr<DriveMap>;
   return *slot;
 }
+
+std::atomic<std::uint64_t> g_mapReplacements{0};
 
 std::shared_ptr<DriveMap> makeDriveMap() {
   // A wrong setting is told once, when the map is made at the first drive call, and a
@@ -79,6 +84,68 @@ void writeVolume(const std::string& rawLabel, PVOID buffer) {
   std::memcpy(buffer, &info, sizeof info);
 }
 
+// The map and the probe a thread's drive calls last used, kept while neither was replaced: a
+// sampling cycle's ten calls find them without a lock or a reference count each. A replaced
+// one lives on until the thread's next drive call (or its end) lets it go.
+struct InUse {
+  std::uint64_t mapReplacements = UINT64_MAX;
+  std::uint64_t probeReplacements = UINT64_MAX;
+  std::shared_ptr<DriveMap> map;
+  std::shared_ptr<FsProbe> probe;
+};
+thread_local InUse t_inUse;
+
+// The drive a thread's call works on, kept from call to call so that a long path is not
+// copied into a new buffer at every query.
+thread_local Drive t_drive;
+
+const InUse& inUse() {
+  InUse& cached = t_inUse;
+  const std::uint64_t maps = g_mapReplacements.load(std::memory_order_acquire);
+  const std::uint64_t probes = fsProbeReplacements();
+  if (maps != cached.mapReplacements || !cached.map) {
+    cached.map = driveMap();
+    cached.mapReplacements = maps;
+  }
+  if (probes != cached.probeReplacements || !cached.probe) {
+    cached.probe = fsProbe();
+    cached.probeReplacements = probes;
+  }
+  return cached;
+}
+
+// The file system a thread's last FSIL_ALLOC query found at a drive. A sampling cycle asks each
+// drive for its figures and then at once for its label: the label query that comes straight
+// after the figures of the same drive, on the same thread, answers for the file system that
+// query has just seen instead of asking the file system at the path a second time. Any other
+// drive call of the thread, or a little time, ends the confirmation; the next figures query
+// asks the file system again, so a drive that went away or came back is seen there.
+struct Confirmed {
+  const DriveMap* map = nullptr;
+  const FsProbe* probe = nullptr;
+  int index = -1;
+  std::uint64_t identity = 0;
+  std::chrono::steady_clock::time_point at{};
+};
+thread_local Confirmed t_confirmed;
+constexpr auto kConfirmedFor = std::chrono::milliseconds(2);
+
+// Whether a confirmation taken at the start of a call stands for this drive: given a moment ago
+// for it, and the map still knows the same file system there.
+bool stillConfirmed(const Confirmed& confirmed, DriveMap& map, int index, const FsProbe& probe, Drive& drive,
+                    FsFigures& figures) {
+  if (confirmed.map != &map || confirmed.probe != &probe || confirmed.index != index ||
+      std::chrono::steady_clock::now() - confirmed.at > kConfirmedFor) {
+    return false;
+  }
+  std::uint64_t seen = 0;
+  if (!map.lastSeen(index, drive, seen) || seen != confirmed.identity) {
+    return false;
+  }
+  figures.identity = seen;
+  return true;
+}
+
 // The drive behind a drive index and its file system's figures. A sampling cycle asks every
 // drive every few seconds, so the mount table is looked at only when the file system at the
 // drive's path is not the one seen there last: the same identity from statvfs means the same
@@ -109,15 +176,18 @@ APIRET askFigures(DriveMap& map, int index, FsProbe& probe, Drive& drive, FsFigu
 }
 
 // The volume label of a drive: the map's, else the file system's own. The drive is asked as
-// for its figures first (a drive that cannot answer for its space has no volume to name
-// either, and a file system that went away or came back is seen there). The file system's own
+// for its figures first, unless a figures query has just done so (a drive that cannot answer
+// for its space has no volume to name either, and a file system that went away or came back
+// is seen there). The file system's own
 // label is read once for each file system that comes to the drive and kept while the same one
 // answers, so a sampling cycle opens nothing.
-APIRET askLabel(DriveMap& map, int index, FsProbe& probe, std::string& label) {
-  Drive drive;
+APIRET askLabel(DriveMap& map, int index, FsProbe& probe, const Confirmed& confirmed, std::string& label) {
+  Drive& drive = t_drive;
   FsFigures figures;
-  if (const APIRET rc = askFigures(map, index, probe, drive, figures); rc != NO_ERROR) {
-    return rc;
+  if (!stillConfirmed(confirmed, map, index, probe, drive, figures)) {
+    if (const APIRET rc = askFigures(map, index, probe, drive, figures); rc != NO_ERROR) {
+      return rc;
+    }
   }
   if (drive.hasLabel) {
     label = drive.label;
@@ -142,9 +212,12 @@ std::shared_ptr<DriveMap> driveMap() {
 }
 
 void setDriveMap(std::shared_ptr<DriveMap> map) {
-  core::PlatformLock lock(mapMutex());
-  mapSlot() = std::move(map);
-}
+  {
+    core::PlatformLock lock(mapMutex());
+    std::swap(mapSlot(), map);
+  }
+  g_mapReplacements.fetch_add(1, std::memory_order_release);
+}  // the map replaced goes here, outside the lock
 
 FSALLOCATE allocationOf(const FsFigures& figures) {
   std::uint64_t sectorsPerUnit = figures.unitBytes / kSector;
@@ -186,6 +259,7 @@ std::string volumeLabel(std::string label) {
 APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
   using namespace pm::dos;
   pm::core::critSecGate();
+  const Confirmed confirmed = std::exchange(t_confirmed, Confirmed{});
   if (disknum > kDriveCount) {
     return ERROR_INVALID_DRIVE;
   }
@@ -196,26 +270,30 @@ APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
   if (pBuf == nullptr || cbBuf < needed) {
     return ERROR_BUFFER_OVERFLOW;
   }
-  const std::shared_ptr<DriveMap> map = driveMap();
+  const InUse& use = inUse();
+  DriveMap* const map = use.map.get();
   if (disknum == 0) {
     disknum = currentDiskNumber(*map);
     if (disknum == 0) {
       return ERROR_INVALID_DRIVE;
     }
   }
-  const std::shared_ptr<FsProbe> probe = fsProbe();
+  FsProbe* const probe = use.probe.get();
   const int index = static_cast<int>(disknum) - 1;
   if (infolevel == FSIL_ALLOC) {
-    Drive drive;
+    Drive& drive = t_drive;
     FsFigures figures;
     const APIRET rc = askFigures(*map, index, *probe, drive, figures);
     if (rc == NO_ERROR) {
       writeAllocation(figures, pBuf);
+      if (figures.identity != 0) {
+        t_confirmed = Confirmed{map, probe, index, figures.identity, std::chrono::steady_clock::now()};
+      }
     }
     return rc;
   }
   std::string label;
-  const APIRET rc = askLabel(*map, index, *probe, label);
+  const APIRET rc = askLabel(*map, index, *probe, confirmed, label);
   if (rc == NO_ERROR) {
     writeVolume(label, pBuf);
   }
@@ -225,10 +303,11 @@ APIRET DosQueryFSInfo(ULONG disknum, ULONG infolevel, PVOID pBuf, ULONG cbBuf) {
 APIRET DosQueryCurrentDisk(PULONG pdisknum, PULONG plogical) {
   using namespace pm::dos;
   pm::core::critSecGate();
+  t_confirmed = Confirmed{};
   if (pdisknum == nullptr || plogical == nullptr) {
     return ERROR_INVALID_PARAMETER;
   }
-  const std::shared_ptr<pm::dos::DriveMap> map = pm::dos::driveMap();
+  DriveMap* const map = inUse().map.get();
   *pdisknum = currentDiskNumber(*map);
   *plogical = map->letterMask();
   return NO_ERROR;

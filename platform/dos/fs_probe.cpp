@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -127,6 +128,8 @@ std::mutex& probeMutex() {
   return *mutex;
 }
 
+std::atomic<std::uint64_t> g_probeReplacements{0};
+
 std::shared_ptr<FsProbe>& probeSlot() {
   static auto* slot = new std::shared_ptr<FsProbe>(std::make_shared<SystemFsProbe>());
   return *slot;
@@ -169,9 +172,16 @@ std::shared_ptr<FsProbe> setFsProbe(std::shared_ptr<FsProbe> probe) {
   if (!probe) {
     probe = std::make_shared<SystemFsProbe>();
   }
-  core::PlatformLock lock(probeMutex());
-  std::swap(probeSlot(), probe);
+  {
+    core::PlatformLock lock(probeMutex());
+    std::swap(probeSlot(), probe);
+  }
+  g_probeReplacements.fetch_add(1, std::memory_order_release);
   return probe;
+}
+
+std::uint64_t fsProbeReplacements() {
+  return g_probeReplacements.load(std::memory_order_acquire);
 }
 
 }  // namespace pm::dos

@@ -23,7 +23,8 @@ struct FsFigures {
 };
 
 // Contract: called from any thread, without the drive map's lock held, so a probe that blocks
-// on a slow file system stops only its caller. Implementations keep no unguarded state.
+// on a slow file system stops only its caller. Implementations keep no unguarded state and make
+// no drive calls themselves.
 class FsProbe {
  public:
   virtual ~FsProbe() = default;
@@ -45,6 +46,8 @@ class SystemFsProbe final : public FsProbe {
 std::shared_ptr<FsProbe> fsProbe();
 // Replaces the probe (null puts the system probe back) and returns the one it replaced.
 std::shared_ptr<FsProbe> setFsProbe(std::shared_ptr<FsProbe> probe);
+// Counts the replacements: while it stands, fsProbe() gives the same probe.
+std::uint64_t fsProbeReplacements();
 
 }  // namespace pm::dos
 

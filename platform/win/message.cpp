@@ -87,7 +87,8 @@ std::optional<MRESULT> sendAndWait(const std::shared_ptr<MessageQueue>& target,
     target->sent.push_back(sent);
     ++target->serial;
   }
-  target->cv.notify_all();
+  // Only the queue's own thread ever sleeps on its condition.
+  target->cv.notify_one();
 
   core::assertWmLockFree();
   // Most answers come back within a few microseconds; watching for that briefly spares the

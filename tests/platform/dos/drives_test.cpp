@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "dos/mount_table.h"
 
@@ -22,6 +24,7 @@ class FakeProbe final : public FsProbe {
   std::map<std::string, FsFigures> figuresByPath;
   std::map<std::string, std::string> labelsByPath;
   std::optional<FsFigures> figures(const std::string& path) override {
+    ++figureReads;
     auto it = figuresByPath.find(path);
     return it == figuresByPath.end() ? std::nullopt : std::optional(it->second);
   }
@@ -31,6 +34,7 @@ class FakeProbe final : public FsProbe {
     return it == labelsByPath.end() ? std::string() : it->second;
   }
   int labelReads = 0;
+  int figureReads = 0;
 };
 
 // A mount table the test edits; every edit raises the change event.
@@ -304,6 +308,101 @@ TEST_F(DriveCallsTest, MountTableIsAskedOnlyWhenAnotherFileSystemAnswersAtTheDri
   const int pollsAtRoot = polls;
   ASSERT_EQ(DosQueryFSInfo(3, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
   EXPECT_GT(polls, pollsAtRoot);
+}
+
+// The drive calls answer from the map and the probe as they stand at the call, also when
+// another thread replaced them since this thread's last call.
+TEST_F(DriveCallsTest, MapOrProbeReplacedOnAnotherThreadIsUsedAtTheNextCall) {
+  setDriveMap(DriveMap::fromText("D=/d"));
+  m_probe->figuresByPath["/d"] = {4096, 100, 50, 2, 42};
+  FSALLOCATE a{};
+  ASSERT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  EXPECT_EQ(a.cUnit, 100U);
+
+  auto other = std::make_shared<FakeProbe>();
+  other->figuresByPath["/d"] = {4096, 200, 50, 2, 42};
+  other->figuresByPath["/e"] = {4096, 300, 50, 2, 43};
+  std::thread([&] { setFsProbe(other); }).join();
+  ASSERT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  EXPECT_EQ(a.cUnit, 200U);
+
+  std::thread([] { setDriveMap(DriveMap::fromText("E=/e")); }).join();
+  EXPECT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), ERROR_INVALID_DRIVE);
+  ASSERT_EQ(DosQueryFSInfo(5, FSIL_ALLOC, &a, sizeof a), NO_ERROR);
+  EXPECT_EQ(a.cUnit, 300U);
+}
+
+// A sampling cycle asks a drive for its figures and then for its label: the label query right
+// after the figures of the same drive answers for the file system they found, without asking
+// the file system a second time. Any other call between them, or a query from another thread,
+// asks it again, and the next figures query sees a file system that has gone.
+TEST_F(DriveCallsTest, LabelRightAfterTheFiguresOfTheSameDriveAsksTheFileSystemOnce) {
+  setDriveMap(DriveMap::fromText("D=/d;E=/e|MAPPED"));
+  m_probe->figuresByPath["/d"] = {4096, 100, 50, 2, 42};
+  m_probe->figuresByPath["/e"] = {4096, 100, 50, 2, 43};
+  m_probe->labelsByPath["/d"] = "DISK";
+  FSALLOCATE a{};
+  FSINFO info{};
+  auto reads = [&](const std::function<void()>& calls) {
+    const int before = m_probe->figureReads;
+    calls();
+    return m_probe->figureReads - before;
+  };
+  auto alloc = [&](ULONG drive) { ASSERT_EQ(DosQueryFSInfo(drive, FSIL_ALLOC, &a, sizeof a), NO_ERROR); };
+  auto volser = [&](ULONG drive) {
+    ASSERT_EQ(DosQueryFSInfo(drive, FSIL_VOLSER, &info, sizeof info), NO_ERROR);
+  };
+  alloc(4);  // the map learns the file system at /d
+  volser(4);
+
+  EXPECT_EQ(reads([&] {
+              alloc(4);
+              volser(4);
+            }),
+            1);
+  EXPECT_STREQ(info.vol.szVolLabel, "DISK");
+  EXPECT_EQ(reads([&] {
+              alloc(5);
+              volser(5);
+            }),
+            1);
+  EXPECT_STREQ(info.vol.szVolLabel, "MAPPED");
+  EXPECT_EQ(reads([&] {
+              volser(4);
+              volser(4);
+            }),
+            2)
+      << "only figures confirm a drive";
+  EXPECT_STREQ(info.vol.szVolLabel, "DISK") << "E's label stays with E";
+  EXPECT_EQ(reads([&] {
+              alloc(4);
+              alloc(5);
+              volser(4);
+            }),
+            3)
+      << "another drive came between";
+  EXPECT_EQ(reads([&] {
+              alloc(4);
+              EXPECT_EQ(DosQueryFSInfo(4, 99, &info, sizeof info), ERROR_INVALID_LEVEL);
+              volser(4);
+            }),
+            2)
+      << "a failed call came between";
+  EXPECT_EQ(reads([&] {
+              alloc(4);
+              std::thread([&] { volser(4); }).join();
+            }),
+            2)
+      << "the label was asked on another thread";
+
+  // The file system at /d goes away between the two: the label answers for the one the figures
+  // found, and the next cycle's figures find the drive not ready.
+  alloc(4);
+  m_probe->figuresByPath.erase("/d");
+  volser(4);
+  EXPECT_STREQ(info.vol.szVolLabel, "DISK");
+  EXPECT_EQ(DosQueryFSInfo(4, FSIL_ALLOC, &a, sizeof a), ERROR_NOT_READY);
+  EXPECT_EQ(DosQueryFSInfo(4, FSIL_VOLSER, &info, sizeof info), ERROR_NOT_READY);
 }
 
 // A file system's own label is read once for each file system that comes to a drive: the same
