@@ -335,12 +335,22 @@ class Bench:
                                "plenora between": self.plenora("sdl", 30, run)}[tag]
                     program, screen = self.start_and_settle(command, tag)
                     started.append((tag, program, screen))
+            # The cycle's floor beside them, at the same 1 s interval and drive paths: no screen.
+            floors = []
+            paths = [entry.split("=", 1)[1] for entry in PLENORA_DRIVES.split(";")]
+            for run in range(self.runs):
+                floors.append(Program([str(self.bin / "cycle_floor"), "1000"] + paths, {}))
             # The host's first events (exposures, focus) come in just after the first frames.
             time.sleep(1.0)
             before = {id(p): (p.cpu(), p.screen.cpu(), context_switches(p.pid), time.monotonic(),
                               by_thread(p.pid), len(p.frames))
                       for _, p, _ in started if p is not None}
+            floor_before = [(f.cpu(), context_switches(f.pid), time.monotonic()) for f in floors]
             time.sleep(self.idle_seconds)
+            for f, (cpu0, switches0, t0) in zip(floors, floor_before):
+                cycles = (time.monotonic() - t0) / 1.0
+                self.add("floor cycle cpu", (f.cpu() - cpu0) / cycles * 1e6)
+                self.add("floor cycle switches", (context_switches(f.pid) - switches0) / cycles)
             for tag, program, _ in started:
                 if program is None:
                     continue
@@ -371,6 +381,8 @@ class Bench:
                 if program is not None:
                     program.stop()
                 screen.stop()
+            for f in locals().get("floors", []):
+                f.stop()
 
     def full_minute(self):
         """Plenora at the default 30 s left alone for a whole minute, which holds two cycles: the
@@ -470,6 +482,10 @@ class Bench:
         # put a window of about the chart's size on the screen: what one cycle stands against.
         row("plenora: CPU per cycle, to the floor's repaint", "plenora cycle cpu", "us", None, "floor repaint cpu",
             1.0, digits=0)
+        # The least a program built so does for a cycle here: a timed wake, five statvfs, a hand-over
+        # to the window's thread, which paints a chart-sized surface, and its answer.
+        row("plenora: CPU per cycle, to the cycle's floor", "plenora cycle cpu", "us", None, "floor cycle cpu",
+            1.0, digits=0)
         row("plenora: context switches per cycle", "plenora cycle switches", "", 6, digits=1)
         row(f"plenora: wakeups between cycles over {self.idle_seconds:.0f} s", "plenora between wakeups", "", 0,
             digits=0)
@@ -504,6 +520,10 @@ class Bench:
             while m(f"plenora cycle switches thread {n}") is not None:
                 threads.append(f"{m(f'plenora cycle switches thread {n}'):.1f} ({m(f'plenora cycle cpu thread {n}'):.0f} us)")
                 n += 1
+            if m("floor cycle cpu") is not None:
+                notes.append(f"the cycle's floor (cycle_floor: timed wake, five statvfs, a hand-over to a "
+                             f"painting thread and back, nothing shown): {m('floor cycle cpu'):.0f} us, "
+                             f"{m('floor cycle switches'):.1f} context switches per cycle")
             notes.append(f"plenora per cycle: program {m('plenora cycle client cpu'):.0f} us, X server "
                          f"{m('plenora cycle x cpu'):.0f} us, {m('plenora cycle frames'):.1f} frames shown; "
                          f"context switches (and CPU) by thread in the order made, main first: {', '.join(threads)}")
@@ -528,7 +548,7 @@ def main():
     if shutil.which("Xvfb") is None:
         print("desktop benchmarks skipped: Xvfb is not installed (scripts/install-deps installs it)")
         return 0
-    missing = [p for p in ("gallery", "plenora", "sdl_floor", "repaint_window") if not (pathlib.Path(args.bin) / p).exists()]
+    missing = [p for p in ("gallery", "plenora", "sdl_floor", "repaint_window", "cycle_floor") if not (pathlib.Path(args.bin) / p).exists()]
     if missing:
         print(f"desktop benchmarks: not built in {args.bin}: {', '.join(missing)}", file=sys.stderr)
         return 1
