@@ -16,6 +16,9 @@ namespace pm::core {
 bool rectEmpty(const RECTL& r);
 RECTL rectIntersect(const RECTL& a, const RECTL& b);
 RECTL rectOffset(const RECTL& r, LONG dx, LONG dy);
+inline bool rectEqual(const RECTL& a, const RECTL& b) {
+  return a.xLeft == b.xLeft && a.yBottom == b.yBottom && a.xRight == b.xRight && a.yTop == b.yTop;
+}
 
 class Region {
  public:

@@ -75,6 +75,15 @@ struct SdlPelBand {
   int h = 0;
 };
 
+// The pels a window shows: rows top first, `width` by `height` 0xRRGGBB pels, the lower-left
+// pel at the window's lower-left corner. Past their edge (a surface that lags its window's
+// size, or none at all) the window shows black.
+struct SdlWindowPels {
+  const std::uint32_t* pels = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
 // What presentDisplay reads the pels of a host window through: the platform hands `use` the
 // pels the window shows (rows top first, `width` by `height` 0xRRGGBB pels, the lower-left pel
 // at the window's lower-left corner; null pels when it has none) and the bands of them that

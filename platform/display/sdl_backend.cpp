@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/cp850.h"
+#include "core/region.h"
 #include "core/shared_surface.h"
 #include "display/display.h"
 #include "display/input.h"
@@ -73,12 +74,11 @@ LONG widthOf(const RECTL& r) {
 }
 
 // Whether two views show a host window alike: what the module is handed of them.
+// A field that present() hands the module must be compared here too.
 bool sameHostView(const TopLevelView& a, const TopLevelView& b) {
-  const auto same = [](const RECTL& x, const RECTL& y) {
-    return x.xLeft == y.xLeft && x.yBottom == y.yBottom && x.xRight == y.xRight && x.yTop == y.yTop;
-  };
-  return a.hwnd == b.hwnd && same(a.screenRect, b.screenRect) && a.iconic == b.iconic && a.popup == b.popup &&
-         a.active == b.active && same(a.dragArea, b.dragArea) && a.icon == b.icon && a.title == b.title;
+  return a.hwnd == b.hwnd && core::rectEqual(a.screenRect, b.screenRect) && a.iconic == b.iconic &&
+         a.popup == b.popup && a.active == b.active && core::rectEqual(a.dragArea, b.dragArea) &&
+         a.icon == b.icon && a.title == b.title;
 }
 
 WindowPels pelsOf(const core::Surface* surface) {

@@ -25,14 +25,7 @@ namespace pm::display {
 // The width of a chunk: what is compared and sent at the least, along a row.
 constexpr int kChunkPels = 64;
 
-// The pels a window shows: rows top first, `width` by `height` 0xRRGGBB pels, the lower-left
-// pel at the window's lower-left corner. Past their edge (a surface that lags its window's
-// size, or none at all) the window shows black.
-struct WindowPels {
-  const std::uint32_t* pels = nullptr;
-  int width = 0;
-  int height = 0;
-};
+using WindowPels = core::SdlWindowPels;
 
 class ShownPels {
  public:

@@ -28,14 +28,7 @@ struct PelLayout {
   std::uint32_t fill = 0;
 };
 
-// The pels a window shows: rows top first, `width` by `height` 0xRRGGBB pels, the lower-left
-// pel at the window's lower-left corner. Past their edge (a surface that lags its window's
-// size, or none at all) the window shows black.
-struct WindowPels {
-  const std::uint32_t* pels = nullptr;
-  int width = 0;
-  int height = 0;
-};
+using WindowPels = core::SdlWindowPels;
 
 // The window's image: `width` by `height` pels, rows `stride` pels apart, in `layout`.
 struct WindowImage {

@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "core/cp850.h"
+#include "core/region.h"
 #include "core/surface.h"
 #include "core/trace_setting.h"
 #include "sdl/pel_update.h"
@@ -137,16 +138,12 @@ struct View {
   std::shared_ptr<const PointerShape> icon;
 };
 
-bool sameRect(const RECTL& a, const RECTL& b) {
-  return a.xLeft == b.xLeft && a.yBottom == b.yBottom && a.xRight == b.xRight && a.yTop == b.yTop;
-}
-
 // Whether two views show a host window alike: same window, place, state, title and icon.
 bool sameView(const View& a, const View& b) {
   const SdlHostView& x = a.view;
   const SdlHostView& y = b.view;
-  return x.id == y.id && sameRect(x.rect, y.rect) && x.popup == y.popup && x.active == y.active &&
-         x.minimized == y.minimized && sameRect(x.dragArea, y.dragArea) && x.iconKey == y.iconKey &&
+  return x.id == y.id && core::rectEqual(x.rect, y.rect) && x.popup == y.popup && x.active == y.active &&
+         x.minimized == y.minimized && core::rectEqual(x.dragArea, y.dragArea) && x.iconKey == y.iconKey &&
          x.iconWidth == y.iconWidth && x.iconHeight == y.iconHeight && a.icon == b.icon && a.title == b.title;
 }
 
