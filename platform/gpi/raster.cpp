@@ -501,14 +501,17 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
   const bool allKept = std::all_of(points.begin(), points.end(), [](POINTL p) {
     return p.x == clampCoordinate(p.x) && p.y == clampCoordinate(p.y);
   });
+  // A step to a neighbouring pel (along an arc) adds that pel alone.
+  auto step = [&](POINTL to) {
+    if (solid || ((dash.bits >> ((phase + done) % dash.length)) & 1U) != 0) {
+      canvas.plot(to.x, to.y, paint.colour, paint.mix);
+    }
+    ++done;
+  };
   auto run = [&](POINTL a, POINTL b, long long from, long long to) {
     if (from == 1 && to == 1 && std::abs(static_cast<long long>(b.x) - a.x) <= 1 &&
         std::abs(static_cast<long long>(b.y) - a.y) <= 1) {
-      // A step to a neighbouring pel (along an arc) adds that pel alone.
-      if (solid || ((dash.bits >> ((phase + done) % dash.length)) & 1U) != 0) {
-        canvas.plot(b.x, b.y, paint.colour, paint.mix);
-      }
-      ++done;
+      step(b);
       return;
     }
     dashedRun(canvas, bounds, a, b, from, to, paint, dash, static_cast<int>((phase + done) % dash.length));
@@ -522,13 +525,9 @@ void drawPolyline(Canvas& canvas, const std::vector<POINTL>& points, bool closed
     if (i > 1 && !(last && endsAtStart)) {
       const long long dx = static_cast<long long>(points[i].x) - points[i - 1].x;
       const long long dy = static_cast<long long>(points[i].y) - points[i - 1].y;
-      const POINTL p = points[i];
       if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && (dx != 0 || dy != 0) && allKept) {
-        // A step to a neighbouring pel, as along an arc: that pel alone, as run() would take it.
-        if (solid || ((dash.bits >> ((phase + done) % dash.length)) & 1U) != 0) {
-          canvas.plot(p.x, p.y, paint.colour, paint.mix);
-        }
-        ++done;
+        // Taken here without the line's set-up, as run() would take it.
+        step(points[i]);
         continue;
       }
     }
@@ -790,13 +789,11 @@ bool monotoneFigure(const std::vector<POINTL>& figure) {
   int changes = 0;
   int firstDirection = 0;
   int lastDirection = 0;
-  long long area = 0;
   POINTL a = figure.back();
   for (const POINTL& b : figure) {
     if (b.x != clampCoordinate(b.x) || b.y != clampCoordinate(b.y)) {
       return false;
     }
-    area += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
     const int direction = b.y > a.y ? 1 : (b.y < a.y ? -1 : 0);
     a = b;
     if (direction == 0) {
@@ -812,7 +809,7 @@ bool monotoneFigure(const std::vector<POINTL>& figure) {
   if (lastDirection != firstDirection) {
     ++changes;
   }
-  return changes <= 2 && area != 0;
+  return changes <= 2 && doubledArea(figure) != 0;
 }
 
 void fillConvex(Canvas& canvas, const std::vector<POINTL>& figure, const AreaPaint& paint) {
