@@ -128,7 +128,10 @@ struct Confirmed {
   std::chrono::steady_clock::time_point at{};
 };
 thread_local Confirmed t_confirmed;
-constexpr auto kConfirmedFor = std::chrono::milliseconds(2);
+// The two queries of a cycle come microseconds apart; the bound is there so that a label asked
+// long after the figures asks the file system again, and is wide enough that a thread descheduled
+// between the two (a loaded machine, a sanitizer build) still counts as straight after.
+constexpr auto kConfirmedFor = std::chrono::milliseconds(100);
 
 // Whether a confirmation taken at the start of a call stands for this drive: given a moment ago
 // for it, and the map still knows the same file system there.
