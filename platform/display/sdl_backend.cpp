@@ -74,7 +74,8 @@ LONG widthOf(const RECTL& r) {
 }
 
 // Whether two views show a host window alike: what the module is handed of them.
-// A field that present() hands the module must be compared here too.
+// A field that present() hands the module must be compared here too, and in the module's
+// sameView.
 bool sameHostView(const TopLevelView& a, const TopLevelView& b) {
   return a.hwnd == b.hwnd && core::rectEqual(a.screenRect, b.screenRect) && a.iconic == b.iconic &&
          a.popup == b.popup && a.active == b.active && core::rectEqual(a.dragArea, b.dragArea) &&

@@ -138,7 +138,8 @@ struct View {
   std::shared_ptr<const PointerShape> icon;
 };
 
-// Whether two views show a host window alike: same window, place, state, title and icon.
+// Whether two views show a host window alike: same window, place, state, title and icon. A
+// field added to SdlHostView must be compared here, and in the display's sameHostView.
 bool sameView(const View& a, const View& b) {
   const SdlHostView& x = a.view;
   const SdlHostView& y = b.view;
